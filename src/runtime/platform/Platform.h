@@ -1,0 +1,110 @@
+#pragma once
+
+// What the runtime needs from the machine it runs on. A new back end (desktop, headless, web)
+// implements these three interfaces and drives Runtime::advance and Runtime::render.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/geom/Matrix.h"
+
+namespace runtime {
+
+// A picture in memory: premultiplied RGBA, 8 bits per channel, rows top to bottom, no padding.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes: r, g, b, a
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::uint8_t alphaAt(int x, int y) const { return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+};
+
+// A picture uploaded to a renderer. Only the renderer that made it may draw it.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+// Draws one frame of the display tree. Coordinates are stage units (800 x 480); the renderer
+// maps them to its own pixels (letterboxed in a window, or scaled for a screenshot).
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    // Clears the frame to black.
+    virtual void beginFrame() = 0;
+    // Draws the whole texture; imageToStage maps texture pixel coordinates to stage units.
+    virtual void drawTexture(const Texture& texture, const Matrix& imageToStage, double alpha) = 0;
+    virtual void endFrame() = 0;
+    // Device pixels per stage unit: art is rasterised at this scale so it stays sharp.
+    virtual double pixelScale() const = 0;
+    // Short name for reports ("opengl", "software").
+    virtual std::string name() const = 0;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    double size = 20;            // in stage units
+    std::uint32_t color = 0x000000;  // 0xRRGGBB
+    bool bold = false;
+    TextAlign align = TextAlign::Left;
+    bool wordWrap = false;
+    double width = 100;          // the text box, in stage units
+    double height = 30;
+    double outline = 0;          // outline thickness in stage units, 0 for none
+    std::uint32_t outlineColor = 0x000000;
+};
+
+// Sound output. Channels are small integers handed out by play(); -1 means "did not play".
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual int loadSound(const std::string& path, std::string& error) = 0;  // -1 on failure
+    // Plays from startMs, loops times in all (0 and 1 both mean once).
+    virtual int play(int sound, double startMs, int loops) = 0;
+    virtual void stop(int channel) = 0;
+    virtual void stopAll() = 0;
+    virtual void setVolume(double volume) = 0;  // 0..1, for every channel
+    virtual bool isPlaying(int channel) const = 0;
+    // Length of a loaded sound in milliseconds (0 if unknown).
+    virtual double lengthMs(int sound) const = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual Audio& audio() = 0;
+
+    // Rasterises an SVG file at `scale` pixels per SVG unit. On failure returns nothing and sets
+    // error to a line naming the file and the fault. Also reports the SVG's own size in units.
+    virtual std::optional<Image> rasterizeSvg(const std::string& path, double scale, double& unitWidth,
+                                              double& unitHeight, std::string& error) = 0;
+    // Renders text into an image of exactly ceil(style.width * scale) x ceil(style.height * scale).
+    virtual Image renderText(const std::string& utf8, const TextStyle& style, double scale) = 0;
+
+    virtual std::optional<std::string> readFile(const std::string& path, std::string& error) = 0;
+    // Replaces the file so that a crash at any moment leaves the old or the new content.
+    virtual bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) = 0;
+    // Moves a file aside; false if it could not be moved.
+    virtual bool renameFile(const std::string& from, const std::string& to) = 0;
+    virtual bool fileExists(const std::string& path) = 0;
+
+    virtual void openUrl(const std::string& url) = 0;
+    // Ends the run with this exit code once the current step returns.
+    virtual void requestQuit(int code) = 0;
+
+    // Milliseconds since 1970 when the run started; the game's "now" is this plus the runtime clock.
+    virtual std::int64_t epochMsAtStart() const = 0;
+    // The default locale's long date and long time, e.g. "December 23, 2026 at 6:37:47 AM UTC".
+    virtual std::string formatDateTime(std::int64_t epochMs) = 0;
+};
+
+}  // namespace runtime
