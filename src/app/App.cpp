@@ -1,1 +1,135 @@
-// placeholder
+#include "app/App.h"
+
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "game/Game.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/sdl/SdlWindowPlatform.h"
+#include "runtime/Console.h"
+#include "runtime/Runtime.h"
+
+#ifndef LURKPAW_ASSETS_DIR
+#define LURKPAW_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+
+namespace {
+
+runtime::RuntimeOptions runtimeOptions(const Options& o) {
+    runtime::RuntimeOptions r;
+    r.assetsDir = o.assetsDir.empty() ? LURKPAW_ASSETS_DIR : o.assetsDir;
+    r.dataDir = resolveDataDir(o);
+    r.seed = o.seed;
+    return r;
+}
+
+void boot(runtime::Runtime& rt) {
+    rt.library().loadDirectory(rt.options().assetsDir + "/library");
+    lurkpaw::registerGame(rt.library());
+    lurkpaw::startGame(rt);
+    rt.activate();  // the first coming to the foreground, as on a device
+}
+
+class HeadlessHost : public platform::ScriptHost {
+public:
+    HeadlessHost(runtime::Runtime& rt, platform::HeadlessPlatform& p, double scale)
+        : m_rt(rt), m_platform(p), m_scale(scale) {}
+    runtime::Runtime& runtime() override { return m_rt; }
+    void wait(double ms) override { m_rt.advance(ms); }
+    bool screenshot(const std::string& path, std::string& error) override {
+        return m_platform.screenshot(m_rt, path, m_scale, error);
+    }
+    bool finished() override { return m_rt.quitRequested(); }
+
+private:
+    runtime::Runtime& m_rt;
+    platform::HeadlessPlatform& m_platform;
+    double m_scale;
+};
+
+class WindowHost : public platform::ScriptHost {
+public:
+    WindowHost(runtime::Runtime& rt, platform::SdlWindowPlatform& p, double scale)
+        : m_rt(rt), m_platform(p), m_scale(scale) {}
+    runtime::Runtime& runtime() override { return m_rt; }
+    void wait(double ms) override { m_platform.run(m_rt, ms); }
+    bool screenshot(const std::string& path, std::string& error) override {
+        // The window shows what the player sees; the file is drawn offscreen at the asked scale.
+        return m_offscreen.screenshot(m_rt, path, m_scale, error);
+    }
+    bool finished() override { return m_platform.closed() || m_rt.quitRequested(); }
+
+private:
+    runtime::Runtime& m_rt;
+    platform::SdlWindowPlatform& m_platform;
+    platform::HeadlessPlatform m_offscreen;
+    double m_scale;
+};
+
+int runScript(platform::ScriptHost& host, const std::string& script) {
+    if (script == "-") return platform::ScriptRunner(host, std::cin, "stdin").run();
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "lurkpaw: cannot open script " << script << "\n";
+        return 2;
+    }
+    return platform::ScriptRunner(host, in, script).run();
+}
+
+}  // namespace
+
+int run(const Options& o) {
+    runtime::Console::setTracing(o.trace);
+    if (o.headless) {
+        platform::HeadlessPlatform platform;
+        int code;
+        {
+            runtime::Runtime rt(platform, runtimeOptions(o));
+            boot(rt);
+            HeadlessHost host(rt, platform, o.screenshotScale);
+            code = runScript(host, o.script);
+            rt.saveStores();
+        }
+        return code;
+    }
+
+    platform::SdlWindowPlatform platform;
+    std::string error;
+    if (!platform.open(o.fullscreen, error)) {
+        std::cerr << "lurkpaw: " << error << "\n";
+        return 1;
+    }
+    Options opts = o;
+    std::ofstream record;
+    if (!o.record.empty()) {
+        // A recording replays exactly only with the same random numbers.
+        if (!opts.seed) opts.seed = std::random_device{}();
+        record.open(o.record);
+        if (!record) {
+            std::cerr << "lurkpaw: cannot write " << o.record << "\n";
+            return 1;
+        }
+        record << "# replay: lurkpaw --headless --seed " << *opts.seed << " --script " << o.record << "\n";
+        platform.record(&record);
+    }
+    int code = 0;
+    {
+        runtime::Runtime rt(platform, runtimeOptions(opts));
+        boot(rt);
+        if (!o.script.empty()) {
+            WindowHost host(rt, platform, o.screenshotScale);
+            code = runScript(host, o.script);
+        } else {
+            platform.run(rt, -1);
+            code = rt.exitCode();
+        }
+        rt.saveStores();
+    }
+    return code;
+}
+
+}  // namespace app

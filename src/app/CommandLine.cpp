@@ -1,1 +1,116 @@
-// placeholder
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+bool takeValue(const std::vector<std::string>& a, size_t& i, std::string& v, std::string& error) {
+    if (i + 1 >= a.size()) {
+        error = a[i] + " needs a value";
+        return false;
+    }
+    v = a[++i];
+    return true;
+}
+}  // namespace
+
+bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string& error) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string& s = a[i];
+        std::string v;
+        if (s == "--data-dir") {
+            if (!takeValue(a, i, o.dataDir, error)) return false;
+        } else if (s == "--assets") {
+            if (!takeValue(a, i, o.assetsDir, error)) return false;
+        } else if (s == "--seed") {
+            if (!takeValue(a, i, v, error)) return false;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-')
+                return error = "--seed takes a whole number, not \"" + v + "\"", false;
+            o.seed = n;
+        } else if (s == "--headless") {
+            o.headless = true;
+        } else if (s == "--script") {
+            if (!takeValue(a, i, o.script, error)) return false;
+        } else if (s == "--record") {
+            if (!takeValue(a, i, o.record, error)) return false;
+        } else if (s == "--screenshot-scale") {
+            if (!takeValue(a, i, v, error)) return false;
+            char* end = nullptr;
+            double d = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(d > 0 && d <= 8))
+                return error = "--screenshot-scale takes a number above 0 and at most 8, not \"" + v + "\"",
+                       false;
+            o.screenshotScale = d;
+        } else if (s == "--trace") {
+            o.trace = true;
+        } else if (s == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (s == "--version") {
+            o.version = true;
+        } else if (s == "--help" || s == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option \"" + s + "\" (see --help)";
+            return false;
+        }
+    }
+    if (o.headless && o.script.empty()) {
+        error = "--headless needs --script FILE (or - for standard input)";
+        return false;
+    }
+    if (o.headless && !o.record.empty()) {
+        error = "--record records the window; it does not go with --headless";
+        return false;
+    }
+    return true;
+}
+
+std::string helpText() {
+    return R"(Lurkpaw: find the cat hidden in every scene.
+
+Usage: lurkpaw [options]
+
+  --data-dir DIR          where progress is stored (default: $LURKPAW_DATA_DIR, else
+                          $XDG_DATA_HOME/lurkpaw, else ~/.local/share/lurkpaw)
+  --assets DIR            the asset folder (library/, art/, sound/, data/)
+  --seed N                fix the random numbers, so a run can be repeated
+  --headless              no window and no sound, on a virtual clock; needs --script
+  --script FILE|-         run a script (standard input with -); without --headless it
+                          drives the real window on the real clock
+  --record FILE           write what the player does in the window as a script
+  --screenshot-scale S    pixels per stage unit in screenshots (default 1: 800 x 480)
+  --trace                 also print the runtime's effects as lines starting with "# "
+  --fullscreen            start in full screen (F11 toggles)
+  --version               print the version and exit
+  --help                  print this and exit
+
+Script commands, one a line (# starts a comment):
+  wait MS                 let MS milliseconds of game time pass
+  tap X Y                 press and release at a stage point (800 x 480 units)
+  tap @a.b#2.c            press and release at the centre of the visible object at that
+                          path from the current screen (@/name: from the root); a segment
+                          is an instance name, or a class name for unnamed children, and
+                          #N picks the N-th match
+  press X Y | move X Y | release X Y
+  key back                the device's back key (Escape or Backspace in the window)
+  deactivate | activate   the game goes to the background or comes back
+  screenshot FILE.png     save what the player sees
+  tree                    print the display tree
+  store                   print the stored progress as JSON
+  echo TEXT               print TEXT
+  quit                    end the run
+)";
+}
+
+std::string resolveDataDir(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (const char* d = std::getenv("LURKPAW_DATA_DIR"); d && *d) return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/lurkpaw";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/lurkpaw";
+    return ".lurkpaw";
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "platform/common/DesktopServices.h"
+
+#include <chrono>
+
+#include "platform/common/DateFormat.h"
+#include "platform/common/Files.h"
+#include "platform/common/SvgRasterizer.h"
+
+namespace platform {
+
+DesktopServices::DesktopServices()
+    : m_epoch(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count()) {}
+
+std::optional<runtime::Image> DesktopServices::rasterizeSvg(const std::string& path, double scale, double& w,
+                                                            double& h, std::string& error) {
+    return rasterizeSvgFile(path, scale, w, h, error);
+}
+
+runtime::Image DesktopServices::renderText(const std::string& utf8, const runtime::TextStyle& style,
+                                           double scale) {
+    if (!m_text) m_text = std::make_unique<TextRenderer>();
+    return m_text->render(utf8, style, scale);
+}
+
+std::optional<std::string> DesktopServices::readFile(const std::string& path, std::string& error) {
+    return readWholeFile(path, error);
+}
+
+bool DesktopServices::writeFileAtomic(const std::string& path, const std::string& content,
+                                      std::string& error) {
+    return platform::writeFileAtomic(path, content, error);
+}
+
+bool DesktopServices::renameFile(const std::string& from, const std::string& to) {
+    return platform::renameFile(from, to);
+}
+
+bool DesktopServices::fileExists(const std::string& path) {
+    return platform::fileExists(path);
+}
+
+std::string DesktopServices::formatDateTime(std::int64_t epochMs) {
+    return formatLongDateTime(epochMs);
+}
+
+}  // namespace platform

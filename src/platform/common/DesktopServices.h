@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/common/TextRenderer.h"
+#include "runtime/platform/Platform.h"
+
+namespace platform {
+
+// What the desktop and headless platforms share: SVG through librsvg, text through SDL_ttf,
+// POSIX files, ICU dates.
+class DesktopServices : public runtime::Platform {
+public:
+    DesktopServices();
+
+    std::optional<runtime::Image> rasterizeSvg(const std::string& path, double scale, double& unitWidth,
+                                               double& unitHeight, std::string& error) override;
+    runtime::Image renderText(const std::string& utf8, const runtime::TextStyle& style,
+                              double scale) override;
+    std::optional<std::string> readFile(const std::string& path, std::string& error) override;
+    bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) override;
+    bool renameFile(const std::string& from, const std::string& to) override;
+    bool fileExists(const std::string& path) override;
+    std::int64_t epochMsAtStart() const override { return m_epoch; }
+    std::string formatDateTime(std::int64_t epochMs) override;
+    void requestQuit(int code) override { m_quitCode = code; }
+    bool quitRequested() const { return m_quitCode >= 0; }
+
+    void setEpochMsAtStart(std::int64_t ms) { m_epoch = ms; }
+
+private:
+    std::unique_ptr<TextRenderer> m_text;
+    std::int64_t m_epoch;
+    int m_quitCode = -1;
+};
+
+}  // namespace platform

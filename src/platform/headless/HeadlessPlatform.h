@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/common/DesktopServices.h"
+#include "platform/headless/RecordingAudio.h"
+
+namespace runtime {
+class Runtime;
+}
+
+namespace platform {
+
+class SdlRenderer;
+
+// No window, no sound device, the virtual clock. It draws only when asked for a screenshot:
+// the same tree through SDL's software renderer into a surface.
+class HeadlessPlatform : public DesktopServices {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    RecordingAudio& audio() override { return m_audio; }
+    void openUrl(const std::string& url) override { m_opened.push_back(url); }
+    const std::vector<std::string>& openedUrls() const { return m_opened; }
+
+    // Draws the stage at `scale` (800 x 480 at 1) and writes it as PNG.
+    bool screenshot(runtime::Runtime& rt, const std::string& path, double scale, std::string& error);
+    // The same drawing, as pixels.
+    runtime::Image draw(runtime::Runtime& rt, double scale);
+
+private:
+    void ensureTarget(runtime::Runtime& rt, double scale);
+
+    RecordingAudio m_audio;
+    std::vector<std::string> m_opened;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    double m_scale = 0;
+    runtime::Runtime* m_drawnBy = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/script/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "runtime/Console.h"
+#include "runtime/Runtime.h"
+#include "runtime/display/TreePrinter.h"
+
+namespace platform {
+
+namespace {
+bool number(std::istringstream& in, double& v) {
+    return static_cast<bool>(in >> v);
+}
+bool nothingLeft(std::istringstream& in) {
+    std::string rest;
+    return !(in >> rest);
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName)
+    : m_host(host), m_in(in), m_source(std::move(sourceName)) {}
+
+int ScriptRunner::run() {
+    std::string line;
+    int n = 0;
+    auto& rt = m_host.runtime();
+    while (!m_host.finished() && !rt.quitRequested() && std::getline(m_in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string error;
+        bool ok = execute(line, error);
+        std::fflush(stdout);
+        if (!ok) {
+            std::cerr << m_source << ":" << n << ": " << error << "\n";
+            return 2;
+        }
+    }
+    return rt.quitRequested() ? rt.exitCode() : 0;
+}
+
+bool ScriptRunner::execute(const std::string& raw, std::string& error) {
+    auto& rt = m_host.runtime();
+    std::string line = raw;
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') return true;
+    std::istringstream in(line.substr(start));
+    std::string cmd;
+    in >> cmd;
+    double x = 0, y = 0;
+    if (cmd == "wait") {
+        double ms;
+        if (!number(in, ms) || ms < 0 || !nothingLeft(in))
+            return error = "wait takes a number of milliseconds", false;
+        m_host.wait(ms);
+    } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
+        std::string first;
+        in >> first;
+        if (cmd == "tap" && !first.empty() && first[0] == '@') {
+            std::string path = first.substr(1);
+            runtime::DisplayObject* root = rt.scriptRoot();
+            if (!path.empty() && path[0] == '/') {
+                path = path.substr(1);
+                root = rt.stage().numChildren() ? rt.stage().getChildAt(0) : &rt.stage();
+            }
+            runtime::DisplayObject* o = root ? runtime::findByPath(*root, path) : nullptr;
+            if (!o) return error = "tap " + first + ": no object at that path", false;
+            if (!o->visibleOnStage()) return error = "tap " + first + ": the object is not visible", false;
+            runtime::Rect b = o->getBounds(nullptr);
+            x = b.x + b.width / 2;
+            y = b.y + b.height / 2;
+        } else {
+            std::string second, rest;
+            in >> second;
+            std::istringstream coords(first + " " + second);
+            if (!number(coords, x) || !number(coords, y) || (in >> rest))
+                return error = cmd + " takes X Y in stage units" + (cmd == "tap" ? " or @path" : ""), false;
+        }
+        if (cmd == "tap" || cmd == "press") rt.pointerDown(x, y);
+        if (cmd == "move") rt.pointerMove(x, y);
+        if (cmd == "tap" || cmd == "release") rt.pointerUp(x, y);
+    } else if (cmd == "key") {
+        std::string k;
+        in >> k;
+        if (k != "back" || !nothingLeft(in)) return error = "key takes: back", false;
+        rt.keyDown(runtime::KeyboardEvent::BACK);
+    } else if (cmd == "deactivate" || cmd == "activate") {
+        if (!nothingLeft(in)) return error = cmd + " takes nothing", false;
+        cmd == "activate" ? rt.activate() : rt.deactivate();
+    } else if (cmd == "screenshot") {
+        std::string file;
+        in >> file;
+        if (file.empty() || !nothingLeft(in)) return error = "screenshot takes a file name", false;
+        if (!m_host.screenshot(file, error)) return error = "screenshot " + file + ": " + error, false;
+    } else if (cmd == "tree") {
+        std::ostringstream out;
+        runtime::printTree(rt.stage(), out);
+        std::string text = out.str();
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        runtime::Console::line(text);
+    } else if (cmd == "store") {
+        runtime::LocalStore* s = rt.firstStore();
+        runtime::Console::line(s ? s->data().dump() : "{}");
+    } else if (cmd == "echo") {
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        runtime::Console::line(rest);
+    } else if (cmd == "quit") {
+        rt.quit(0);
+    } else {
+        return error = "unknown command \"" + cmd + "\"", false;
+    }
+    return true;
+}
+
+}  // namespace platform

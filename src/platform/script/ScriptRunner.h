@@ -1,0 +1,43 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+namespace runtime {
+class Runtime;
+}
+
+namespace platform {
+
+// What a script needs from the platform it drives: time passing, and pictures.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual runtime::Runtime& runtime() = 0;
+    // Lets `ms` of game time pass: virtual steps headless, the real window's loop otherwise.
+    virtual void wait(double ms) = 0;
+    virtual bool screenshot(const std::string& path, std::string& error) = 0;
+    // The window was closed (or the game quit): stop reading.
+    virtual bool finished() = 0;
+};
+
+// Runs a script, one command a line, as each line arrives; output is flushed after every
+// command so another program can converse with the game through pipes.
+//
+//   wait MS | tap X Y | tap @path | press X Y | move X Y | release X Y | key back
+//   deactivate | activate | screenshot FILE.png | tree | store | echo TEXT | quit
+class ScriptRunner {
+public:
+    ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName);
+    // 0 when the script ran to its end (or the game quit with 0); the game's own exit code when
+    // it quit otherwise; 2 after a script error, reported on standard error with its line.
+    int run();
+
+private:
+    bool execute(const std::string& line, std::string& error);
+    ScriptHost& m_host;
+    std::istream& m_in;
+    std::string m_source;
+};
+
+}  // namespace platform

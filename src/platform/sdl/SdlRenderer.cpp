@@ -1,0 +1,231 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Source colour is already multiplied by its alpha, so it is added as is.
+SDL_BlendMode premultipliedBlendMode() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+class SdlTexture : public runtime::Texture {
+public:
+    SdlTexture(SDL_Texture* handle, int width, int height, bool premultiplied, std::shared_ptr<bool> alive)
+        : m_handle(handle),
+          m_width(width),
+          m_height(height),
+          m_premultiplied(premultiplied),
+          m_alive(std::move(alive)) {}
+    ~SdlTexture() override {
+        if (m_handle && *m_alive) SDL_DestroyTexture(m_handle);
+    }
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    SDL_Texture* handle() const { return m_handle; }
+    bool premultiplied() const { return m_premultiplied; }
+
+private:
+    SDL_Texture* m_handle;  // null when the upload failed: such a texture draws nothing
+    int m_width;
+    int m_height;
+    bool m_premultiplied;
+    std::shared_ptr<bool> m_alive;
+};
+
+bool supportsPremultipliedBlend(SDL_Renderer* renderer) {
+    SDL_Texture* probe =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!probe) return false;
+    bool ok = SDL_SetTextureBlendMode(probe, premultipliedBlendMode()) == 0;
+    SDL_DestroyTexture(probe);
+    return ok;
+}
+
+std::vector<std::uint8_t> unpremultiplied(const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> out(pixels.size());
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        unsigned a = pixels[i + 3];
+        for (size_t k = 0; k < 3; ++k)
+            out[i + k] =
+                a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pixels[i + k] * 255u + a / 2) / a));
+        out[i + 3] = static_cast<std::uint8_t>(a);
+    }
+    return out;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : m_renderer(renderer),
+      m_alive(std::make_shared<bool>(true)),
+      m_premultipliedBlend(supportsPremultipliedBlend(renderer)) {
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlRenderer::~SdlRenderer() {
+    *m_alive = false;
+}
+
+std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Image& image) {
+    if (image.empty()) return std::make_shared<SdlTexture>(nullptr, 0, 0, m_premultipliedBlend, m_alive);
+    SDL_Texture* handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                            image.width, image.height);
+    if (!handle) {
+        std::fprintf(stderr, "renderer: cannot create a %dx%d texture: %s\n", image.width, image.height,
+                     SDL_GetError());
+        return std::make_shared<SdlTexture>(nullptr, image.width, image.height, m_premultipliedBlend,
+                                            m_alive);
+    }
+    // SDL's software renderer has no custom blend modes, only straight-alpha BLEND. Un-premultiplying
+    // there costs some precision in faint pixels, but its triangles are point-sampled, so the dark
+    // fringes straight alpha gives under linear filtering do not arise.
+    if (m_premultipliedBlend) {
+        SDL_UpdateTexture(handle, nullptr, image.pixels.data(), image.width * 4);
+        SDL_SetTextureBlendMode(handle, premultipliedBlendMode());
+    } else {
+        std::vector<std::uint8_t> straight = unpremultiplied(image.pixels);
+        SDL_UpdateTexture(handle, nullptr, straight.data(), image.width * 4);
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive);
+}
+
+void SdlRenderer::beginFrame() {
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+
+    // Recomputed every frame, so a resized window or a full-screen toggle needs no notice.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+        outW = kStageWidth;
+        outH = kStageHeight;
+    }
+    m_scale = std::min(static_cast<double>(outW) / kStageWidth, static_cast<double>(outH) / kStageHeight);
+    int w = static_cast<int>(std::lround(kStageWidth * m_scale));
+    int h = static_cast<int>(std::lround(kStageHeight * m_scale));
+    // Whole-pixel offsets, so art rasterised at pixelScale() lands on pixel boundaries.
+    m_stageRect = {(outW - w) / 2, (outH - h) / 2, w, h};
+    SDL_RenderSetClipRect(m_renderer, &m_stageRect);
+}
+
+void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
+                              double alpha) {
+    auto* tex = dynamic_cast<const SdlTexture*>(&texture);
+    if (!tex || !tex->handle() || !(alpha > 0)) return;
+    alpha = std::min(alpha, 1.0);
+
+    runtime::Matrix stageToOutput{
+        m_scale, 0, 0, m_scale, static_cast<double>(m_stageRect.x), static_cast<double>(m_stageRect.y)};
+    runtime::Matrix m = stageToOutput * imageToStage;
+    auto a8 = static_cast<Uint8>(std::lround(alpha * 255));
+    // Premultiplied colour must fade with its alpha; straight colour fades through alpha alone.
+    SDL_Color color = tex->premultiplied() ? SDL_Color{a8, a8, a8, a8} : SDL_Color{255, 255, 255, a8};
+
+    double w = tex->width(), h = tex->height();
+    const runtime::Point corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    runtime::Point p[4];
+    for (int i = 0; i < 4; ++i) p[i] = m.apply(corners[i]);
+
+    if (m_software) {
+        // SDL's software path snaps vertices to whole pixels by truncation; rounding first halves the error.
+        for (auto& q : p) q = {std::round(q.x), std::round(q.y)};
+        // Its triangle sampler squeezes the texture by one texel, so unrotated art, the common case,
+        // goes through the exact blitter instead.
+        if (p[0].y == p[1].y && p[0].x == p[2].x) {
+            SDL_Rect dst{
+                static_cast<int>(std::min(p[0].x, p[3].x)), static_cast<int>(std::min(p[0].y, p[3].y)),
+                static_cast<int>(std::abs(p[3].x - p[0].x)), static_cast<int>(std::abs(p[3].y - p[0].y))};
+            if (dst.w == 0 || dst.h == 0) return;
+            int flip =
+                (p[3].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y < p[0].y ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureColorMod(tex->handle(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(tex->handle(), color.a);
+            SDL_RenderCopyEx(m_renderer, tex->handle(), nullptr, &dst, 0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+    }
+
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = {{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, color, uv[i]};
+    static const int indices[6] = {0, 1, 2, 1, 3, 2};
+    if (m_software) {
+        // SDL 2.26 turns a pair of triangles forming an axis-aligned rectangle into a blit taking only
+        // two opposite corners, which draws a 90-degree rotation as a flip. One triangle per call
+        // keeps it away from that shortcut.
+        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices, 3);
+        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices + 3, 3);
+    } else {
+        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices, 6);
+    }
+}
+
+void SdlRenderer::endFrame() {
+    if (SDL_RenderGetWindow(m_renderer)) {
+        SDL_RenderPresent(m_renderer);
+    } else {
+        // A surface renderer may still hold queued commands; the caller reads the surface next.
+        SDL_RenderFlush(m_renderer);
+    }
+}
+
+std::string SdlRenderer::name() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+std::uint32_t SdlRenderer::readPixel(int x, int y) {
+    SDL_Rect rect{x, y, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+    return pixel;
+}
+
+runtime::Image readSurfaceImage(SDL_Surface* surface) {
+    runtime::Image image;
+    if (!surface || surface->w <= 0 || surface->h <= 0) return image;
+    image.width = surface->w;
+    image.height = surface->h;
+    image.pixels.resize(static_cast<size_t>(surface->w) * surface->h * 4);
+    bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    // The frame starts opaque black, so a drawn frame is opaque and straight equals premultiplied;
+    // premultiplying still keeps a translucent surface correct.
+    // (SDL_PremultiplyAlpha in SDL 2.26 writes only ARGB8888, so convert, then premultiply here.)
+    int rc = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                               surface->pitch, SDL_PIXELFORMAT_ABGR8888, image.pixels.data(), surface->w * 4);
+    if (locked) SDL_UnlockSurface(surface);
+    if (rc != 0) {
+        std::fprintf(stderr, "renderer: cannot read the %dx%d surface: %s\n", surface->w, surface->h,
+                     SDL_GetError());
+        return {};
+    }
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        unsigned a = image.pixels[i + 3];
+        if (a == 255) continue;
+        for (size_t k = 0; k < 3; ++k)
+            image.pixels[i + k] = static_cast<std::uint8_t>((image.pixels[i + k] * a + 127) / 255);
+    }
+    return image;
+}
+
+}  // namespace platform

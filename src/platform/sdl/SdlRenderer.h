@@ -1,0 +1,58 @@
+#pragma once
+
+// Draws the display tree through an SDL_Renderer: the window's GPU renderer on the desktop, or a
+// software renderer on an SDL_Surface for headless screenshots.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/platform/Platform.h"
+
+namespace platform {
+
+// The logical stage the game is drawn on, letterboxed into whatever the output is.
+inline constexpr int kStageWidth = 800;
+inline constexpr int kStageHeight = 480;
+
+class SdlRenderer : public runtime::Renderer {
+public:
+    // Does not own `renderer`. Destroy this object before SDL_DestroyRenderer; textures it made may
+    // outlive both (they then free nothing, as SDL has already freed them with the renderer).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    std::shared_ptr<runtime::Texture> createTexture(const runtime::Image& image) override;
+    void beginFrame() override;
+    void drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
+                     double alpha) override;
+    void endFrame() override;
+    double pixelScale() const override { return m_scale; }
+    std::string name() const override;
+
+    // One output pixel as 0xAARRGGBB. Call it before endFrame: after a present the back buffer is gone.
+    std::uint32_t readPixel(int x, int y);
+
+    // Where the stage sits in output pixels since the last beginFrame.
+    SDL_Rect stageRect() const { return m_stageRect; }
+    // False where the renderer lacks custom blend modes (SDL's software renderer): textures are then
+    // stored straight-alpha and drawn with SDL_BLENDMODE_BLEND.
+    bool premultipliedBlending() const { return m_premultipliedBlend; }
+
+private:
+    SDL_Renderer* m_renderer;
+    std::shared_ptr<bool> m_alive;  // shared with the textures: false once this renderer is gone
+    bool m_premultipliedBlend = false;
+    bool m_software = false;  // SDL's own rasteriser, which needs the workarounds in drawTexture
+    double m_scale = 1;
+    SDL_Rect m_stageRect{0, 0, kStageWidth, kStageHeight};
+};
+
+// The pixels of a software-rendered surface as premultiplied RGBA, e.g. for a PNG screenshot.
+runtime::Image readSurfaceImage(SDL_Surface* surface);
+
+}  // namespace platform

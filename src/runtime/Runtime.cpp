@@ -1,0 +1,208 @@
+#include "runtime/Runtime.h"
+
+#include <cassert>
+#include <filesystem>
+
+#include "runtime/Console.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/io/FileLoader.h"
+
+namespace runtime {
+
+namespace {
+Runtime*& currentRuntime() {
+    static Runtime* rt = nullptr;
+    return rt;
+}
+}  // namespace
+
+Runtime::Runtime(Platform& platform, RuntimeOptions options)
+    : m_platform(platform), m_options(std::move(options)), m_art(platform, m_options.assetsDir + "/art") {
+    assert(!currentRuntime() && "one runtime at a time");
+    currentRuntime() = this;
+    m_rng.seed(m_options.seed ? *m_options.seed : std::random_device{}());
+    m_stage = make<Stage>();
+}
+
+Runtime::~Runtime() {
+    // Drop the tree, timers and tweens while the runtime still answers current().
+    m_stage->removeChildren();
+    m_timers.clear();
+    m_tweens.clear();
+    m_loads.clear();
+    m_stage.reset();
+    currentRuntime() = nullptr;
+}
+
+Runtime& Runtime::current() {
+    assert(currentRuntime());
+    return *currentRuntime();
+}
+
+bool Runtime::exists() {
+    return currentRuntime() != nullptr;
+}
+
+void Runtime::advance(double ms) {
+    m_carry += ms;
+    const double f = frameMs();
+    while (m_carry + 1e-9 >= f && !m_quitCode) {
+        m_carry -= f;
+        step();
+    }
+}
+
+void Runtime::collect(DisplayObject* o) {
+    if (dynamic_cast<MovieClip*>(o))
+        m_clips.push_back(std::static_pointer_cast<DisplayObject>(o->shared_from_this()));
+    if (o->hasEventListener(Event::ENTER_FRAME))
+        m_frameListeners.push_back(std::static_pointer_cast<DisplayObject>(o->shared_from_this()));
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
+        for (auto& ch : c->children()) collect(ch.get());
+}
+
+void Runtime::step() {
+    m_now += frameMs();
+    std::uint64_t thisStep = m_steps;
+
+    // Loads asked for before this step complete now.
+    if (!m_loads.empty()) {
+        std::vector<PendingLoad> due;
+        for (auto it = m_loads.begin(); it != m_loads.end();) {
+            if (it->step <= thisStep) {
+                due.push_back(std::move(*it));
+                it = m_loads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& l : due) l.loader->deliver(l.ok, std::move(l.data), std::move(l.error));
+    }
+
+    m_timers.fireDue(m_now);
+    m_tweens.update(m_now);
+
+    m_clips.clear();
+    m_frameListeners.clear();
+    collect(m_stage.get());
+    for (auto& w : m_clips) {
+        auto o = w.lock();
+        if (!o || o->stage() != m_stage.get()) continue;
+        auto* clip = static_cast<MovieClip*>(o.get());
+        if (clip->createdAtStep() >= thisStep) continue;  // made during this step, or since the last one
+        clip->advanceFrame();
+    }
+    for (auto& w : m_frameListeners) {
+        auto o = w.lock();
+        if (!o || o->stage() != m_stage.get()) continue;
+        Event e(Event::ENTER_FRAME);
+        o->dispatchEvent(e);
+    }
+    m_clips.clear();
+    m_frameListeners.clear();
+    m_steps++;
+}
+
+void Runtime::render(Renderer& r) {
+    RenderContext ctx{r, m_art, r.pixelScale()};
+    r.beginFrame();
+    m_stage->render(ctx, Matrix{}, 1);
+    r.endFrame();
+}
+
+TimerHandle Runtime::setTimeout(double delayMs, std::function<void()> fn) {
+    return m_timers.schedule(m_now, delayMs, std::move(fn));
+}
+
+TweenHandle Runtime::tween(std::shared_ptr<DisplayObject> target, double durationMs, TweenVars vars) {
+    return m_tweens.to(std::move(target), m_now, durationMs, std::move(vars));
+}
+
+std::shared_ptr<TweenTimeline> Runtime::timeline() {
+    return m_tweens.timeline(m_now);
+}
+
+double Runtime::random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(m_rng);
+}
+
+void Runtime::activate() {
+    Event e(Event::ACTIVATE);
+    m_stage->dispatchEvent(e);
+}
+
+void Runtime::deactivate() {
+    Event e(Event::DEACTIVATE);
+    m_stage->dispatchEvent(e);
+}
+
+void Runtime::openUrl(const std::string& url) {
+    Console::trace("open " + url);
+    m_platform.openUrl(url);
+}
+
+void Runtime::quit(int code) {
+    if (m_quitCode) return;
+    Console::trace("quit " + std::to_string(code));
+    m_quitCode = code;
+    saveStores();
+    m_platform.requestQuit(code);
+}
+
+void Runtime::queueLoad(std::shared_ptr<FileLoader> loader, const std::string& name) {
+    PendingLoad p{std::move(loader), false, {}, {}, m_steps};
+    // Plain names only: a name must not reach outside the data folder.
+    bool plain = !name.empty() && name.find('/') == std::string::npos &&
+                 name.find('\\') == std::string::npos && name != "." && name != "..";
+    if (!plain) {
+        p.error = "not a plain file name";
+    } else if (auto text = m_platform.readFile(m_options.assetsDir + "/data/" + name, p.error)) {
+        p.ok = true;
+        p.data = std::move(*text);
+    }
+    m_loads.push_back(std::move(p));
+}
+
+LocalStore* Runtime::store(const std::string& name) {
+    auto it = m_stores.find(name);
+    if (it != m_stores.end()) return it->second.get();
+    if (!LocalStore::validName(name)) {
+        Console::line("store: \"" + name + "\" cannot be a store name (letters, digits, _ and - only)");
+        return nullptr;
+    }
+    auto s = std::make_unique<LocalStore>(m_platform, m_options.dataDir, name);
+    if (!m_firstStore) m_firstStore = s.get();
+    return m_stores.emplace(name, std::move(s)).first->second.get();
+}
+
+void Runtime::saveStores() {
+    for (auto& [n, s] : m_stores) s->flush();
+}
+
+int Runtime::soundId(const std::string& name) {
+    auto it = m_sounds.find(name);
+    if (it != m_sounds.end()) return it->second;
+    int id = -1;
+    if (auto* def = m_library.sound(name)) {
+        std::string error;
+        id = m_platform.audio().loadSound(m_options.assetsDir + "/" + def->source, error);
+        if (id < 0) Console::line("sound: " + name + ": " + error);
+    } else {
+        Console::line("sound: no library sound \"" + name + "\"");
+    }
+    m_sounds[name] = id;
+    return id;
+}
+
+void Runtime::setVolume(double v) {
+    m_volume = v;
+    m_platform.audio().setVolume(v);
+}
+
+DisplayObject* Runtime::scriptRoot() {
+    if (m_scriptRoot)
+        if (auto* r = m_scriptRoot()) return r;
+    return m_stage->numChildren() ? m_stage->getChildAt(0) : m_stage.get();
+}
+
+}  // namespace runtime

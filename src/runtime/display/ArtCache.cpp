@@ -1,0 +1,115 @@
+#include "runtime/display/ArtCache.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/Console.h"
+
+namespace runtime {
+
+namespace {
+double parseLength(const char* s) {
+    if (!s || !*s) return 0;
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    return end == s ? 0 : v;
+}
+}  // namespace
+
+bool ArtCache::readSvgSize(const std::string& fullPath, double& w, double& h, std::string& error) {
+    pugi::xml_document doc;
+    auto res = doc.load_file(fullPath.c_str(), pugi::parse_default & ~pugi::parse_escapes);
+    if (res.status == pugi::status_file_not_found || res.status == pugi::status_io_error) {
+        error = "file not found";
+        return false;
+    }
+    if (!res) {
+        error = std::string("malformed SVG: ") + res.description() + " at byte " + std::to_string(res.offset);
+        return false;
+    }
+    auto svg = doc.child("svg");
+    if (!svg) {
+        error = "no <svg> root element";
+        return false;
+    }
+    w = parseLength(svg.attribute("width").value());
+    h = parseLength(svg.attribute("height").value());
+    if ((w <= 0 || h <= 0) && svg.attribute("viewBox")) {
+        double vx, vy, vw, vh;
+        if (std::sscanf(svg.attribute("viewBox").value(), "%lf %lf %lf %lf", &vx, &vy, &vw, &vh) == 4 ||
+            std::sscanf(svg.attribute("viewBox").value(), "%lf,%lf,%lf,%lf", &vx, &vy, &vw, &vh) == 4) {
+            w = vw;
+            h = vh;
+        }
+    }
+    if (w <= 0 || h <= 0) {
+        error = "no width and height";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
+    auto it = m_assets.find(path);
+    if (it != m_assets.end()) return it->second;
+    auto a = std::make_shared<ArtAsset>();
+    a->m_cache = this;
+    a->m_path = path;
+    a->m_fullPath = m_artDir + "/" + path;
+    std::string error;
+    if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
+        Console::line("art: " + path + ": art paths stay inside the art folder");
+    } else if (readSvgSize(a->m_fullPath, a->m_width, a->m_height, error)) {
+        a->m_valid = true;
+    } else {
+        Console::line("art: " + a->m_fullPath + ": " + error);
+    }
+    m_assets[path] = a;
+    return a;
+}
+
+void ArtCache::forgetRenderer(const Renderer* r) {
+    for (auto& [path, a] : m_assets) {
+        for (auto it = a->m_textures.begin(); it != a->m_textures.end();)
+            it = it->first.first == r ? a->m_textures.erase(it) : std::next(it);
+    }
+}
+
+const Texture* ArtAsset::texture(Renderer& r, double scale) {
+    if (!m_valid || m_rasterFailed) return nullptr;
+    int key = static_cast<int>(std::lround(scale * 100));
+    auto it = m_textures.find({&r, key});
+    if (it != m_textures.end()) return it->second.get();
+    double w, h;
+    std::string error;
+    auto img = m_cache->m_platform.rasterizeSvg(m_fullPath, key / 100.0, w, h, error);
+    m_cache->m_rasterCount++;
+    if (!img) {
+        m_rasterFailed = true;
+        Console::line("art: " + error);
+        return nullptr;
+    }
+    auto tex = r.createTexture(*img);
+    m_textures[{&r, key}] = tex;
+    return tex.get();
+}
+
+int ArtAsset::alphaAt(double ux, double uy) {
+    if (!m_valid || ux < 0 || uy < 0 || ux >= m_width || uy >= m_height) return 0;
+    if (!m_maskTried) {
+        m_maskTried = true;
+        double w, h;
+        std::string error;
+        m_mask = m_cache->m_platform.rasterizeSvg(m_fullPath, 1.0, w, h, error);
+        m_cache->m_rasterCount++;
+        if (!m_mask) Console::line("art: " + error);
+    }
+    if (!m_mask || m_mask->empty()) return 0;
+    int px = std::min(m_mask->width - 1, static_cast<int>(ux * m_mask->width / m_width));
+    int py = std::min(m_mask->height - 1, static_cast<int>(uy * m_mask->height / m_height));
+    return m_mask->alphaAt(px, py);
+}
+
+}  // namespace runtime

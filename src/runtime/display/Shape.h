@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "runtime/display/ArtCache.h"
+#include "runtime/display/DisplayObject.h"
+
+namespace runtime {
+
+// A piece of SVG art. Its origin is the SVG's own (0, 0); taps hit its drawn pixels.
+class Shape : public DisplayObject {
+public:
+    explicit Shape(std::shared_ptr<ArtAsset> art) : m_art(std::move(art)) { setClassName("Shape"); }
+
+    const ArtAsset* art() const { return m_art.get(); }
+    Rect contentBounds() const override;
+    void render(RenderContext& ctx, const Matrix& m, double a) override;
+    bool hitsContent(Point stagePoint, const Matrix& m) const override;
+
+    // Pixels with at least this alpha (of 255) take taps: anti-aliased fringes do not.
+    static constexpr int kHitAlpha = 24;
+
+private:
+    std::shared_ptr<ArtAsset> m_art;
+};
+
+// Art is rasterised at the device scale times a power of two that covers the object's own scale,
+// so a piece zoomed by a tween stays sharp without being rasterised again every frame.
+double rasterScaleFor(double pixelScale, const Matrix& m);
+
+}  // namespace runtime

@@ -1,0 +1,137 @@
+#include "runtime/display/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace runtime {
+
+Stage::Stage() {
+    setClassName("Stage");
+    setStage(this);
+}
+
+DisplayObject* Stage::hitTarget(Point p) {
+    DisplayObject* t = findTarget(p, Matrix{});
+    return t ? t : this;
+}
+
+std::vector<DisplayObjectPtr> Stage::pathTo(DisplayObject* target) {
+    std::vector<DisplayObjectPtr> path;
+    for (DisplayObject* o = target; o; o = o->parent()) {
+        if (o == this) {
+            path.push_back(std::static_pointer_cast<DisplayObject>(shared_from_this()));
+            break;
+        }
+        auto* p = o->parent();
+        if (!p) break;
+        path.push_back(p->childPtr(o));
+    }
+    return path;
+}
+
+void Stage::dispatchAlong(Event& e, const std::vector<DisplayObjectPtr>& path) {
+    if (path.empty()) return;
+    e.setTarget(path.front().get());
+    for (auto& o : path) {
+        o->invokeListeners(e);
+        if (e.propagationStopped()) break;
+    }
+}
+
+void Stage::sendMouse(const std::string& type, Point p, const std::vector<DisplayObjectPtr>& path) {
+    if (path.empty()) return;
+    MouseEvent e(type, p.x, p.y);
+    Point local = path.front()->globalToLocal(p);
+    e.localX = local.x;
+    e.localY = local.y;
+    dispatchAlong(e, path);
+}
+
+void Stage::pointerDown(Point p) {
+    m_pointer = p;
+    m_pressPoint = p;
+    m_pressed = true;
+    m_moved = false;
+    m_pressPath = pathTo(hitTarget(p));
+    m_overPath.clear();
+    for (auto& o : m_pressPath) m_overPath.push_back(o);
+    auto path = m_pressPath;  // handlers may start a new press path; this one finishes as it began
+    sendMouse(MouseEvent::MOUSE_DOWN, p, path);
+    sendMouse(MouseEvent::TOUCH_BEGIN, p, path);
+}
+
+void Stage::updateOver(Point p) {
+    auto now = pathTo(hitTarget(p));
+    std::vector<DisplayObjectPtr> old;
+    for (auto& w : m_overPath)
+        if (auto o = w.lock()) old.push_back(o);
+    if (!old.empty() && !now.empty() && old.front() == now.front()) return;
+    if (!old.empty()) {
+        sendMouse(MouseEvent::MOUSE_OUT, p, old);
+        // Roll-out goes to each object the pointer has left, without bubbling.
+        for (auto& o : old) {
+            bool stillOver = std::find(now.begin(), now.end(), o) != now.end();
+            if (stillOver) continue;
+            MouseEvent e(MouseEvent::ROLL_OUT, p.x, p.y, false);
+            o->dispatchEvent(e);
+        }
+    }
+    m_overPath.clear();
+    for (auto& o : now) m_overPath.push_back(o);
+}
+
+void Stage::pointerMove(Point p) {
+    m_pointer = p;
+    if (m_pressed && std::hypot(p.x - m_pressPoint.x, p.y - m_pressPoint.y) > kTapSlop) m_moved = true;
+    moveDragged(p);
+    updateOver(p);
+    auto path = pathTo(hitTarget(p));
+    sendMouse(MouseEvent::MOUSE_MOVE, p, path);
+}
+
+void Stage::pointerUp(Point p) {
+    m_pointer = p;
+    if (m_pressed && std::hypot(p.x - m_pressPoint.x, p.y - m_pressPoint.y) > kTapSlop) m_moved = true;
+    moveDragged(p);
+    auto upPath = pathTo(hitTarget(p));
+    sendMouse(MouseEvent::MOUSE_UP, p, upPath);
+    bool tap = m_pressed && !m_moved;
+    auto pressPath = std::move(m_pressPath);
+    m_pressPath.clear();
+    m_pressed = false;
+    if (tap) sendMouse(MouseEvent::CLICK, p, pressPath);
+}
+
+void Stage::keyDown(int keyCode) {
+    KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode);
+    e.setTarget(this);
+    invokeListeners(e);
+}
+
+void Stage::beginDrag(DisplayObject* o, bool lockCenter, Rect bounds) {
+    auto* parent = o->parent();
+    if (!parent) return;
+    m_drag = parent->childPtr(o);
+    m_dragBounds = bounds;
+    Point at = parent->globalToLocal(m_pointer);
+    m_dragOffset = lockCenter ? Point{0, 0} : Point{o->x - at.x, o->y - at.y};
+}
+
+void Stage::endDrag(DisplayObject* o) {
+    if (m_drag.lock().get() == o) m_drag.reset();
+}
+
+void Stage::moveDragged(Point p) {
+    auto o = m_drag.lock();
+    if (!o || !o->parent() || o->stage() != this) return;
+    Point at = o->parent()->globalToLocal(p);
+    double nx = at.x + m_dragOffset.x, ny = at.y + m_dragOffset.y;
+    if (m_dragBounds.width >= 0 && m_dragBounds.height >= 0) {
+        nx = std::clamp(nx, m_dragBounds.x, m_dragBounds.x + m_dragBounds.width);
+        ny = std::clamp(ny, m_dragBounds.y, m_dragBounds.y + m_dragBounds.height);
+    }
+    o->x = nx;
+    o->y = ny;
+}
+
+}  // namespace runtime

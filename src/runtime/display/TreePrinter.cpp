@@ -1,0 +1,64 @@
+#include "runtime/display/TreePrinter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+
+namespace runtime {
+
+namespace {
+std::string num(double v) {
+    double r = std::round(v * 10) / 10;
+    std::ostringstream s;
+    s << (r == 0 ? 0.0 : r);
+    return s.str();
+}
+
+void print(const DisplayObject& o, int depth, std::ostream& out) {
+    out << std::string(depth * 2, ' ') << (o.name.empty() ? "-" : o.name) << ' ' << o.className();
+    if (auto* clip = dynamic_cast<const MovieClip*>(&o))
+        out << ' ' << clip->currentFrame() << '/' << clip->totalFrames();
+    out << (o.visible ? " visible " : " hidden ");
+    Rect b = o.getBounds(nullptr);
+    out << num(b.x) << ',' << num(b.y) << ',' << num(b.width) << ',' << num(b.height);
+    if (auto* t = dynamic_cast<const TextField*>(&o)) out << " \"" << t->text() << '"';
+    out << '\n';
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& ch : c->children()) print(*ch, depth + 1, out);
+}
+}  // namespace
+
+void printTree(const DisplayObject& root, std::ostream& out) {
+    print(root, 0, out);
+}
+
+DisplayObject* findByPath(DisplayObject& root, const std::string& path) {
+    DisplayObject* at = &root;
+    std::stringstream in(path);
+    for (std::string seg; std::getline(in, seg, '.');) {
+        int nth = 1;
+        if (auto hash = seg.find('#'); hash != std::string::npos) {
+            nth = std::atoi(seg.c_str() + hash + 1);
+            seg.resize(hash);
+        }
+        auto* box = dynamic_cast<DisplayObjectContainer*>(at);
+        if (!box || seg.empty() || nth < 1) return nullptr;
+        DisplayObject* found = nullptr;
+        int seen = 0;
+        for (auto& ch : box->children()) {
+            bool match = ch->name == seg || (ch->name.empty() && ch->className() == seg);
+            if (match && ++seen == nth) {
+                found = ch.get();
+                break;
+            }
+        }
+        if (!found) return nullptr;
+        at = found;
+    }
+    return at;
+}
+
+}  // namespace runtime

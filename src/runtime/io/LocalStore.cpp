@@ -1,0 +1,48 @@
+#include "runtime/io/LocalStore.h"
+
+#include <algorithm>
+
+#include "runtime/Console.h"
+#include "runtime/platform/Platform.h"
+
+namespace runtime {
+
+bool LocalStore::validName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+
+LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name)
+    : m_platform(platform), m_name(std::move(name)), m_path(std::move(dataDir) + "/" + m_name + ".json") {
+    if (!m_platform.fileExists(m_path)) return;
+    std::string error;
+    auto text = m_platform.readFile(m_path, error);
+    if (!text) {
+        Console::line("store: cannot read " + m_path + ": " + error + "; starting with an empty store");
+        return;
+    }
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (!parsed.is_discarded() && parsed.is_object()) {
+        m_data = std::move(parsed);
+        return;
+    }
+    std::string aside = m_path + ".corrupt-" + std::to_string(m_platform.epochMsAtStart());
+    if (m_platform.renameFile(m_path, aside))
+        Console::line("store: " + m_path + " is not valid JSON; moved aside to " + aside +
+                      "; starting fresh");
+    else
+        Console::line("store: " + m_path + " is not valid JSON and could not be moved aside; starting fresh");
+}
+
+bool LocalStore::flush() {
+    std::string error;
+    if (!m_platform.writeFileAtomic(m_path, m_data.dump(), error)) {
+        Console::line("store: could not write " + m_path + ": " + error);
+        return false;
+    }
+    Console::trace("store written " + m_name);
+    return true;
+}
+
+}  // namespace runtime

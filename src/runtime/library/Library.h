@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/library/Symbol.h"
+
+namespace runtime {
+
+class DisplayObject;
+
+// The asset library: every symbol of assets/library/*.xml, and the C++ classes bound to symbol
+// names. Creating a name makes its bound class, else a plain clip or button from the symbol.
+class Library {
+public:
+    using Factory = std::function<std::shared_ptr<DisplayObject>()>;
+
+    // Reads every *.xml in a folder, in name order. Problems are reported as console lines naming
+    // file and line, collected in problems(); what could be read is kept.
+    void loadDirectory(const std::string& dir);
+    // Reads one library file (or text, for tests); false if the XML itself is malformed.
+    bool loadFile(const std::string& path);
+    bool loadText(const std::string& xml, const std::string& fileName);
+
+    const Symbol* symbol(const std::string& name) const;
+    const SoundDef* sound(const std::string& name) const;
+    const std::map<std::string, Symbol>& symbols() const { return m_symbols; }
+    const std::map<std::string, SoundDef>& sounds() const { return m_sounds; }
+    double fps() const { return m_fps; }
+
+    void bindClass(const std::string& name, Factory f) { m_classes[name] = std::move(f); }
+    bool hasClass(const std::string& name) const { return m_classes.count(name) != 0; }
+    bool knows(const std::string& name) const { return hasClass(name) || symbol(name); }
+
+    // Never null: an unknown name gives an empty clip and a console line (once per name).
+    std::shared_ptr<DisplayObject> create(const std::string& name);
+    // Makes the plain object a symbol describes (no class lookup): what bound classes build on.
+    std::shared_ptr<DisplayObject> createPlain(const Symbol& s);
+
+    const std::vector<std::string>& problems() const { return m_problems; }
+    void report(const std::string& line);
+
+private:
+    std::map<std::string, Symbol> m_symbols;
+    std::map<std::string, SoundDef> m_sounds;
+    std::map<std::string, Factory> m_classes;
+    std::vector<std::string> m_problems;
+    std::map<std::string, bool> m_reportedUnknown;
+    double m_fps = 40;
+};
+
+}  // namespace runtime

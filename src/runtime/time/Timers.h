@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace runtime {
+
+struct TimerEntry;
+
+// A pending one-shot timer. Cancelling twice, or after it fired, does nothing.
+class TimerHandle {
+public:
+    TimerHandle() = default;
+    explicit TimerHandle(std::weak_ptr<TimerEntry> e) : m_entry(std::move(e)) {}
+    void cancel();
+    bool pending() const;
+
+private:
+    std::weak_ptr<TimerEntry> m_entry;
+};
+
+struct TimerEntry {
+    double due = 0;
+    std::uint64_t seq = 0;
+    std::function<void()> fn;  // holds whatever it captured (a scene, a screen) until it fires
+    bool cancelled = false;
+};
+
+// One-shot timers on the runtime clock. Due timers fire in order of due time, then of setting;
+// a timer set while timers are firing waits for the next step even if it is already due.
+class Timers {
+public:
+    TimerHandle schedule(double now, double delayMs, std::function<void()> fn);
+    void fireDue(double now);
+    void clear();
+    size_t pendingCount() const { return m_queue.size(); }
+
+private:
+    std::multimap<std::pair<double, std::uint64_t>, std::shared_ptr<TimerEntry>> m_queue;
+    std::uint64_t m_seq = 0;
+};
+
+}  // namespace runtime

@@ -1,0 +1,289 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+namespace {
+
+using runtime::Image;
+using runtime::Matrix;
+using Rgba = std::array<int, 4>;
+
+// A premultiplied image of one colour.
+Image solid(int w, int h, Rgba c) {
+    Image img{w, h, {}};
+    for (int i = 0; i < w * h; ++i)
+        for (int k : c) img.pixels.push_back(static_cast<std::uint8_t>(k));
+    return img;
+}
+
+// A software renderer on a surface of the given size, as the headless screenshots use.
+class SurfaceRender {
+public:
+    SurfaceRender(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        renderer = std::make_unique<SdlRenderer>(sdl);
+    }
+    ~SurfaceRender() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    // Ends the frame and takes the picture.
+    Image finish() {
+        renderer->endFrame();
+        return readSurfaceImage(surface);
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+Rgba at(const Image& img, int x, int y) {
+    const std::uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void expectNear(const Rgba& actual, const Rgba& expected, int x, int y, int tolerance = 2) {
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(actual[k], expected[k], tolerance) << "channel " << k << " at " << x << "," << y;
+}
+
+constexpr Rgba kBlack{0, 0, 0, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+
+TEST(SdlRendererTest, SoftwareRendererIsNamedAndOpaqueBlackWhenEmpty) {
+    SurfaceRender r(800, 480);
+    EXPECT_EQ(r.renderer->name(), "software");
+    r.renderer->beginFrame();
+    EXPECT_EQ(r.renderer->readPixel(400, 240), 0xFF000000u);
+    Image img = r.finish();
+    ASSERT_EQ(img.width, 800);
+    ASSERT_EQ(img.height, 480);
+    expectNear(at(img, 0, 0), kBlack, 0, 0, 0);
+    expectNear(at(img, 799, 479), kBlack, 799, 479, 0);
+}
+
+struct Letterbox {
+    int outW, outH;
+    double scale;
+    int offX, offY;
+};
+
+class SdlRendererLetterboxTest : public testing::TestWithParam<Letterbox> {};
+
+TEST_P(SdlRendererLetterboxTest, TranslatedImageLandsAtScaledPixels) {
+    const Letterbox& lb = GetParam();
+    SurfaceRender r(lb.outW, lb.outH);
+    r.renderer->beginFrame();
+    EXPECT_DOUBLE_EQ(r.renderer->pixelScale(), lb.scale);
+    auto tex = r.renderer->createTexture(solid(10, 10, kRed));
+    r.renderer->drawTexture(*tex, Matrix::translation(100, 50), 1);
+    int x0 = lb.offX + static_cast<int>(100 * lb.scale), y0 = lb.offY + static_cast<int>(50 * lb.scale);
+    int x1 = x0 + static_cast<int>(10 * lb.scale) - 1, y1 = y0 + static_cast<int>(10 * lb.scale) - 1;
+    EXPECT_EQ(r.renderer->readPixel(x0, y0), 0xFFFF0000u);
+    Image img = r.finish();
+    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+        expectNear(at(img, x, y), kRed, x, y, 0);
+    for (auto [x, y] : {std::pair{x0 - 1, y0}, {x1 + 1, y0}, {x0, y0 - 1}, {x0, y1 + 1}})
+        expectNear(at(img, x, y), kBlack, x, y, 0);
+}
+
+TEST_P(SdlRendererLetterboxTest, NothingDrawsInTheBars) {
+    const Letterbox& lb = GetParam();
+    SurfaceRender r(lb.outW, lb.outH);
+    r.renderer->beginFrame();
+    auto tex = r.renderer->createTexture(solid(10, 10, kWhite));
+    // Far larger than the stage on every side.
+    r.renderer->drawTexture(*tex, Matrix::translation(-200, -200) * Matrix::scaling(120, 120), 1);
+    Image img = r.finish();
+    SDL_Rect stage = r.renderer->stageRect();
+    EXPECT_EQ(stage.x, lb.offX);
+    EXPECT_EQ(stage.y, lb.offY);
+    for (int y = 0; y < lb.outH; y += 3) {
+        for (int x = 0; x < lb.outW; x += 3) {
+            bool inside = x >= lb.offX && x < lb.outW - lb.offX && y >= lb.offY && y < lb.outH - lb.offY;
+            Rgba got = at(img, x, y);
+            if (got != (inside ? kWhite : kBlack)) {
+                ADD_FAILURE() << "pixel " << x << "," << y
+                              << (inside ? " should be white" : " should be black");
+                return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SdlRendererLetterboxTest,
+                         testing::Values(Letterbox{800, 480, 1.0, 0, 0}, Letterbox{1600, 960, 2.0, 0, 0},
+                                         Letterbox{1000, 480, 1.0, 100, 0}, Letterbox{800, 600, 1.0, 0, 60},
+                                         Letterbox{2000, 960, 2.0, 200, 0}));
+
+// Quadrants red, green (top) and blue, white (bottom), so every flip and rotation looks different.
+Image quadrants() {
+    Image img{10, 10, {}};
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            Rgba c = y < 5 ? (x < 5 ? kRed : kGreen) : (x < 5 ? kBlue : kWhite);
+            for (int k : c) img.pixels.push_back(static_cast<std::uint8_t>(k));
+        }
+    return img;
+}
+
+TEST(SdlRendererTest, AffineTransformsPlaceAndOrientTheImage) {
+    SurfaceRender r(800, 480);
+    r.renderer->beginFrame();
+    auto tex = r.renderer->createTexture(quadrants());
+    // 90 degrees clockwise about (200, 100): (x, y) -> (200 - y, 100 + x).
+    r.renderer->drawTexture(*tex, Matrix::compose(200, 100, 1, 1, 90), 1);
+    // Skew and non-uniform scale: (x, y) -> (2x + y + 300, 3y + 100).
+    r.renderer->drawTexture(*tex, Matrix{2, 0, 1, 3, 300, 100}, 1);
+    // Mirrored: (x, y) -> (420 - x, 100 + y).
+    r.renderer->drawTexture(*tex, Matrix{-1, 0, 0, 1, 420, 100}, 1);
+    Image out = r.finish();
+
+    struct Probe {
+        int x, y;
+        Rgba want;
+    };
+    // Probes keep a texel clear of colour edges: SDL's software triangles sample within a texel.
+    const Probe probes[] = {
+        // Rotated: the image's top-left quadrant is now top right.
+        {197, 102, kRed},
+        {197, 107, kGreen},
+        {192, 102, kBlue},
+        {192, 107, kWhite},
+        {189, 105, kBlack},
+        {200, 105, kBlack},
+        {195, 99, kBlack},
+        {195, 110, kBlack},
+        // Skewed: row 104 spans x 301.5 to 321.5, row 125 spans 308.5 to 328.5.
+        {299, 104, kBlack},
+        {303, 104, kRed},
+        {307, 104, kRed},
+        {316, 104, kGreen},
+        {319, 104, kGreen},
+        {323, 104, kBlack},
+        {306, 125, kBlack},
+        {311, 125, kBlue},
+        {326, 125, kWhite},
+        {330, 125, kBlack},
+        {310, 131, kBlack},
+        // Mirrored.
+        {418, 102, kRed},
+        {412, 102, kGreen},
+        {418, 107, kBlue},
+        {412, 107, kWhite},
+        {419, 109, kBlue},
+        {410, 100, kGreen},
+        {409, 104, kBlack},
+        {420, 104, kBlack},
+    };
+    for (const Probe& p : probes) expectNear(at(out, p.x, p.y), p.want, p.x, p.y, 0);
+}
+
+TEST(SdlRendererTest, UnrotatedArtIsPixelExactAtWholeScale) {
+    SurfaceRender r(800, 480);
+    r.renderer->beginFrame();
+    auto tex = r.renderer->createTexture(quadrants());
+    // A fractional position covers the pixels whose centres it covers: x 101..110, y 51..60.
+    r.renderer->drawTexture(*tex, Matrix::translation(100.6, 50.6), 1);
+    Image out = r.finish();
+    const std::pair<int, Rgba> row51[] = {{100, kBlack}, {101, kRed},   {105, kRed},
+                                          {106, kGreen}, {110, kGreen}, {111, kBlack}};
+    for (auto [x, want] : row51) expectNear(at(out, x, 51), want, x, 51, 0);
+    expectNear(at(out, 101, 55), kRed, 101, 55, 0);
+    expectNear(at(out, 101, 56), kBlue, 101, 56, 0);
+    expectNear(at(out, 101, 60), kBlue, 101, 60, 0);
+    expectNear(at(out, 101, 61), kBlack, 101, 61, 0);
+}
+
+struct Blend {
+    const char* what;
+    Rgba image;  // premultiplied
+    double alpha;
+    Rgba under;
+    Rgba want;
+};
+
+class SdlRendererBlendTest : public testing::TestWithParam<Blend> {};
+
+TEST_P(SdlRendererBlendTest, BlendsPremultipliedColour) {
+    const Blend& b = GetParam();
+    SurfaceRender r(800, 480);
+    r.renderer->beginFrame();
+    auto under = r.renderer->createTexture(solid(4, 4, b.under));
+    auto over = r.renderer->createTexture(solid(4, 4, b.image));
+    r.renderer->drawTexture(*under, Matrix::translation(20, 20), 1);
+    r.renderer->drawTexture(*over, Matrix::translation(20, 20), b.alpha);
+    Image out = r.finish();
+    expectNear(at(out, 21, 21), b.want, 21, 21);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlRendererBlendTest,
+    testing::Values(Blend{"opaque at half alpha over black", kRed, 0.5, kBlack, {128, 0, 0, 255}},
+                    Blend{"half-transparent over blue", {128, 0, 0, 128}, 1, kBlue, {128, 0, 127, 255}},
+                    Blend{"half-transparent at half alpha", {128, 0, 0, 128}, 0.5, kBlue, {64, 0, 191, 255}},
+                    Blend{"fully transparent", {0, 0, 0, 0}, 1, kBlue, kBlue},
+                    Blend{"zero alpha draws nothing", kRed, 0, kBlue, kBlue},
+                    Blend{"alpha above one is clamped", {128, 0, 0, 128}, 3, kBlue, {128, 0, 127, 255}}),
+    [](const testing::TestParamInfo<Blend>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
+TEST(SdlRendererTest, RotatedTranslucentQuadHasNoDoubleBlendedSeam) {
+    SurfaceRender r(800, 480);
+    r.renderer->beginFrame();
+    auto tex = r.renderer->createTexture(solid(40, 40, kRed));
+    r.renderer->drawTexture(*tex, Matrix::compose(400, 200, 1, 1, 30), 0.5);
+    Image out = r.finish();
+    int covered = 0;
+    for (int y = 180; y < 280; ++y) {
+        for (int x = 360; x < 440; ++x) {
+            Rgba p = at(out, x, y);
+            ASSERT_LE(p[0], 130) << "pixel " << x << "," << y << " was blended twice";
+            if (p[0] > 0) ++covered;
+        }
+    }
+    // The quad's area is 1600 pixels; a dropped triangle would leave about half.
+    EXPECT_NEAR(covered, 1600, 120);
+}
+
+TEST(SdlRendererTest, TextureMayOutliveItsRenderer) {
+    std::shared_ptr<runtime::Texture> tex;
+    {
+        SurfaceRender r(800, 480);
+        tex = r.renderer->createTexture(solid(3, 2, kRed));
+    }
+    EXPECT_EQ(tex->width(), 3);
+    EXPECT_EQ(tex->height(), 2);
+    tex.reset();  // must not touch the freed SDL texture (AddressSanitizer checks)
+}
+
+TEST(SdlRendererTest, SurfaceImageIsPremultipliedRgba) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    px[0] = 0xFF102030;  // opaque
+    px[1] = 0x80FF0000;  // half-transparent straight red
+    Image img = readSurfaceImage(s);
+    SDL_FreeSurface(s);
+    ASSERT_EQ(img.width, 2);
+    expectNear(at(img, 0, 0), {0x10, 0x20, 0x30, 255}, 0, 0, 0);
+    expectNear(at(img, 1, 0), {128, 0, 0, 128}, 1, 0, 1);
+}
+
+}  // namespace
+}  // namespace platform
