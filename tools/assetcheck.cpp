@@ -1,10 +1,11 @@
 // Checks the asset library: every referenced symbol, SVG and sound exists and parses, every
 // goto target resolves, and every name, frame and stop that the game's code relies on (listed in
-// assets/contract.xml) is where the code expects it. Prints one line per fault, file and line
+// assets/contract/*.xml) is where the code expects it. Prints one line per fault, file and line
 // first, and exits 1 if there is any.
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -31,7 +32,8 @@ struct Checker {
     void checkSvg(const runtime::Placement& p) {
         if (!checkedSvg.insert(p.source).second) return;
         std::string where = p.file + ":" + std::to_string(p.line);
-        if (p.source.find("..") != std::string::npos) return fault(where, "art path leaves the art folder: " + p.source);
+        if (p.source.find("..") != std::string::npos)
+            return fault(where, "art path leaves the art folder: " + p.source);
         double w, h;
         std::string error;
         if (!platform::rasterizeSvgFile(assets + "/art/" + p.source, 1.0, w, h, error))
@@ -40,6 +42,9 @@ struct Checker {
 
     void checkSymbols() {
         for (auto& [name, s] : lib.symbols()) {
+            if (!s.base.empty() && !lib.hasBaseClass(s.base))
+                fault(s.file + ":" + std::to_string(s.line),
+                      "symbol " + name + " names unknown base class \"" + s.base + "\"");
             for (auto& p : s.placements) {
                 std::string where = p.file + ":" + std::to_string(p.line);
                 if (p.kind == runtime::Placement::Kind::Svg) checkSvg(p);
@@ -51,10 +56,13 @@ struct Checker {
                     bool jumps = a.kind == runtime::FrameAction::Kind::GotoAndPlay ||
                                  a.kind == runtime::FrameAction::Kind::GotoAndStop;
                     if (!jumps) continue;
-                    bool number = !a.target.empty() && a.target.find_first_not_of("0123456789") == std::string::npos;
-                    if (number ? (std::stoi(a.target) < 1 || std::stoi(a.target) > s.frames) : !s.frameOfLabel(a.target))
+                    bool number =
+                        !a.target.empty() && a.target.find_first_not_of("0123456789") == std::string::npos;
+                    if (number ? (std::stoi(a.target) < 1 || std::stoi(a.target) > s.frames)
+                               : !s.frameOfLabel(a.target))
                         fault(s.file + ":" + std::to_string(s.line),
-                              "symbol " + name + " frame " + std::to_string(frame) + " jumps to unknown \"" + a.target + "\"");
+                              "symbol " + name + " frame " + std::to_string(frame) + " jumps to unknown \"" +
+                                  a.target + "\"");
                 }
         }
         for (auto& [name, snd] : lib.sounds())
@@ -85,7 +93,8 @@ struct Checker {
         return nullptr;
     }
 
-    bool hasAction(const runtime::Symbol& s, int frame, runtime::FrameAction::Kind kind, const std::string& dispatch) {
+    bool hasAction(const runtime::Symbol& s, int frame, runtime::FrameAction::Kind kind,
+                   const std::string& dispatch) {
         auto it = s.actions.find(frame);
         if (it == s.actions.end()) return false;
         for (auto& a : it->second) {
@@ -108,10 +117,14 @@ struct Checker {
                 continue;
             }
             if (auto f = req.attribute("frames")) {
-                if (s->frames != f.as_int()) fault(where, "has " + std::to_string(s->frames) + " frames, the code expects " + f.value());
+                if (s->frames != f.as_int())
+                    fault(where,
+                          "has " + std::to_string(s->frames) + " frames, the code expects " + f.value());
             }
             if (auto f = req.attribute("minFrames")) {
-                if (s->frames < f.as_int()) fault(where, "has " + std::to_string(s->frames) + " frames, the code needs at least " + f.value());
+                if (s->frames < f.as_int())
+                    fault(where, "has " + std::to_string(s->frames) + " frames, the code needs at least " +
+                                     f.value());
             }
             if (req.attribute("button") && !s->button) fault(where, "must be a button (kind=\"button\")");
             for (auto c : req.children()) {
@@ -119,15 +132,23 @@ struct Checker {
                 int frame = c.attribute("frame").as_int(1);
                 if (tag == "label") {
                     int lf = s->frameOfLabel(c.attribute("name").value());
-                    if (!lf) fault(where, std::string("no frame label \"") + c.attribute("name").value() + "\"");
-                    else if (c.attribute("frame") && lf != frame) fault(where, std::string("label \"") + c.attribute("name").value() + "\" is on frame " + std::to_string(lf) + ", expected " + std::to_string(frame));
-                    else if (c.attribute("maxFrame") && lf > c.attribute("maxFrame").as_int()) fault(where, std::string("label \"") + c.attribute("name").value() + "\" lies after frame " + c.attribute("maxFrame").value());
+                    if (!lf)
+                        fault(where, std::string("no frame label \"") + c.attribute("name").value() + "\"");
+                    else if (c.attribute("frame") && lf != frame)
+                        fault(where, std::string("label \"") + c.attribute("name").value() +
+                                         "\" is on frame " + std::to_string(lf) + ", expected " +
+                                         std::to_string(frame));
+                    else if (c.attribute("maxFrame") && lf > c.attribute("maxFrame").as_int())
+                        fault(where, std::string("label \"") + c.attribute("name").value() +
+                                         "\" lies after frame " + c.attribute("maxFrame").value());
                 } else if (tag == "child") {
                     std::string cn = c.attribute("name").value();
                     const runtime::Placement* p = childAt(*s, cn, frame);
-                    if (!p) fault(where, "no child \"" + cn + "\" on frame " + std::to_string(frame));
+                    if (!p)
+                        fault(where, "no child \"" + cn + "\" on frame " + std::to_string(frame));
                     else if (c.attribute("symbol") && p->source != c.attribute("symbol").value())
-                        fault(where, "child \"" + cn + "\" is " + p->source + ", expected " + c.attribute("symbol").value());
+                        fault(where, "child \"" + cn + "\" is " + p->source + ", expected " +
+                                         c.attribute("symbol").value());
                 } else if (tag == "stop") {
                     if (!hasAction(*s, frame, runtime::FrameAction::Kind::Stop, ""))
                         fault(where, "does not stop on frame " + std::to_string(frame));
@@ -147,14 +168,22 @@ int main(int argc, char** argv) {
     std::string assets = LURKPAW_ASSETS_DIR, contract;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-        else if (a == "--contract" && i + 1 < argc) contract = argv[++i];
+        if (a == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (a == "--contract" && i + 1 < argc)
+            contract = argv[++i];
         else {
             std::cerr << "usage: assetcheck [--assets DIR] [--contract FILE]\n";
             return 2;
         }
     }
-    if (contract.empty() && std::filesystem::exists(assets + "/contract.xml")) contract = assets + "/contract.xml";
+    std::vector<std::string> contracts;
+    if (!contract.empty()) contracts.push_back(contract);
+    std::error_code ec;
+    if (contract.empty())
+        for (auto& e : std::filesystem::directory_iterator(assets + "/contract", ec))
+            if (e.path().extension() == ".xml") contracts.push_back(e.path().string());
+    std::sort(contracts.begin(), contracts.end());
     runtime::Console::setSink([](const std::string&) {});  // problems are collected and printed below
     Checker c;
     c.assets = assets;
@@ -162,10 +191,10 @@ int main(int argc, char** argv) {
     lurkpaw::registerGame(c.lib);
     for (auto& p : c.lib.problems()) c.faults.push_back(p);
     c.checkSymbols();
-    if (!contract.empty()) c.checkContract(contract);
+    for (auto& f : contracts) c.checkContract(f);
     runtime::Console::setSink({});
     for (auto& f : c.faults) std::cout << f << "\n";
-    std::cout << "assetcheck: " << c.lib.symbols().size() << " symbols, " << c.checkedSvg.size() << " SVG files, "
-              << c.faults.size() << " fault" << (c.faults.size() == 1 ? "" : "s") << "\n";
+    std::cout << "assetcheck: " << c.lib.symbols().size() << " symbols, " << c.checkedSvg.size()
+              << " SVG files, " << c.faults.size() << " fault" << (c.faults.size() == 1 ? "" : "s") << "\n";
     return c.faults.empty() ? 0 : 1;
 }

@@ -93,6 +93,7 @@ int run(const Options& o) {
             HeadlessHost host(rt, platform, o.screenshotScale);
             code = runScript(host, o.script);
             rt.saveStores();
+            lurkpaw::stopGame();
         }
         return code;
     }
@@ -128,6 +129,7 @@ int run(const Options& o) {
             code = rt.exitCode();
         }
         rt.saveStores();
+        lurkpaw::stopGame();
     }
     return code;
 }

@@ -179,6 +179,14 @@ void Runtime::saveStores() {
     for (auto& [n, s] : m_stores) s->flush();
 }
 
+bool Runtime::appendDataFile(const std::string& name, const std::string& line) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "..") return false;
+    std::string error;
+    if (m_platform.appendFile(m_options.dataDir + "/" + name, line + "\n", error)) return true;
+    Console::line("data: " + error);
+    return false;
+}
+
 int Runtime::soundId(const std::string& name) {
     auto it = m_sounds.find(name);
     if (it != m_sounds.end()) return it->second;

@@ -94,6 +94,9 @@ public:
     // Flushes every open store (the platform calls it as the application closes).
     void saveStores();
 
+    // Appends a line to a file of the data folder (plain names only).
+    bool appendDataFile(const std::string& plainName, const std::string& line);
+
     int soundId(const std::string& name);
     double volume() const { return m_volume; }
     void setVolume(double v);

@@ -1,6 +1,8 @@
 #include "platform/common/DesktopServices.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/common/DateFormat.h"
 #include "platform/common/Files.h"
@@ -31,6 +33,19 @@ std::optional<std::string> DesktopServices::readFile(const std::string& path, st
 bool DesktopServices::writeFileAtomic(const std::string& path, const std::string& content,
                                       std::string& error) {
     return platform::writeFileAtomic(path, content, error);
+}
+
+bool DesktopServices::appendFile(const std::string& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    auto dir = std::filesystem::path(path).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (out) out << text;
+    if (!out) {
+        error = path + ": cannot append";
+        return false;
+    }
+    return true;
 }
 
 bool DesktopServices::renameFile(const std::string& from, const std::string& to) {

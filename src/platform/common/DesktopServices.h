@@ -19,6 +19,7 @@ public:
                               double scale) override;
     std::optional<std::string> readFile(const std::string& path, std::string& error) override;
     bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) override;
+    bool appendFile(const std::string& path, const std::string& text, std::string& error) override;
     bool renameFile(const std::string& from, const std::string& to) override;
     bool fileExists(const std::string& path) override;
     std::int64_t epochMsAtStart() const override { return m_epoch; }

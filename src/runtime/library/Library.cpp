@@ -152,6 +152,7 @@ struct Reader {
         s.file = file;
         s.line = line(n);
         s.button = std::string(n.attribute("kind").value()) == "button";
+        s.base = n.attribute("base").value();
         s.frames = std::max(1, static_cast<int>(number(n, "frames").value_or(1)));
         for (auto c : n.children()) {
             if (c.type() != pugi::node_element) continue;
@@ -332,6 +333,14 @@ std::shared_ptr<DisplayObject> Library::create(const std::string& name) {
 }
 
 std::shared_ptr<DisplayObject> Library::createPlain(const Symbol& s) {
+    if (!s.base.empty()) {
+        auto b = m_bases.find(s.base);
+        if (b != m_bases.end()) return b->second(s);
+        if (!m_reportedUnknown[s.base]) {
+            m_reportedUnknown[s.base] = true;
+            Console::line("library: symbol " + s.name + " names unknown base class \"" + s.base + "\"");
+        }
+    }
     if (s.button) return make<SimpleButton>(&s);
     return make<MovieClip>(&s);
 }

@@ -32,6 +32,10 @@ public:
     double fps() const { return m_fps; }
 
     void bindClass(const std::string& name, Factory f) { m_classes[name] = std::move(f); }
+    // A class that drawn symbols name as their base (base="InteractiveObject"): made from the symbol.
+    using BaseFactory = std::function<std::shared_ptr<DisplayObject>(const Symbol&)>;
+    void bindBaseClass(const std::string& name, BaseFactory f) { m_bases[name] = std::move(f); }
+    bool hasBaseClass(const std::string& name) const { return m_bases.count(name) != 0; }
     bool hasClass(const std::string& name) const { return m_classes.count(name) != 0; }
     bool knows(const std::string& name) const { return hasClass(name) || symbol(name); }
 
@@ -47,6 +51,7 @@ private:
     std::map<std::string, Symbol> m_symbols;
     std::map<std::string, SoundDef> m_sounds;
     std::map<std::string, Factory> m_classes;
+    std::map<std::string, BaseFactory> m_bases;
     std::vector<std::string> m_problems;
     std::map<std::string, bool> m_reportedUnknown;
     double m_fps = 40;

@@ -57,6 +57,7 @@ struct Symbol {
     std::string name;
     int frames = 1;
     bool button = false;
+    std::string base;  // a C++ class the symbol is made as (a drawn hiding spot: "InteractiveObject")
     std::vector<std::pair<int, std::string>> labels;
     std::map<int, std::vector<FrameAction>> actions;
     std::vector<Placement> placements;

@@ -51,14 +51,14 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-    double size = 20;            // in stage units
+    double size = 20;                // in stage units
     std::uint32_t color = 0x000000;  // 0xRRGGBB
     bool bold = false;
     TextAlign align = TextAlign::Left;
     bool wordWrap = false;
-    double width = 100;          // the text box, in stage units
+    double width = 100;  // the text box, in stage units
     double height = 30;
-    double outline = 0;          // outline thickness in stage units, 0 for none
+    double outline = 0;  // outline thickness in stage units, 0 for none
     std::uint32_t outlineColor = 0x000000;
 };
 
@@ -93,6 +93,8 @@ public:
     virtual std::optional<std::string> readFile(const std::string& path, std::string& error) = 0;
     // Replaces the file so that a crash at any moment leaves the old or the new content.
     virtual bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) = 0;
+    // Adds text at the end of a file, creating it (and its folder) if needed.
+    virtual bool appendFile(const std::string& path, const std::string& text, std::string& error) = 0;
     // Moves a file aside; false if it could not be moved.
     virtual bool renameFile(const std::string& from, const std::string& to) = 0;
     virtual bool fileExists(const std::string& path) = 0;

@@ -1,0 +1,174 @@
+// Frames drawn by the desktop renderer in a real 800 x 480 window (run it under xvfb-run: SDL's
+// OpenGL renderer on Mesa), through Runtime::render with a real display tree.
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace {
+
+// The window is made once: every frame benchmark draws into the same one.
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_sdlRenderer = nullptr;
+platform::SdlRenderer* g_renderer = nullptr;
+
+// Reads one pixel back before each present, so the frame's rasterisation finishes inside the
+// timed region instead of being queued for later.
+class ReadBackRenderer : public runtime::Renderer {
+public:
+    explicit ReadBackRenderer(platform::SdlRenderer& r) : m_r(r) {}
+    std::shared_ptr<runtime::Texture> createTexture(const runtime::Image& image) override {
+        return m_r.createTexture(image);
+    }
+    void beginFrame() override { m_r.beginFrame(); }
+    void drawTexture(const runtime::Texture& t, const runtime::Matrix& m, double alpha) override {
+        m_r.drawTexture(t, m, alpha);
+    }
+    void endFrame() override {
+        SDL_Rect s = m_r.stageRect();
+        m_lastPixel = m_r.readPixel(s.x + s.w / 2, s.y + s.h / 2);
+        m_r.endFrame();
+    }
+    double pixelScale() const override { return m_r.pixelScale(); }
+    std::string name() const override { return m_r.name(); }
+    std::uint32_t lastPixel() const { return m_lastPixel; }
+
+private:
+    platform::SdlRenderer& m_r;
+    std::uint32_t m_lastPixel = 0;
+};
+
+enum class Scene { Empty, Background, Reference };
+
+constexpr int kSprites = 60;
+constexpr double kSpriteDrawn = 100;  // units across, from art rasterised at 120
+
+// Sprite i of the reference scene at a frame: centred on its grid cell, turning.
+void placeSprite(runtime::DisplayObject& s, int i, std::uint64_t frame) {
+    const double scale = kSpriteDrawn / 120.0;
+    const double angle = 0.05 * static_cast<double>(frame) + i;  // radians
+    const double cx = 50 + (i % 10) * 75, cy = 60 + (i / 10) * 70;
+    const double cs = std::cos(angle), sn = std::sin(angle), half = 60 * scale;
+    // The art's origin is its top-left corner; move it so the centre stays on (cx, cy).
+    s.x = cx - half * (cs - sn);
+    s.y = cy - half * (sn + cs);
+    s.scaleX = s.scaleY = scale;
+    s.rotation = angle * 180.0 / M_PI;
+    s.alpha = 0.8;
+}
+
+void drawFrames(benchmark::State& state, Scene scene) {
+    bench::BenchAssets assets;
+    platform::HeadlessPlatform services;  // SVG rasteriser and files; the drawing is the window's
+    runtime::Runtime rt(services, assets.options());
+    std::vector<std::shared_ptr<runtime::Shape>> sprites;
+    if (scene != Scene::Empty) bench::addShape(rt.stage(), rt.art(), bench::kBackground);
+    if (scene == Scene::Reference)
+        for (int i = 0; i < kSprites; ++i) sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+
+    ReadBackRenderer renderer(*g_renderer);
+    std::uint64_t frame = 0;
+    auto place = [&] {
+        for (int i = 0; i < static_cast<int>(sprites.size()); ++i) placeSprite(*sprites[i], i, frame);
+    };
+    // The first frame rasterises the art; later ones must only draw it.
+    place();
+    rt.render(renderer);
+    const int rastersAfterFirst = rt.art().rasterCount();
+
+    bench::IterationTimes times(state);
+    for (auto _ : state) {
+        ++frame;
+        place();
+        SDL_PumpEvents();
+        times.start();
+        rt.render(renderer);
+        times.stop();
+    }
+    times.report();
+    benchmark::DoNotOptimize(renderer.lastPixel());
+    state.counters["objects"] = rt.stage().numChildren();
+    state.counters["rasters_first_frame"] = rastersAfterFirst;
+    state.counters["rasters_after_first_frame"] = rt.art().rasterCount() - rastersAfterFirst;
+    if (scene != Scene::Empty && renderer.lastPixel() == 0xff000000u)
+        state.SkipWithError("the frame stayed black: the art was not drawn");
+    rt.art().forgetRenderer(g_renderer);
+}
+
+void BM_FrameEmpty(benchmark::State& state) {
+    drawFrames(state, Scene::Empty);
+}
+void BM_FrameBackground(benchmark::State& state) {
+    drawFrames(state, Scene::Background);
+}
+void BM_FrameReference60(benchmark::State& state) {
+    drawFrames(state, Scene::Reference);
+}
+
+BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The GL driver's own name (e.g. llvmpipe), which SDL's renderer name ("opengl") does not tell.
+std::string glRendererString() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return "";
+    const unsigned char* s = getString(0x1F01);  // GL_RENDERER
+    const unsigned char* v = getString(0x1F02);  // GL_VERSION
+    std::string out = s ? reinterpret_cast<const char*>(s) : "";
+    if (v) out += std::string(", OpenGL ") + reinterpret_cast<const char*>(v);
+    return out;
+}
+
+bool openWindow() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bench_draw: cannot start video: %s\n", SDL_GetError());
+        return false;
+    }
+    g_window = SDL_CreateWindow("Lurkpaw bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                platform::kStageWidth, platform::kStageHeight, 0);
+    // No vsync: frames must not wait for the display.
+    if (g_window) g_sdlRenderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!g_sdlRenderer) {
+        std::fprintf(stderr, "bench_draw: cannot open an accelerated window: %s\n", SDL_GetError());
+        return false;
+    }
+    g_renderer = new platform::SdlRenderer(g_sdlRenderer);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(g_sdlRenderer, &w, &h);
+    benchmark::AddCustomContext("sdl_renderer", g_renderer->name());
+    benchmark::AddCustomContext("gl_renderer", glRendererString());
+    benchmark::AddCustomContext("output_size", std::to_string(w) + "x" + std::to_string(h));
+    benchmark::AddCustomContext("video_driver", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+    return true;
+}
+
+void closeWindow() {
+    delete g_renderer;
+    if (g_sdlRenderer) SDL_DestroyRenderer(g_sdlRenderer);
+    if (g_window) SDL_DestroyWindow(g_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!openWindow()) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    closeWindow();
+    return 0;
+}

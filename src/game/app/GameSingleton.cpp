@@ -1,0 +1,363 @@
+#include "game/app/GameSingleton.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+#include "game/app/GameEvent.h"
+#include "game/services/Services.h"
+#include "game/services/Settings.h"
+#include "runtime/Console.h"
+#include "runtime/Runtime.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/TextField.h"
+
+namespace lurkpaw {
+
+namespace {
+std::shared_ptr<GameSingleton>& instance() {
+    static std::shared_ptr<GameSingleton> s;
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<runtime::DisplayObject> ScreenKind::create() const {
+    return runtime::Runtime::current().library().create(name);
+}
+
+ShareRecord ShareRecord::standard() {
+    const std::string pitch =
+        "Sometimes you have no idea how difficult it is to find a cat. Play this extremely engaging free "
+        "Android "
+        "game to find out.";
+    return {"Lurkpaw", "Do you have what it takes to find all the cats?", pitch,
+            pitch,     GameSingleton::getInstance().game_web_url,         Settings::get().shareImageUrl};
+}
+
+GameSingleton::GameSingleton(GameSingletonError)
+    : m_ads(makeAdvertExtension()), m_fb(makeFacebookExtension()) {}
+
+GameSingleton::~GameSingleton() = default;
+
+GameSingleton& GameSingleton::getInstance() {
+    if (!instance()) instance() = runtime::make<GameSingleton>(GameSingletonError{});
+    return *instance();
+}
+
+void GameSingleton::release() {
+    if (instance()) instance()->removeAllListeners();
+    instance().reset();
+}
+
+bool GameSingleton::exists() {
+    return instance() != nullptr;
+}
+
+std::int64_t GameSingleton::now() const {
+    return runtime::Runtime::current().epochNowMs();
+}
+
+void GameSingleton::changeScreenTo(const ScreenKind& kind) {
+    currentScreen = kind;
+    ScreenEvent e(ScreenEvent::CHANGE_SCREEN, kind);
+    dispatchEvent(e);
+}
+
+void GameSingleton::changeWithAdvertDelay(const ScreenKind& kind) {
+    if (!adLoaded) {
+        changeScreenTo(kind);
+        return;
+    }
+    // Never cancelled: the target is shown when the timer fires, whatever came between.
+    runtime::Runtime::current().setTimeout(2000, [kind] {
+        if (GameSingleton::exists()) GameSingleton::getInstance().changeScreenTo(kind);
+    });
+}
+
+void GameSingleton::startFromEpisode(int ep) {
+    m_episode = ep;
+    if (!m_levels) {
+        runtime::Console::line("no episode model (episodes.xml was not loaded): episode " +
+                               std::to_string(ep) + " cannot start");
+        return;
+    }
+    auto taps = m_levels->getTapsForEpisode(ep);
+    if (!taps) {
+        runtime::Console::line("TAP COUNT RETURNED UNDEFINED");
+        return;
+    }
+    clickCount = *taps;
+    m_levels->setEpisodeNum(ep);
+    loadNextLevel();
+    GameEvent e(GameEvent::GAME_BEGIN);
+    dispatchEvent(e);
+}
+
+void GameSingleton::loadNextLevel() {
+    if (!m_levels) {
+        runtime::Console::line("no episode model (episodes.xml was not loaded): no next level");
+        return;
+    }
+    ScreenKind next = m_levels->getNextLevel();
+    std::string position = std::to_string(m_levels->levelPosition());
+    if (auto* box = dynamic_cast<runtime::DisplayObjectContainer*>(textField.get()))
+        if (auto* t = box->getChild<runtime::TextField>("episode"))
+            t->setText(std::to_string(m_episode + 1) + "-" + position);
+    if (next == screens::EpisodeComplete) {
+        GameEvent e(GameEvent::GAME_END);
+        dispatchEvent(e);
+    }
+    changeScreenTo(next);
+    trackPage("ep" + std::to_string(m_episode + 1) + "_lvl" + position);
+}
+
+void GameSingleton::reloadLevel() {
+    if (!m_levels || m_levels->getCurrentLevel().empty()) {
+        runtime::Console::line("no level to reload");
+        return;
+    }
+    changeScreenTo(m_levels->getCurrentLevel());
+    GameEvent e(GameEvent::GAME_BEGIN);
+    dispatchEvent(e);
+}
+
+void GameSingleton::loadNextEpisode() {
+    if (isNextEpisodeUnlocked())
+        startFromEpisode(m_episode + 1);
+    else
+        runtime::Console::line("ERROR: next level is not unlocked. cannot open next episode");
+}
+
+bool GameSingleton::isNextEpisodeUnlocked() const {
+    return m_levels && m_levels->getTapsForEpisode(m_episode + 1).has_value();
+}
+
+void GameSingleton::loadMiniGame() {
+    showAdmobAds();
+    bool next = m_levels && m_episode + 1 < m_levels->episodeCount();
+    if (next && m_levels->getEpisodeInfo()[m_episode + 1].minigame)
+        changeWithAdvertDelay(m_levels->getEpisodeInfo()[m_episode + 1].minigame->game);
+    else
+        changeWithAdvertDelay(screens::HomeScreen);
+}
+
+std::optional<std::map<std::string, std::string>> GameSingleton::getMiniGameData() const {
+    if (!m_levels || m_episode + 1 >= m_levels->episodeCount()) return std::nullopt;
+    auto& mg = m_levels->getEpisodeInfo()[m_episode + 1].minigame;
+    return mg ? mg->variables : std::map<std::string, std::string>{};
+}
+
+void GameSingleton::allEpisodeComplete(const ScreenKind& kind) {
+    GameEvent e(GameEvent::GAME_END);
+    dispatchEvent(e);
+    changeScreenTo(kind);
+}
+
+void GameSingleton::noTapsLeft() {
+    GameEvent e(GameEvent::GAME_END);
+    dispatchEvent(e);
+    showAdmobAds();
+    changeWithAdvertDelay(screens::GameOver);
+}
+
+void GameSingleton::handleHUD() {
+    GameEvent e(GameEvent::GAME_END);
+    dispatchEvent(e);
+}
+
+void GameSingleton::gameBegin() {
+    GameEvent e(GameEvent::GAME_BEGIN);
+    dispatchEvent(e);
+}
+
+void GameSingleton::unlockEpisodes(int ep, double taps) {
+    if (m_levels) m_levels->unlockEpisode(ep, taps);
+}
+
+void GameSingleton::giveFreeTaps(double n) {
+    if (m_levels) m_levels->addNewTapsToLatestEpisode(n);
+}
+
+void GameSingleton::configureEpisodes(const pugi::xml_document& xml) {
+    m_levels = std::make_unique<LevelController>(xml);
+    Value stored = m_lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
+    std::vector<double> taps;
+    if (stored.is_array())
+        for (auto& v : stored) taps.push_back(asNumber(v));
+    m_levels->setEpTaps(taps);
+}
+
+const std::vector<EpisodeRecord>* GameSingleton::getEpisodeData() const {
+    return m_levels ? &m_levels->getEpisodeInfo() : nullptr;
+}
+
+int GameSingleton::currentLevel() const {
+    return m_levels ? m_levels->currentLevel() : 1;
+}
+
+void GameSingleton::meow() {
+    ScreenEvent e(ScreenEvent::MEOW);
+    dispatchEvent(e);
+}
+
+void GameSingleton::playMusic() {
+    ScreenEvent e(ScreenEvent::PLAY_MUSIC);
+    dispatchEvent(e);
+}
+
+void GameSingleton::stopMusic() {
+    ScreenEvent e(ScreenEvent::STOP_MUSIC);
+    dispatchEvent(e);
+}
+
+void GameSingleton::gameConfig(const pugi::xml_document& xml) {
+    std::ostringstream doc;
+    xml.save(doc, "  ", pugi::format_indent | pugi::format_no_declaration);
+    std::string text = doc.str();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    m_debug.show(text);
+    int i = 0;
+    for (auto con : xml.child("config").children("con")) {
+        std::string name = con.attribute("name").value();
+        std::string value = con.attribute("value").value();
+        m_debug.show("_configData[" + std::to_string(i++) + "]: " + name + " | " + value);
+        if (name == "ep_0_tap_count") {
+            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(value))}),
+                        LocallyStoredData::KEY_VALUE);
+        } else if (name == "first_play_timestamp") {
+            m_lsd.write(name, runtime::Runtime::current().formatDateTime(now()),
+                        LocallyStoredData::KEY_VALUE);
+        } else if (name == "minigame_cat_multiplier" || name == "minigame_dog_multiplier") {
+            m_lsd.write(name, numberValue(textToNumber(value)), LocallyStoredData::KEY_VALUE);
+        } else {
+            m_lsd.write(name, value, LocallyStoredData::KEY_VALUE);
+        }
+    }
+    m_lsd.write("configured", true, LocallyStoredData::KEY_VALUE);
+}
+
+void GameSingleton::trackPage(const std::string& pageName) {
+    if (pageName.empty()) return;
+    GameEvent e(GameEvent::TRACK_PAGE);
+    e.trackPage = pageName;
+    dispatchEvent(e);
+}
+
+void GameSingleton::trackEvent(const std::string& category, const std::string& action,
+                               const std::optional<std::string>& label, double value) {
+    if (category.empty() || action.empty()) return;
+    GameEvent e(GameEvent::TRACK_EVENT);
+    e.trackCategory = category;
+    e.trackAction = action;
+    e.trackLabel = label;
+    e.trackValue = value;
+    dispatchEvent(e);
+}
+
+// Facebook
+
+void GameSingleton::facebookInit() {
+    if (!m_fb->isSupported()) return;
+    m_fbAvailable = true;
+    m_fb->init(Settings::get().facebookAppId, "");
+    for (auto* type :
+         {&FacebookExtension::LOGGED_IN, &FacebookExtension::LOGGED_OUT, &FacebookExtension::LOGIN_CANCELLED,
+          &FacebookExtension::LOGIN_FAILED, &FacebookExtension::DIALOG_FINISHED,
+          &FacebookExtension::DIALOG_CANCELLED, &FacebookExtension::DIALOG_FAILED,
+          &FacebookExtension::REQUEST_FAILED, &FacebookExtension::REQUEST_RESPONSE})
+        m_fb->addEventListener(*type, this, &GameSingleton::onFacebookEvent);
+    addEventListener(LOGGED_IN, this, &GameSingleton::onLoggedIn);
+}
+
+void GameSingleton::fbLogin(const std::string& fbFun, const FbObject& fbObj) {
+    if (!m_fbAvailable) return;
+    if (!m_fb->isLoggedIn()) {
+        m_fb->login("user_about_me, status_update");
+        fbFunction = fbFun;
+        fbObject = fbObj;
+        return;
+    }
+    runFacebook(fbFun, fbObj);
+}
+
+void GameSingleton::runFacebook(const std::string& fun, const FbObject& obj) {
+    if (fun == "fbPostFeed" && std::holds_alternative<ShareRecord>(obj))
+        fbPostFeed(std::get<ShareRecord>(obj));
+    if (fun == "fbFriendInvite" && std::holds_alternative<InviteRecord>(obj))
+        fbFriendInvite(std::get<InviteRecord>(obj));
+}
+
+void GameSingleton::onLoggedIn(runtime::Event&) {
+    if (!fbFunction.empty() && fbObject) runFacebook(fbFunction, *fbObject);
+}
+
+void GameSingleton::fbPostFeed(const ShareRecord& r) {
+    m_fb->dialogFeed(r.gameName, r.fbCaption, r.fbMessage, r.fbDescription, r.url, r.imgUrl);
+}
+
+void GameSingleton::fbFriendInvite(const InviteRecord& r) {
+    m_fb->dialogRequest(r.fbMessage, r.fbTitle, r.fbData);
+}
+
+void GameSingleton::onFacebookEvent(runtime::Event& e) {
+    const std::string& t = e.type();
+    if (t == FacebookExtension::LOGGED_IN) {
+        dispatchEvent(LOGGED_IN);
+    } else if (t == FacebookExtension::DIALOG_FINISHED) {
+        fbFunction.clear();
+        fbObject.reset();
+        dispatchEvent(DIALOG_SUCCESS);
+    } else if (t == FacebookExtension::DIALOG_CANCELLED || t == FacebookExtension::DIALOG_FAILED) {
+        fbFunction.clear();
+        fbObject.reset();
+        dispatchEvent(DIALOG_FAIL);
+    }
+}
+
+// Adverts
+
+void GameSingleton::adMobInit() {
+    if (!m_ads->isSupported()) return;
+    for (auto* type : {&AdvertExtension::RECEIVED, &AdvertExtension::FAILED, &AdvertExtension::PRESENTED,
+                       &AdvertExtension::DISMISSED, &AdvertExtension::LEFT_APPLICATION})
+        m_ads->addEventListener(*type, this, &GameSingleton::onAdEvent);
+    m_ads->createInterstitial(Settings::get().advertUnitId);
+}
+
+void GameSingleton::showAdmobAds() {
+    if (!time1) {
+        time1 = now();
+        showAdvert();
+        return;
+    }
+    int minutes = calculateTimeDiff();
+    if (minutes < 2) return;
+    auto rated = m_lsd.read(LocallyStoredData::KEY_VALUE, "user_rated");
+    bool notRated = rated && rated->is_string() && rated->get<std::string>() == "false";
+    if (minutes >= 10 && notRated && !exit) {
+        dispatchEvent(SHOW_EXIT);
+        return;
+    }
+    showAdvert();
+}
+
+int GameSingleton::calculateTimeDiff() {
+    time2 = now();
+    std::int64_t minutes = (*time2 - time1.value_or(*time2)) / 60000;
+    time1 = time2;
+    timDiff = static_cast<int>(minutes % 60);
+    return timDiff;
+}
+
+void GameSingleton::showAdvert() {
+    if (!m_ads->isInterstitialReady()) return;
+    m_ads->showInterstitial();
+    m_ads->loadInterstitial(true);
+}
+
+void GameSingleton::onAdEvent(runtime::Event& e) {
+    if (e.type() == AdvertExtension::RECEIVED) adLoaded = true;
+    if (e.type() == AdvertExtension::FAILED) adLoaded = false;
+}
+
+}  // namespace lurkpaw

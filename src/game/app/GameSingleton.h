@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "game/app/Debug.h"
+#include "game/app/ScreenKind.h"
+#include "game/data/LevelController.h"
+#include "game/data/LocallyStoredData.h"
+#include "runtime/events/EventDispatcher.h"
+
+namespace pugi {
+class xml_document;
+}
+namespace runtime {
+class DisplayObject;
+}
+
+namespace lurkpaw {
+
+class AdvertExtension;
+class FacebookExtension;
+
+struct ShareRecord {
+    std::string gameName, fbCaption, fbMessage, fbDescription, url, imgUrl;
+    // The standard share payload most screens send.
+    static ShareRecord standard();
+};
+struct InviteRecord {
+    std::string fbMessage, fbTitle, fbData;
+};
+using FbObject = std::variant<ShareRecord, InviteRecord>;
+
+// The one controller: the state of the run, what screen comes next, the store and the episode
+// model, and the event source through which the shell and the screens are told what happened.
+class GameSingleton : public runtime::EventDispatcher {
+    struct GameSingletonError {};
+
+public:
+    explicit GameSingleton(GameSingletonError);
+    ~GameSingleton() override;
+    static GameSingleton& getInstance();
+    // Drops the controller (tests, and the end of a run before the runtime goes).
+    static void release();
+    static bool exists();
+
+    // The state of the run.
+    ScreenKind currentScreen;
+    double clickCount = 0;
+    bool game_on = false;
+    std::shared_ptr<runtime::DisplayObject> textField;
+    std::string game_market_url;
+    std::string game_web_url;
+    bool fstTimer = true;
+    bool exit = false;
+    bool adLoaded = false;
+    std::optional<std::int64_t> time1, time2;
+    int timDiff = 0;
+    std::string fbFunction;
+    std::optional<FbObject> fbObject;
+
+    LocallyStoredData& lsd() { return m_lsd; }
+    LevelController* levelController() { return m_levels.get(); }
+
+    void changeScreenTo(const ScreenKind& kind);
+    void startFromEpisode(int ep);
+    void loadNextLevel();
+    void reloadLevel();
+    void loadNextEpisode();
+    bool isNextEpisodeUnlocked() const;
+    void loadMiniGame();
+    std::optional<std::map<std::string, std::string>> getMiniGameData() const;
+    void allEpisodeComplete(const ScreenKind& kind);
+    void noTapsLeft();
+    void handleHUD();
+    void gameBegin();
+    void unlockEpisodes(int ep, double taps);
+    void giveFreeTaps(double n);
+    void configureEpisodes(const pugi::xml_document& xml);
+    // Null when the episode file has not been read (it failed to load).
+    const std::vector<EpisodeRecord>* getEpisodeData() const;
+    int currentEpisode() const { return m_episode; }
+    int currentLevel() const;
+    void meow();
+    void playMusic();
+    void stopMusic();
+    void gameConfig(const pugi::xml_document& xml);
+    void trackPage(const std::string& pageName);
+    void trackEvent(const std::string& category, const std::string& action,
+                    const std::optional<std::string>& label = std::nullopt, double value = std::nan(""));
+
+    void facebookInit();
+    void fbLogin(const std::string& fbFun, const FbObject& fbObj);
+    void fbPostFeed(const ShareRecord& r);
+    void fbFriendInvite(const InviteRecord& r);
+    void onFacebookEvent(runtime::Event& e);
+
+    void adMobInit();
+    void showAdmobAds();
+    int calculateTimeDiff();
+    void onAdEvent(runtime::Event& e);
+    AdvertExtension& adverts() { return *m_ads; }
+
+    static inline const std::string SHOW_EXIT = "showExit";
+    static inline const std::string LOGGED_IN = "loggedIn";
+    static inline const std::string DIALOG_SUCCESS = "DialogSuccess";
+    static inline const std::string DIALOG_FAIL = "DialogFail";
+
+private:
+    void changeWithAdvertDelay(const ScreenKind& kind);
+    void showAdvert();
+    void onLoggedIn(runtime::Event&);
+    void runFacebook(const std::string& fun, const FbObject& obj);
+    std::int64_t now() const;
+
+    Debug m_debug{"GameSingleton", true};
+    LocallyStoredData m_lsd{"lpw2"};
+    std::unique_ptr<LevelController> m_levels;
+    int m_episode = 0;
+    std::shared_ptr<AdvertExtension> m_ads;
+    std::shared_ptr<FacebookExtension> m_fb;
+    bool m_fbAvailable = false;
+};
+
+}  // namespace lurkpaw

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/app/Debug.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/media/Sound.h"
+
+namespace runtime {
+class KeyboardEvent;
+class MouseEvent;
+}  // namespace runtime
+
+namespace lurkpaw {
+
+class AnalyticsTracker;
+class ContentLoader;
+
+// The root clip: builds everything in a fixed order once it is on the stage, keeps what stays on
+// screen across screens (screen host, tap counter, tap marker, overlays) and turns the
+// controller's events into effects: screens, music and meows, charged taps, the back key, the
+// rate-or-exit prompt, analytics, and muting in the background.
+class Main : public runtime::MovieClip {
+public:
+    Main();
+    ~Main() override;
+
+    ContentLoader* contentLoader() const { return m_contentLoader.get(); }
+    runtime::MovieClip* clicks() const { return m_clicks.get(); }
+    bool musicPlaying() const { return m_musicPlaying; }
+
+private:
+    void onAddedToStage(runtime::Event&);
+    void start();
+
+    void onChangeScreen(runtime::Event& e);
+    void onPlayMusic(runtime::Event&);
+    void onStopMusic(runtime::Event&);
+    void onMeow(runtime::Event&);
+    void onGameBegin(runtime::Event&);
+    void onGameEnd(runtime::Event&);
+    void onTrackPage(runtime::Event& e);
+    void onTrackEvent(runtime::Event& e);
+    void onShowExit(runtime::Event&);
+
+    void onStageTap(runtime::MouseEvent& e);
+    void onClicksTap(runtime::Event&);
+    void onKey(runtime::KeyboardEvent& e);
+    void onActivate(runtime::Event&);
+    void onDeactivate(runtime::Event&);
+    void exitRequest();
+
+    void onRate(runtime::Event&);
+    void onRateExit(runtime::Event&);
+    void onExitExit(runtime::Event&);
+    void onExitCancel(runtime::Event&);
+    void showOverlay(runtime::DisplayObject* overlay);
+    void closeOverlay(runtime::DisplayObject* overlay);
+    void writeClicks();
+
+    std::shared_ptr<ContentLoader> m_contentLoader;
+    std::shared_ptr<runtime::MovieClip> m_clicks;
+    std::shared_ptr<runtime::DisplayObject> m_gamePause;
+    std::unique_ptr<AnalyticsTracker> m_tracker;
+    std::unique_ptr<runtime::Sound> m_homeScreenSound;
+    std::shared_ptr<runtime::SoundChannel> m_soundChannel;
+    bool m_musicPlaying = false;
+    std::vector<runtime::Sound> m_meowArray;
+    runtime::MovieClip* m_rateExit = nullptr;
+    runtime::MovieClip* m_exit = nullptr;
+    runtime::MovieClip* m_clicker = nullptr;
+    Debug m_debug{"purr", true};
+};
+
+}  // namespace lurkpaw

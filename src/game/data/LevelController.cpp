@@ -1,0 +1,116 @@
+#include "game/data/LevelController.h"
+
+#include <pugixml.hpp>
+
+#include "game/app/GameSingleton.h"
+#include "game/data/Values.h"
+#include "runtime/Console.h"
+#include "runtime/Runtime.h"
+
+namespace lurkpaw {
+
+namespace {
+bool resolves(const std::string& name) {
+    return runtime::Runtime::current().library().hasClass(name);
+}
+
+std::string trimmed(std::string s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+}  // namespace
+
+LevelController::LevelController(const pugi::xml_document& doc) {
+    int number = 0;
+    for (auto ep : doc.child("episodes").children("episode")) {
+        EpisodeRecord r;
+        std::string icon = ep.attribute("icon").value();
+        if (!resolves(icon))
+            runtime::Console::line("episodes.xml: episode " + std::to_string(number) +
+                                   ": no menu icon class \"" + icon + "\"");
+        r.icon = ScreenKind::of(icon);
+        if (auto mg = ep.child("minigame")) {
+            MiniGameInfo info;
+            std::string game = trimmed(mg.child_value("game"));
+            if (!resolves(game))
+                runtime::Console::line("episodes.xml: episode " + std::to_string(number) +
+                                       ": no mini-game class \"" + game + "\"");
+            info.game = ScreenKind::of(game);
+            for (auto v : mg.child("variables").children())
+                if (v.type() == pugi::node_element) info.variables[v.name()] = trimmed(v.child_value());
+            r.minigame = std::move(info);
+        }
+        for (auto lv : ep.children("level")) {
+            std::string id = lv.attribute("id").value();
+            if (!resolves(id)) {
+                runtime::Console::line("episodes.xml: episode " + std::to_string(number) +
+                                       ": no scene class \"" + id + "\"; the episode plays on without it");
+                continue;
+            }
+            r.levels.push_back(ScreenKind::of(id));
+        }
+        m_episodes.push_back(std::move(r));
+        ++number;
+    }
+}
+
+void LevelController::setEpTaps(const std::vector<double>& taps) {
+    m_epTaps = taps;
+    for (size_t i = 0; i < taps.size(); ++i) {
+        runtime::Console::line(std::to_string(i) + ") ep_tap " + numberText(taps[i]));
+        if (i < m_episodes.size()) m_episodes[i].taps = taps[i];
+    }
+    if (taps.size() > m_episodes.size())
+        runtime::Console::line("ep_taps holds " + std::to_string(taps.size()) + " budgets for " +
+                               std::to_string(m_episodes.size()) +
+                               " episodes; the extra ones are kept but unused");
+}
+
+void LevelController::setEpisodeNum(int ep) {
+    m_episode = ep;
+    m_levels = ep >= 0 && ep < episodeCount() ? m_episodes[ep].levels : std::vector<ScreenKind>{};
+    m_position = 0;
+}
+
+ScreenKind LevelController::getNextLevel() {
+    if (m_position < static_cast<int>(m_levels.size())) return m_levels[m_position++];
+    return screens::EpisodeComplete;
+}
+
+ScreenKind LevelController::getCurrentLevel() const {
+    if (m_position < 1 || m_position > static_cast<int>(m_levels.size())) return {};
+    return m_levels[m_position - 1];
+}
+
+std::optional<double> LevelController::getTapsForEpisode(int ep) const {
+    if (ep < 0 || ep >= episodeCount()) return std::nullopt;
+    return m_episodes[ep].taps;
+}
+
+void LevelController::unlockEpisode(int ep, double tapCount) {
+    if (ep >= 0 && ep < episodeCount()) m_episodes[ep].taps = tapCount;
+    auto& lsd = GameSingleton::getInstance().lsd();
+    Value stored = lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
+    if (!stored.is_array()) stored = Value::array();
+    stored.push_back(numberValue(tapCount));
+    lsd.write("ep_taps", stored, LocallyStoredData::KEY_VALUE);
+    m_epTaps.push_back(tapCount);
+}
+
+void LevelController::addNewTapsToLatestEpisode(double tapsToAdd) {
+    auto& lsd = GameSingleton::getInstance().lsd();
+    Value stored = lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
+    if (!stored.is_array() || stored.empty()) {
+        // Nothing is unlocked: there is no latest episode to top up.
+        runtime::Console::line("no unlocked episode to add " + numberText(tapsToAdd) + " taps to");
+        return;
+    }
+    size_t latest = stored.size() - 1;
+    double now = asNumber(stored[latest]) + tapsToAdd;
+    stored[latest] = numberValue(now);
+    if (latest < m_episodes.size()) m_episodes[latest].taps = now;
+    lsd.write("ep_taps", stored, LocallyStoredData::KEY_VALUE);
+}
+
+}  // namespace lurkpaw

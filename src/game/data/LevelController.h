@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/app/ScreenKind.h"
+
+namespace pugi {
+class xml_document;
+}
+
+namespace lurkpaw {
+
+struct MiniGameInfo {
+    ScreenKind game;
+    std::map<std::string, std::string> variables;
+};
+
+struct EpisodeRecord {
+    ScreenKind icon;
+    std::optional<MiniGameInfo> minigame;
+    std::vector<ScreenKind> levels;
+    std::optional<double> taps;  // absent while locked
+};
+
+// The episodes of "episodes.xml": their icons, levels and mini-games, each episode's tap budget
+// (mirrored in the store key "ep_taps"), and the level sequence of the running episode.
+class LevelController {
+public:
+    // Names that resolve to no class are left out with a console line each.
+    explicit LevelController(const pugi::xml_document& episodes);
+
+    void setEpTaps(const std::vector<double>& taps);
+    void setEpisodeNum(int ep);
+    int episodeNum() const { return m_episode; }
+    int currentLevel() const { return m_position + 1; }
+    int levelPosition() const { return m_position; }
+
+    ScreenKind getNextLevel();
+    ScreenKind getCurrentLevel() const;
+    std::optional<double> getTapsForEpisode(int ep) const;
+    void unlockEpisode(int ep, double tapCount);
+    void addNewTapsToLatestEpisode(double tapsToAdd);
+    const std::vector<EpisodeRecord>& getEpisodeInfo() const { return m_episodes; }
+    int episodeCount() const { return static_cast<int>(m_episodes.size()); }
+
+private:
+    std::vector<EpisodeRecord> m_episodes;
+    std::vector<double> m_epTaps;
+    int m_episode = 0;
+    std::vector<ScreenKind> m_levels;
+    int m_position = 0;
+};
+
+}  // namespace lurkpaw

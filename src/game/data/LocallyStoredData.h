@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/app/Debug.h"
+#include "game/data/Values.h"
+
+namespace runtime {
+class LocalStore;
+}
+
+namespace lurkpaw {
+
+// The player's progress and settings: two JSON maps kept as JSON texts in the runtime's
+// store record ("key_value" and "complex_arr"). Every "key_value" write reaches storage at once.
+class LocallyStoredData {
+public:
+    explicit LocallyStoredData(const std::string& storeName = "");
+
+    void write(const std::string& key, const Value& value, const std::string& type);
+    // The stored value (null when absent); nothing at all for an unknown type or an empty key.
+    std::optional<Value> read(const std::string& type, const std::string& key);
+    void eraseAllData();
+
+    static inline const std::string KEY_VALUE = "key_value";
+    static inline const std::string COMPLEX_ARR = "complex_arr";
+
+private:
+    void load();
+    runtime::LocalStore* record();
+    std::string m_name;
+    Value m_keyValue = Value::object();
+    Value m_complex = Value::object();
+    Debug m_debug{"LSD", true};
+};
+
+}  // namespace lurkpaw

@@ -1,0 +1,83 @@
+#include "game/screens/HomeScreen.h"
+
+#include "game/app/GameSingleton.h"
+#include "game/services/Settings.h"
+#include "runtime/Runtime.h"
+
+namespace lurkpaw {
+
+Intro::Intro() : MovieClip("Intro") {
+    addFrameScript(325, &Intro::lastFrame);
+}
+
+// Before this frame the buttons react to nothing: the player cannot leave mid-intro.
+void Intro::lastFrame() {
+    stop();
+    if (auto* b = child("play_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onPlay);
+    if (auto* b = child("store_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onStore);
+}
+
+void Intro::onPlay(runtime::Event&) {
+    dispatchEvent(PLAY_CLICK);
+}
+void Intro::onStore(runtime::Event&) {
+    dispatchEvent(STORE_CLICK);
+}
+
+HomeScreen::HomeScreen() : MovieClip("HomeScreen") {
+    auto& game = GameSingleton::getInstance();
+    m_title = child<runtime::MovieClip>("title");
+    m_share = child("fb_share");
+    m_like = child("fb_like");
+    if (m_title) {
+        m_title->addEventListener(Intro::PLAY_CLICK, this, &HomeScreen::onPlay);
+        m_title->addEventListener(Intro::STORE_CLICK, this, &HomeScreen::onStore);
+    }
+    if (m_share) m_share->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onShare);
+    if (m_like) m_like->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onLike);
+    game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
+    game.addEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
+    if (game.fstTimer)
+        game.fstTimer = false;
+    else if (m_title)
+        m_title->gotoAndPlay("noAnim");
+}
+
+void HomeScreen::removeListeners() {
+    auto& game = GameSingleton::getInstance();
+    if (m_title) {
+        m_title->removeEventListener(Intro::PLAY_CLICK, this, &HomeScreen::onPlay);
+        m_title->removeEventListener(Intro::STORE_CLICK, this, &HomeScreen::onStore);
+    }
+    if (m_share) m_share->removeEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onShare);
+    game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
+    game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
+}
+
+void HomeScreen::onPlay(runtime::Event&) {
+    removeListeners();
+    auto& game = GameSingleton::getInstance();
+    game.changeScreenTo(screens::MenuScreen);
+    game.meow();
+}
+
+void HomeScreen::onStore(runtime::Event&) {
+    removeListeners();
+    auto& game = GameSingleton::getInstance();
+    game.showAdmobAds();
+    game.changeScreenTo(screens::StoreScreen);
+    game.meow();
+}
+
+void HomeScreen::onShare(runtime::Event&) {
+    GameSingleton::getInstance().fbLogin("fbPostFeed", ShareRecord::standard());
+}
+
+void HomeScreen::onLike(runtime::Event&) {
+    runtime::Runtime::current().openUrl("fb://page/" + Settings::get().facebookPageId);
+}
+
+// A share from the title screen earns nothing.
+void HomeScreen::onDialog(runtime::Event&) {}
+
+}  // namespace lurkpaw

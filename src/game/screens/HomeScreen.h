@@ -1,0 +1,38 @@
+#pragma once
+
+#include "runtime/display/MovieClip.h"
+
+namespace lurkpaw {
+
+// The animated title; its buttons come alive on its last frame and report taps as events.
+class Intro : public runtime::MovieClip {
+public:
+    Intro();
+    static inline const std::string PLAY_CLICK = "playClick";
+    static inline const std::string STORE_CLICK = "storeClick";
+
+private:
+    void lastFrame();
+    void onPlay(runtime::Event&);
+    void onStore(runtime::Event&);
+};
+
+// The title screen: Play (episode menu), Store, a Facebook share and the maker's page.
+class HomeScreen : public runtime::MovieClip {
+public:
+    HomeScreen();
+
+private:
+    void onPlay(runtime::Event&);
+    void onStore(runtime::Event&);
+    void onShare(runtime::Event&);
+    void onLike(runtime::Event&);
+    void onDialog(runtime::Event&);
+    void removeListeners();
+
+    runtime::MovieClip* m_title = nullptr;
+    runtime::DisplayObject* m_share = nullptr;
+    runtime::DisplayObject* m_like = nullptr;
+};
+
+}  // namespace lurkpaw

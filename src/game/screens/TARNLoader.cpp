@@ -1,0 +1,100 @@
+#include "game/screens/TARNLoader.h"
+
+#include <pugixml.hpp>
+
+#include "game/app/GameSingleton.h"
+#include "runtime/Console.h"
+#include "runtime/Runtime.h"
+#include "runtime/io/FileLoader.h"
+
+namespace lurkpaw {
+
+TARNLoader::TARNLoader() : MovieClip("TARNLoader") {
+    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &TARNLoader::onAdded);
+}
+
+void TARNLoader::onAdded(runtime::Event&) {
+    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &TARNLoader::onAdded);
+    auto& rt = runtime::Runtime::current();
+    runtime::Console::line("FADE IN");
+    auto self = std::static_pointer_cast<TARNLoader>(shared_from_this());
+    if (auto* presents = child("presents")) {
+        rt.tween(
+            std::static_pointer_cast<runtime::DisplayObject>(presents->shared_from_this()), 1000,
+            {{{runtime::TweenProp::Alpha, 1}}, 1000, runtime::Ease::QuadOut, [self] { self->fadeOut(); }});
+    } else {
+        rt.setTimeout(2000, [self] { self->fadeOut(); });
+    }
+    auto configured = GameSingleton::getInstance().lsd().read(LocallyStoredData::KEY_VALUE, "configured");
+    if (!configured || !configured->is_boolean() || !configured->get<bool>()) {
+        runtime::Console::line("==Loadig Config==");
+        loadConfig();
+    } else {
+        runtime::Console::line("==Loadig Episode==");
+        loadEpisodes();
+    }
+}
+
+void TARNLoader::fadeOut() {
+    auto& rt = runtime::Runtime::current();
+    runtime::Console::line("FADE OUT");
+    auto self = std::static_pointer_cast<TARNLoader>(shared_from_this());
+    auto* presents = getChildByName("presents");
+    if (presents) {
+        rt.tween(std::static_pointer_cast<runtime::DisplayObject>(presents->shared_from_this()), 1000,
+                 {{{runtime::TweenProp::Alpha, 0}}, 2000, runtime::Ease::QuadOut, [self] { self->jump(); }});
+    } else {
+        rt.setTimeout(3000, [self] { self->jump(); });
+    }
+}
+
+void TARNLoader::jump() {
+    runtime::Console::line("JUMPING");
+    GameSingleton::getInstance().changeScreenTo(screens::HomeScreen);
+}
+
+void TARNLoader::loadConfig() {
+    auto loader = runtime::make<runtime::FileLoader>();
+    loader->addEventListener(runtime::Event::COMPLETE, this, &TARNLoader::onConfig);
+    loader->addEventListener(runtime::IOErrorEvent::IO_ERROR, this, &TARNLoader::onError);
+    loader->load("first-run.xml");
+}
+
+void TARNLoader::loadEpisodes() {
+    auto loader = runtime::make<runtime::FileLoader>();
+    loader->addEventListener(runtime::Event::COMPLETE, this, &TARNLoader::onEpisodes);
+    loader->addEventListener(runtime::IOErrorEvent::IO_ERROR, this, &TARNLoader::onError);
+    loader->load("episodes.xml");
+}
+
+void TARNLoader::onConfig(runtime::Event& e) {
+    auto* loader = static_cast<runtime::FileLoader*>(e.target());
+    pugi::xml_document doc;
+    auto res = doc.load_string(loader->data().c_str());
+    if (!res) {
+        // Nothing is stored, so the next start tries again; the episodes still load.
+        m_debug.show("first-run.xml is not well-formed XML (" + std::string(res.description()) + " at byte " +
+                     std::to_string(res.offset) + "); nothing configured");
+    } else {
+        GameSingleton::getInstance().gameConfig(doc);
+    }
+    loadEpisodes();
+}
+
+void TARNLoader::onEpisodes(runtime::Event& e) {
+    auto* loader = static_cast<runtime::FileLoader*>(e.target());
+    pugi::xml_document doc;
+    auto res = doc.load_string(loader->data().c_str());
+    if (!res) {
+        m_debug.show("episodes.xml is not well-formed XML (" + std::string(res.description()) + " at byte " +
+                     std::to_string(res.offset) + "); no episodes in this run");
+        return;
+    }
+    GameSingleton::getInstance().configureEpisodes(doc);
+}
+
+void TARNLoader::onError(runtime::IOErrorEvent& e) {
+    m_debug.show(std::to_string(e.errorID) + ": " + e.text);
+}
+
+}  // namespace lurkpaw

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/events/EventDispatcher.h"
+
+namespace lurkpaw {
+
+// Full-screen adverts. On the desktop there is none ("not supported"), or a simulation that
+// receives, shows and dismisses a placeholder so the advert paths can be played.
+class AdvertExtension : public runtime::EventDispatcher {
+public:
+    virtual bool isSupported() const = 0;
+    virtual void createInterstitial(const std::string& unitId) = 0;
+    virtual bool isInterstitialReady() const = 0;
+    virtual void showInterstitial() = 0;
+    virtual void loadInterstitial(bool testing) = 0;
+
+    static inline const std::string RECEIVED = "onReceiveAd";
+    static inline const std::string FAILED = "onFailedToReceiveAd";
+    static inline const std::string PRESENTED = "onPresentScreen";
+    static inline const std::string DISMISSED = "onDismissScreen";
+    static inline const std::string LEFT_APPLICATION = "onLeaveApplication";
+};
+
+// Facebook login and dialogs; the desktop has none.
+class FacebookExtension : public runtime::EventDispatcher {
+public:
+    virtual bool isSupported() const = 0;
+    virtual void init(const std::string& appId, const std::string& second) = 0;
+    virtual bool isLoggedIn() const = 0;
+    virtual void login(const std::string& permissions) = 0;
+    virtual void dialogFeed(const std::string& name, const std::string& caption, const std::string& message,
+                            const std::string& description, const std::string& link,
+                            const std::string& picture) = 0;
+    virtual void dialogRequest(const std::string& message, const std::string& title,
+                               const std::string& data) = 0;
+
+    static inline const std::string LOGGED_IN = "fbLoggedIn";
+    static inline const std::string LOGGED_OUT = "fbLoggedOut";
+    static inline const std::string LOGIN_CANCELLED = "fbLoginCancelled";
+    static inline const std::string LOGIN_FAILED = "fbLoginFailed";
+    static inline const std::string DIALOG_FINISHED = "fbDialogFinished";
+    static inline const std::string DIALOG_CANCELLED = "fbDialogCancelled";
+    static inline const std::string DIALOG_FAILED = "fbDialogFailed";
+    static inline const std::string REQUEST_FAILED = "fbRequestFailed";
+    static inline const std::string REQUEST_RESPONSE = "fbRequestResponse";
+};
+
+// Page views and events for the analytics service.
+class AnalyticsTracker {
+public:
+    virtual ~AnalyticsTracker() = default;
+    virtual void trackPageview(const std::string& page) = 0;
+    virtual void trackEvent(const std::string& category, const std::string& action,
+                            const std::optional<std::string>& label, double value) = 0;
+};
+
+// How the game meets the device: chosen by the command line before the game starts.
+struct ServiceOptions {
+    bool simulateAdverts = false;
+};
+void setServiceOptions(const ServiceOptions& o);
+const ServiceOptions& serviceOptions();
+
+std::shared_ptr<AdvertExtension> makeAdvertExtension();
+std::shared_ptr<FacebookExtension> makeFacebookExtension();
+// Writes to analytics.jsonl in the data folder (and to the trace).
+std::unique_ptr<AnalyticsTracker> makeAnalyticsTracker(const std::string& account, const std::string& mode,
+                                                       bool visualDebug);
+
+}  // namespace lurkpaw
