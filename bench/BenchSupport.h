@@ -86,9 +86,9 @@ private:
 };
 
 // A piece of art on the stage, its top-left corner at (x, y).
-inline std::shared_ptr<runtime::Shape> addShape(runtime::DisplayObjectContainer& parent, runtime::ArtCache& art,
-                                                const std::string& path, double x = 0, double y = 0,
-                                                double scale = 1) {
+inline std::shared_ptr<runtime::Shape> addShape(runtime::DisplayObjectContainer& parent,
+                                                runtime::ArtCache& art, const std::string& path, double x = 0,
+                                                double y = 0, double scale = 1) {
     auto s = runtime::make<runtime::Shape>(art.get(path));
     s->x = x;
     s->y = y;

@@ -47,7 +47,7 @@ private:
     std::uint32_t m_lastPixel = 0;
 };
 
-enum class Scene { Empty, Background, Reference };
+enum class Scene { Empty, Background, SpritesOnly, Reference };
 
 constexpr int kSprites = 60;
 constexpr double kSpriteDrawn = 100;  // units across, from art rasterised at 120
@@ -71,9 +71,11 @@ void drawFrames(benchmark::State& state, Scene scene) {
     platform::HeadlessPlatform services;  // SVG rasteriser and files; the drawing is the window's
     runtime::Runtime rt(services, assets.options());
     std::vector<std::shared_ptr<runtime::Shape>> sprites;
-    if (scene != Scene::Empty) bench::addShape(rt.stage(), rt.art(), bench::kBackground);
-    if (scene == Scene::Reference)
-        for (int i = 0; i < kSprites; ++i) sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+    if (scene == Scene::Background || scene == Scene::Reference)
+        bench::addShape(rt.stage(), rt.art(), bench::kBackground);
+    if (scene == Scene::SpritesOnly || scene == Scene::Reference)
+        for (int i = 0; i < kSprites; ++i)
+            sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
 
     ReadBackRenderer renderer(*g_renderer);
     std::uint64_t frame = 0;
@@ -83,7 +85,7 @@ void drawFrames(benchmark::State& state, Scene scene) {
     // The first frame rasterises the art; later ones must only draw it.
     place();
     rt.render(renderer);
-    const int rastersAfterFirst = rt.art().rasterCount();
+    const int rastersInFirstFrame = rt.art().rasterCount();
 
     bench::IterationTimes times(state);
     for (auto _ : state) {
@@ -97,9 +99,10 @@ void drawFrames(benchmark::State& state, Scene scene) {
     times.report();
     benchmark::DoNotOptimize(renderer.lastPixel());
     state.counters["objects"] = rt.stage().numChildren();
-    state.counters["rasters_first_frame"] = rastersAfterFirst;
-    state.counters["rasters_after_first_frame"] = rt.art().rasterCount() - rastersAfterFirst;
-    if (scene != Scene::Empty && renderer.lastPixel() == 0xff000000u)
+    state.counters["rasters_first_frame"] = rastersInFirstFrame;
+    state.counters["rasters_after_first_frame"] = rt.art().rasterCount() - rastersInFirstFrame;
+    const bool opaqueBackground = scene == Scene::Background || scene == Scene::Reference;
+    if (opaqueBackground && renderer.lastPixel() == 0xff000000u)
         state.SkipWithError("the frame stayed black: the art was not drawn");
     rt.art().forgetRenderer(g_renderer);
 }
@@ -110,12 +113,17 @@ void BM_FrameEmpty(benchmark::State& state) {
 void BM_FrameBackground(benchmark::State& state) {
     drawFrames(state, Scene::Background);
 }
+// Not part of the reference scene: splits its cost between the background and the sprites.
+void BM_FrameSprites60Only(benchmark::State& state) {
+    drawFrames(state, Scene::SpritesOnly);
+}
 void BM_FrameReference60(benchmark::State& state) {
     drawFrames(state, Scene::Reference);
 }
 
 BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The GL driver's own name (e.g. llvmpipe), which SDL's renderer name ("opengl") does not tell.
@@ -150,7 +158,8 @@ bool openWindow() {
     benchmark::AddCustomContext("sdl_renderer", g_renderer->name());
     benchmark::AddCustomContext("gl_renderer", glRendererString());
     benchmark::AddCustomContext("output_size", std::to_string(w) + "x" + std::to_string(h));
-    benchmark::AddCustomContext("video_driver", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
+    benchmark::AddCustomContext("video_driver",
+                                SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
     return true;
 }
 

@@ -2,6 +2,11 @@
 
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
+#include "game/core/InteractiveObject.h"
+#include "game/levels/CarParking.h"
+#include "game/levels/HidingSpotScene.h"
+#include "game/levels/SpotClips.h"
+#include "game/levels/TutorialScene.h"
 #include "game/screens/HomeScreen.h"
 #include "game/screens/TARNLoader.h"
 #include "game/services/Services.h"
@@ -14,6 +19,12 @@ template <class T>
 void bind(runtime::Library& lib, const std::string& name) {
     lib.bindClass(name, [] { return runtime::make<T>(); });
 }
+
+// A scene or clip class exists for the game only once its drawing does.
+template <class T>
+void bindDrawn(runtime::Library& lib, const std::string& name) {
+    if (lib.symbol(name)) bind<T>(lib, name);
+}
 }  // namespace
 
 void registerGame(runtime::Library& library) {
@@ -21,6 +32,14 @@ void registerGame(runtime::Library& library) {
     bind<TARNLoader>(library, "TARNLoader");
     bind<HomeScreen>(library, "HomeScreen");
     bind<Intro>(library, "Intro");
+
+    library.bindBaseClass("InteractiveObject",
+                          [](const runtime::Symbol& s) { return runtime::make<InteractiveObject>(s); });
+    HidingSpotScene::registerMembers(library);
+    TutorialScene::registerAll(library);
+    bindDrawn<CarParking>(library, "CarParking");
+    bindDrawn<Market_crowPickingfish>(library, "Market_crowPickingfish");
+    bindDrawn<Market_fishFall>(library, "Market_fishFall");
 }
 
 void startGame(runtime::Runtime& rt) {

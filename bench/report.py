@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Turns the benchmark JSON written by bench/run.sh into docs/PERFORMANCE.md.
+
+Every figure in the page comes from the JSON files; nothing here is a measured number.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import sys
+
+# Goals the figures are checked against.
+FRAME_RATIO_GOAL = 3.0  # reference frame / empty frame
+STEP_GOAL_MS = 0.2
+COLD_START_GOAL_MS = 200.0
+
+
+def load(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def runs(doc):
+    """Benchmark name (without the min_time/manual_time decorations) -> run."""
+    out = {}
+    for b in doc.get("benchmarks", []):
+        name = b.get("run_name", b["name"]).split("/min_time")[0]
+        out[name] = b
+    return out
+
+
+def to_ms(b, key="real_time"):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return b[key] * scale
+
+
+def fmt_ms(v):
+    if v is None:
+        return "n/a"
+    if v >= 100:
+        return f"{v:.0f}"
+    if v >= 10:
+        return f"{v:.1f}"
+    if v >= 0.1:
+        return f"{v:.3f}"
+    return f"{v:.4f}"
+
+
+def fmt_us(ms):
+    us = ms * 1000.0
+    return f"{us:.3f}" if us < 1 else f"{us:.2f}" if us < 100 else f"{us:.0f}"
+
+
+def yes_no(ok):
+    return "yes" if ok else "**no**"
+
+
+def failed(b):
+    return b is None or b.get("error_occurred", False)
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown CPU"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--results", required=True, help="folder holding the JSON files")
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--nproc", required=True)
+    ap.add_argument("--commit", default="")
+    ap.add_argument("--cold-command", default="")
+    a = ap.parse_args()
+
+    r = a.results
+    draw_doc = load(os.path.join(r, "draw.json"))
+    draw = runs(draw_doc)
+    step = runs(load(os.path.join(r, "step.json")))
+    hit = runs(load(os.path.join(r, "hittest.json")))
+    raster = runs(load(os.path.join(r, "raster.json")))
+    shot = runs(load(os.path.join(r, "screenshot.json")))
+    cold = load(os.path.join(r, "coldstart.json"))["results"][0]
+
+    ctx = draw_doc.get("context", {})
+    now = datetime.datetime.now(datetime.timezone.utc)
+    lines = []
+    w = lines.append
+
+    empty, bg = draw.get("BM_FrameEmpty"), draw.get("BM_FrameBackground")
+    sprites, ref = draw.get("BM_FrameSprites60Only"), draw.get("BM_FrameReference60")
+    st = step.get("BM_Step")
+
+    # Goals first, so a regression is the first thing a reader sees.
+    goals = []
+    if not failed(empty) and not failed(ref):
+        ratio = ref["mean_ms"] / empty["mean_ms"]
+        goals.append(("Reference frame (background + 60 sprites) vs. empty frame, mean",
+                      f"≤ {FRAME_RATIO_GOAL:g}×",
+                      f"{ratio:.2f}× ({fmt_ms(ref['mean_ms'])} ms / {fmt_ms(empty['mean_ms'])} ms)",
+                      ratio <= FRAME_RATIO_GOAL))
+    else:
+        goals.append(("Reference frame vs. empty frame", f"≤ {FRAME_RATIO_GOAL:g}×", "benchmark failed", False))
+    if not failed(ref):
+        n = int(ref["rasters_after_first_frame"])
+        goals.append(("Steady-state frames rasterise nothing (ArtCache::rasterCount after the first "
+                      "reference frame)", "0", f"{n} over {int(ref['samples'])} frames", n == 0))
+    if not failed(st):
+        goals.append(("Logic step, 1,000 playing clips + timers + tweens, mean", f"≤ {STEP_GOAL_MS:g} ms",
+                      f"{fmt_ms(st['mean_ms'])} ms", st["mean_ms"] <= STEP_GOAL_MS))
+    else:
+        goals.append(("Logic step", f"≤ {STEP_GOAL_MS:g} ms", "benchmark failed", False))
+    cold_mean = cold["mean"] * 1000.0
+    cold_ok = all(c == 0 for c in cold.get("exit_codes", [0]))
+    goals.append(("Cold start to the first drawn frame (whole process), mean", f"≤ {COLD_START_GOAL_MS:g} ms",
+                  f"{fmt_ms(cold_mean)} ms", cold_ok and cold_mean <= COLD_START_GOAL_MS))
+
+    w("# Performance")
+    w("")
+    w("Written by `bench/run.sh` from Google Benchmark and hyperfine JSON; do not edit by hand, "
+      "run the script again.")
+    w("")
+    w("| | |")
+    w("|---|---|")
+    w(f"| Date | {now.strftime('%Y-%m-%d %H:%M UTC')} |")
+    w(f"| Machine | {a.nproc} cores (`nproc`), {cpu_model()}, {platform.system()} {platform.release()} |")
+    gl = ctx.get("gl_renderer", "")
+    w(f"| Renderer (as SDL reports it) | `{ctx.get('sdl_renderer', 'unknown')}`"
+      + (f" on {gl}" if gl else "")
+      + f", video driver `{ctx.get('video_driver', '?')}` (Xvfb), output {ctx.get('output_size', '?')}, no vsync |")
+    commit = f", commit {a.commit}" if a.commit else ""
+    w(f"| Build | Release (`-O3`, `-Wall -Wextra -Werror`){commit}; Google Benchmark "
+      f"{'(Debian package, itself built as ' + ctx['library_build_type'] + ')' if 'library_build_type' in ctx else ''} |")
+    w("")
+    w("## Goals")
+    w("")
+    w("| Goal | Target | Measured | Met |")
+    w("|---|---|---|---|")
+    for g in goals:
+        w(f"| {g[0]} | {g[1]} | {g[2]} | {yes_no(g[3])} |")
+    w("")
+
+    w("## 1. Drawing (desktop renderer, 800 × 480 window under `xvfb-run`)")
+    w("")
+    w("`Runtime::render` of a real display tree (Shapes from the ArtCache) into an `SdlRenderer` on an "
+      "`SDL_RENDERER_ACCELERATED` window, one pixel read back before each present so the software "
+      "rasteriser's work falls inside the frame. Sprites: `sprite.svg` rasterised at 120 × 120, drawn at "
+      "100 × 100, rotated by 0.05 rad × frame + i, alpha 0.8, linear filtering.")
+    w("")
+    w("| Frame | Objects | Mean (ms) | p99 (ms) | Max (ms) | Frames | Rasterised in first frame | "
+      "Rasterised after |")
+    w("|---|---|---|---|---|---|---|---|")
+    for label, b in (("Empty (cleared to black)", empty), ("Background only", bg),
+                     ("60 sprites, no background (breakdown only)", sprites),
+                     ("Reference: background + 60 sprites", ref)):
+        if failed(b):
+            w(f"| {label} | | failed: {b.get('error_message', '') if b else 'missing'} | | | | | |")
+            continue
+        w(f"| {label} | {int(b['objects'])} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | "
+          f"{fmt_ms(b['max_ms'])} | {int(b['samples'])} | {int(b['rasters_first_frame'])} | "
+          f"{int(b['rasters_after_first_frame'])} |")
+    w("")
+    if not any(failed(b) for b in (empty, bg, sprites, ref)):
+        w(f"Over the empty frame, the background adds {fmt_ms(bg['mean_ms'] - empty['mean_ms'])} ms and the "
+          f"60 sprites {fmt_ms(ref['mean_ms'] - bg['mean_ms'])} ms. Under Xvfb, Mesa's llvmpipe draws every "
+          "pixel on the CPU, so the cost grows with the pixels covered; the empty frame is the clear, "
+          "the read-back and the present.")
+        w("")
+
+    w("## 2. Logic step (headless, virtual clock)")
+    w("")
+    w("`Runtime::step` with 1,000 playing 20-frame clips (a motion-tweened piece of art each, plus one "
+      "whose keyframe span starts at frame 11) in 20 containers, 20 repeating timers and 4 tweens.")
+    w("")
+    w("| Step | Mean (ms) | p99 (ms) | Max (ms) | Steps | Clips playing | Timers pending | Tweens running |")
+    w("|---|---|---|---|---|---|---|---|")
+    if failed(st):
+        w(f"| one step | failed: {st.get('error_message', '') if st else 'missing'} | | | | | | |")
+    else:
+        w(f"| one step | {fmt_ms(st['mean_ms'])} | {fmt_ms(st['p99_ms'])} | {fmt_ms(st['max_ms'])} | "
+          f"{int(st['samples'])} | {int(st['clips_playing'])} | {int(st['timers_pending'])} | "
+          f"{int(st['tweens_running'])} |")
+    w("")
+
+    w("## 3. Tap hit test (`Stage::hitTarget`, 200-object tree)")
+    w("")
+    w("Tested against the art's drawn pixels (hit masks made before timing). The hit lands on a clip "
+      "nine levels down, under everything else, so the search reaches it last.")
+    w("")
+    w("| Point | Mean (µs) | Objects |")
+    w("|---|---|---|")
+    for label, key in (("Hits the deep clip", "BM_HitTestDeep"), ("Misses everything", "BM_HitTestMiss")):
+        b = hit.get(key)
+        if failed(b):
+            w(f"| {label} | failed | |")
+        else:
+            w(f"| {label} | {fmt_us(to_ms(b))} | {int(b['objects'])} |")
+    w("")
+
+    w("## 4. Raster cache (`ArtAsset::texture`)")
+    w("")
+    w("Into an offscreen SDL software renderer, as headless screenshots use. A miss rasterises the SVG "
+      "with librsvg and uploads the texture.")
+    w("")
+    w("| Art | Hit (µs) | Miss, fresh cache (µs) | Miss, new scale (µs) | Miss / hit |")
+    w("|---|---|---|---|---|")
+    for arg, label in (("0", "sprite.svg (120 × 120)"), ("1", "background.svg (800 × 480)")):
+        h = raster.get(f"BM_TextureHit/{arg}")
+        m = raster.get(f"BM_TextureMissFreshCache/{arg}")
+        s = raster.get(f"BM_TextureMissNewScale/{arg}")
+        if failed(h) or failed(m) or failed(s):
+            w(f"| {label} | failed | | | |")
+            continue
+        w(f"| {label} | {fmt_us(to_ms(h))} | {fmt_us(to_ms(m))} | {fmt_us(to_ms(s))} | "
+          f"{to_ms(m) / to_ms(h):,.0f}× |")
+    w("")
+
+    w("## 5. Headless screenshot (`HeadlessPlatform::draw`, scale 1)")
+    w("")
+    w("SDL's software renderer into an 800 × 480 surface and the read-back of its pixels, with the "
+      "frame's art already cached.")
+    w("")
+    w("| Tree | Mean (ms) | Rasterised after the first |")
+    w("|---|---|---|")
+    for label, key in (("`tests/fixtures/library/basic.xml` Main", "BM_ScreenshotFixtureMain"),
+                       ("The game (`assets/`), 500 ms after start", "BM_ScreenshotGameStart")):
+        b = shot.get(key)
+        if failed(b):
+            w(f"| {label} | failed: {b.get('error_message', '') if b else 'missing'} | |")
+        else:
+            w(f"| {label} | {fmt_ms(to_ms(b))} | {int(b['rasters_after_first'])} |")
+    w("")
+
+    w("## 6. Cold start to the first drawn frame (hyperfine)")
+    w("")
+    if a.cold_command:
+        w(f"`{a.cold_command}`, where the script is `screenshot FILE.png` then `quit`: the whole process, "
+          "from exec to exit after its first drawn frame.")
+        w("")
+    w("| Mean (ms) | Max (ms) | Min (ms) | Std. dev. (ms) | Runs | All exited 0 |")
+    w("|---|---|---|---|---|---|")
+    w(f"| {fmt_ms(cold_mean)} | {fmt_ms(cold['max'] * 1000)} | {fmt_ms(cold['min'] * 1000)} | "
+      f"{fmt_ms(cold['stddev'] * 1000)} | {len(cold.get('times', []))} | {yes_no(cold_ok)} |")
+    w("")
+
+    tmp = a.out + ".tmp"
+    os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)
+    with open(tmp, "w") as f:
+        f.write("\n".join(lines))
+    os.replace(tmp, a.out)
+    for g in goals:
+        print(f"{'met   ' if g[3] else 'MISSED'}  {g[0]}: {g[2]} (goal {g[1]})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/display/MovieClip.h"
+
+namespace runtime {
+class Library;
+}
+
+namespace lurkpaw {
+
+class InteractiveObject;
+
+// A family of scenes that share one drawing of hiding spots.
+struct HidingSpotFamily {
+    const char* symbol;              // the drawing
+    std::vector<const char*> spots;  // instance names, in release order
+    bool stopsOnFrame1 = false;      // the drawing has more frames; only frame 1 is ever seen
+    bool hasAunty3 = false;          // the third fish seller: hidden unless she has the cat
+};
+
+// Where a member hides its cat: in a spot, or outside the spots.
+struct HidingSpotMember {
+    enum class Cat { InSpot, InBottle, WithAunty3 };
+    std::string id;
+    const HidingSpotFamily* family;
+    const char* catSpot;  // InSpot only
+    Cat cat = Cat::InSpot;
+};
+
+// Every member of every family, in one table.
+const std::vector<HidingSpotMember>& hidingSpotMembers();
+
+// One scene class serves every member: the member only decides where the cat is.
+class HidingSpotScene : public runtime::MovieClip {
+public:
+    explicit HidingSpotScene(const HidingSpotMember& member);
+    const HidingSpotMember& member() const { return m_member; }
+
+    // Binds each member whose family drawing is in the library (or every member, when asked).
+    static void registerMembers(runtime::Library& library);
+
+private:
+    void init(runtime::Event&);
+    void catFound();
+    void handleBottle(runtime::Event&);
+    void handleCatBtn(runtime::Event&);
+    void removeListeners();
+    void removeDispObj();
+    void changeLevel();
+
+    const HidingSpotMember& m_member;
+    std::vector<InteractiveObject*> m_spots;
+    runtime::MovieClip* m_special = nullptr;  // the bottle or the third seller, when the cat is there
+    runtime::DisplayObject* m_specialCat = nullptr;
+};
+
+}  // namespace lurkpaw

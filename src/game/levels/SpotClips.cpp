@@ -1,0 +1,51 @@
+#include "game/levels/SpotClips.h"
+
+namespace lurkpaw {
+
+Market_crowPickingfish::Market_crowPickingfish() : MovieClip("Market_crowPickingfish") {
+    addFrameScript(1, &Market_crowPickingfish::frame1);
+    addFrameScript(72, &Market_crowPickingfish::frame72);
+    addFrameScript(150, [this] { stop(); });
+}
+
+void Market_crowPickingfish::frame1() {
+    if (auto* crow = getChildByName("crowBtn"))
+        crow->addEventListener(runtime::MouseEvent::CLICK, this,
+                               &Market_crowPickingfish::handleCrowFirstClick);
+}
+
+void Market_crowPickingfish::frame72() {
+    stop();
+    if (auto* crow = getChildByName("crowBtn"))
+        crow->addEventListener(runtime::MouseEvent::CLICK, this, &Market_crowPickingfish::handleCrowClick);
+}
+
+void Market_crowPickingfish::handleCrowFirstClick(runtime::Event& e) {
+    if (auto* crow = dynamic_cast<runtime::EventDispatcher*>(e.currentTarget()))
+        crow->removeEventListener(runtime::MouseEvent::CLICK, this,
+                                  &Market_crowPickingfish::handleCrowFirstClick);
+    gotoAndPlay(2);
+}
+
+// With both handlers attached one tap runs both, in order: the later jump wins.
+void Market_crowPickingfish::handleCrowClick(runtime::Event& e) {
+    if (auto* crow = dynamic_cast<runtime::EventDispatcher*>(e.currentTarget()))
+        crow->removeEventListener(runtime::MouseEvent::CLICK, this, &Market_crowPickingfish::handleCrowClick);
+    gotoAndPlay("crowFly");
+}
+
+Market_fishFall::Market_fishFall() : MovieClip("Market_fishFall") {
+    addFrameScript(1, &Market_fishFall::frame1);
+    addFrameScript(30, [this] { stop(); });
+}
+
+void Market_fishFall::frame1() {
+    if (auto* cat = getChildByName("catBtn"))
+        cat->addEventListener(runtime::MouseEvent::CLICK, this, &Market_fishFall::handleCatClick);
+}
+
+void Market_fishFall::handleCatClick(runtime::Event&) {
+    dispatchEvent("catFound");
+}
+
+}  // namespace lurkpaw

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/display/MovieClip.h"
+
+namespace runtime {
+class Library;
+}
+
+namespace lurkpaw {
+
+// One stop of a tutorial: on reaching `frame` the scene stops and waits for one tap on
+// `button` (once per scene), then plays on from `playFrom`, or finds the cat.
+struct TutorialStop {
+    int frame;
+    const char* button;
+    enum class Then { PlayFrom, CatFound, ClipFindsCat } then;
+    int playFrom = 0;
+};
+
+struct TutorialDef {
+    const char* id;
+    std::vector<TutorialStop> stops;
+};
+
+// The first levels teach the game: the drawing shows what to tap; the scene only stops and
+// waits at the right frames.
+class TutorialScene : public runtime::MovieClip {
+public:
+    explicit TutorialScene(const TutorialDef& def);
+    static void registerAll(runtime::Library& library);
+
+private:
+    void atStop();
+    void onButton(runtime::Event& e);
+    void onClipCatFound(runtime::Event& e);
+    void onCatFound(runtime::Event&);
+
+    const TutorialDef& m_def;
+};
+
+// A fan blows and a sheet of paper falls away from the cat, whose button works from the start.
+class tut_FanSidePaperFall : public runtime::MovieClip {
+public:
+    tut_FanSidePaperFall();
+
+private:
+    void onCat(runtime::Event&);
+};
+
+}  // namespace lurkpaw

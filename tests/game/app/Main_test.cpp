@@ -1,0 +1,273 @@
+#include "game/app/Main.h"
+
+#include <cmath>
+#include <map>
+
+#include "game/app/ContentLoader.h"
+#include "game/app/GameEvent.h"
+#include "game/app/GameSingleton.h"
+#include "runtime/display/TextField.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using lurkpaw::GameSingleton;
+using testsupport::FixtureScene;
+
+class MainTest : public testsupport::GameFixture {
+protected:
+    runtime::DisplayObject& part(const std::string& path) {
+        auto* o = main().child(path);
+        if (!o) throw std::runtime_error("no " + path);
+        return *o;
+    }
+    bool shown(const std::string& path) { return part(path).visible; }
+    bool hostShown() { return main().contentLoader()->visible; }
+    // Boots with the test scene on every shipped level, waits for the home screen and starts
+    // the first episode.
+    void playFirstEpisode() {
+        boot(FixtureScene::bindToShippedLevels);
+        advance(5100);
+        game().startFromEpisode(0);
+    }
+    std::string clicksText() { return main().clicks()->getChild<runtime::TextField>("clicksCount")->text(); }
+};
+
+TEST_F(MainTest, StartsUpInTheFixedOrder) {
+    boot();
+    // Controller (store opened), then the splash with its loading, then the music, then the
+    // first activation.
+    int store = lineIndex("LSD: no key_value data");
+    int fadeIn = lineIndex("FADE IN");
+    int loading = lineIndex("==Loadig Config==");
+    ASSERT_GE(store, 0);
+    EXPECT_LT(store, fadeIn);
+    EXPECT_LT(fadeIn, loading);
+    EXPECT_EQ(audioLog(),
+              (std::vector<std::string>{"load BgSound.ogg", "stopAll", "play BgSound.ogg loops=100"}))
+        << "the meows are prepared but not played; the music starts once";
+    EXPECT_EQ(analytics().size(), 3u);
+
+    // Stacking order: drawn overlays, screen host, hidden counter; both prompts hidden.
+    std::vector<std::string> names;
+    for (auto& c : main().children()) names.push_back(c->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"rate_exit", "exit", "clicker", "contentLoader", "clicks"}));
+    EXPECT_FALSE(shown("rate_exit"));
+    EXPECT_FALSE(shown("exit"));
+    EXPECT_FALSE(main().clicks()->visible);
+    EXPECT_EQ(screenClass(), "TARNLoader");
+    EXPECT_TRUE(game().textField.get() == main().clicks());
+    EXPECT_EQ(game().game_market_url, "market://details?id=air.tarn.lurkpaw");
+
+    // The configuration is applied before the episodes are read, on a later step.
+    advance(100);
+    int config = lineIndex("_configData[0]");
+    int episodes = lineIndex(") ep_tap 51");
+    EXPECT_GT(config, loading);
+    EXPECT_GT(episodes, config);
+    EXPECT_EQ(lineIndex("0) ep_tap 51"), episodes);
+}
+
+TEST_F(MainTest, BackOnTheHomeScreenOffersTheRatePromptWhoseExitQuits) {
+    boot();
+    advance(5100);
+    ASSERT_EQ(screenClass(), "HomeScreen");
+    back();
+    EXPECT_TRUE(shown("rate_exit"));
+    EXPECT_FALSE(shown("exit"));
+    EXPECT_FALSE(hostShown());
+    EXPECT_TRUE(game().exit);
+    EXPECT_EQ(screenClass(), "HomeScreen");
+
+    tapOn(part("rate_exit.exit"));
+    EXPECT_TRUE(rt().quitRequested());
+    EXPECT_EQ(rt().exitCode(), 0);
+}
+
+TEST_F(MainTest, RatingStoresTheAnswerOpensTheStoreAndLaterBackAsksToLeave) {
+    boot();
+    advance(5100);
+    back();
+    tapOn(part("rate_exit.rate"));
+    EXPECT_FALSE(shown("rate_exit"));
+    EXPECT_TRUE(hostShown());
+    EXPECT_EQ(storedKeyValue()["user_rated"], "true");
+    EXPECT_EQ(platform.openedUrls(), (std::vector<std::string>{"market://details?id=air.tarn.lurkpaw"}));
+    EXPECT_FALSE(rt().quitRequested());
+
+    back();
+    EXPECT_FALSE(shown("rate_exit"));
+    EXPECT_TRUE(shown("exit"));
+    EXPECT_FALSE(hostShown());
+    tapOn(part("exit.cancle"));
+    EXPECT_FALSE(shown("exit"));
+    EXPECT_TRUE(hostShown());
+    EXPECT_FALSE(rt().quitRequested());
+
+    back();
+    tapOn(part("exit.exit"));
+    EXPECT_TRUE(rt().quitRequested());
+    EXPECT_EQ(rt().exitCode(), 0);
+}
+
+TEST_F(MainTest, BackWithoutARatingKeyShowsTheExitConfirmation) {
+    makeOwnAssets();
+    std::remove(ownData("first-run.xml").c_str());
+    boot();
+    advance(5100);
+    back();
+    EXPECT_TRUE(shown("exit"));
+    EXPECT_FALSE(shown("rate_exit"));
+    EXPECT_FALSE(game().exit);
+}
+
+TEST_F(MainTest, DecliningThePacedRatePromptOnlyClosesIt) {
+    boot();
+    advance(5100);
+    game().showAdmobAds();
+    advance(12 * 60000);
+    game().showAdmobAds();
+    ASSERT_TRUE(shown("rate_exit"));
+    EXPECT_FALSE(game().exit) << "the paced prompt leaves exit alone";
+
+    tapOn(part("rate_exit.exit"));
+    EXPECT_FALSE(rt().quitRequested());
+    EXPECT_FALSE(shown("rate_exit"));
+    EXPECT_TRUE(hostShown());
+    EXPECT_TRUE(game().exit);
+
+    advance(12 * 60000);
+    game().showAdmobAds();
+    EXPECT_FALSE(shown("rate_exit")) << "no second prompt in this run";
+}
+
+TEST_F(MainTest, BackDuringTheSplashGoesHomeAtOnceAndTheSplashReplacesItLater) {
+    boot();
+    advance(1000);
+    back();
+    ASSERT_EQ(screenClass(), "HomeScreen");
+    auto* first = screen();
+    auto* firstTitle =
+        static_cast<runtime::MovieClip*>(main().child("contentLoader.contentHolder.HomeScreen"));
+    (void)firstTitle;
+    advance(3900);
+    EXPECT_EQ(screen(), first);
+    advance(200);
+    EXPECT_EQ(countLines("JUMPING"), 1);
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_NE(screen(), first) << "the splash's own change builds a fresh home screen";
+    // Only the first home screen of a run plays the long intro.
+    auto* title =
+        static_cast<runtime::MovieClip*>(static_cast<runtime::MovieClip*>(screen())->child("title"));
+    EXPECT_GE(title->currentFrame(), title->frameOfLabel("noAnim"));
+}
+
+TEST_F(MainTest, BackDuringALevelShowsAFreshHomeScreenAndEndsTheGame) {
+    playFirstEpisode();
+    ASSERT_EQ(screenClass(), "Tutorial_01");
+    ASSERT_TRUE(main().clicks()->visible);
+    back();
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_FALSE(game().game_on);
+    EXPECT_FALSE(main().clicks()->visible);
+    EXPECT_GE(lineIndex("purr: game ends"), 0);
+    tap(400, 240);
+    EXPECT_EQ(game().clickCount, 51) << "no charging after the game ended";
+}
+
+TEST_F(MainTest, MusicStartsOnceStopsAndRestartsFromTheBeginning) {
+    boot();
+    game().playMusic();
+    EXPECT_EQ(audioLog(),
+              (std::vector<std::string>{"load BgSound.ogg", "stopAll", "play BgSound.ogg loops=100"}))
+        << "PLAY_MUSIC while playing does nothing";
+    EXPECT_TRUE(main().musicPlaying());
+    game().stopMusic();
+    EXPECT_FALSE(main().musicPlaying());
+    game().playMusic();
+    game().playMusic();
+    EXPECT_EQ(audioLog(),
+              (std::vector<std::string>{"load BgSound.ogg", "stopAll", "play BgSound.ogg loops=100", "stop 0",
+                                        "stopAll", "play BgSound.ogg loops=100"}));
+}
+
+TEST_F(MainTest, AMeowIsOneOfSixChosenUniformly) {
+    boot();
+    size_t before = audioLog().size();
+    for (int i = 0; i < 6000; ++i) game().meow();
+    auto log = audioLog();
+    std::map<std::string, int> plays;
+    for (size_t i = before; i < log.size(); ++i) ++plays[log[i]];
+    std::map<std::string, int> expected;
+    for (int i = 1; i <= 6; ++i) expected["play Meow" + std::to_string(i) + ".ogg loops=0"] = 1000;
+    ASSERT_EQ(plays.size(), 6u) << "every play is one of the six meows, once, over the music";
+    for (auto& [line, n] : expected) EXPECT_NEAR(plays[line], n, 150) << line;
+}
+
+TEST_F(MainTest, ActivationAndDeactivationTrackAndMute) {
+    boot();
+    advance(1500);
+    rt().deactivate();
+    EXPECT_EQ(platform.audio().volume(), 0);
+    rt().activate();
+    EXPECT_EQ(platform.audio().volume(), 1);
+
+    auto a = analytics();
+    ASSERT_EQ(a.size(), 7u);
+    std::string stamp = a[1]["label"];
+    EXPECT_FALSE(stamp.empty());
+    EXPECT_EQ(a[0]["page"], "/app-start");
+    EXPECT_EQ(a[1]["category"], "store");
+    EXPECT_EQ(a[1]["action"], "Amazon");
+    EXPECT_TRUE(a[1]["value"].is_null());
+    EXPECT_EQ(a[2]["category"], "App");
+    EXPECT_EQ(a[2]["action"], "start");
+    EXPECT_EQ(a[2]["label"], stamp);
+    EXPECT_EQ(a[3]["category"], "App");
+    EXPECT_EQ(a[3]["action"], "exit");
+    EXPECT_EQ(a[3]["label"], "time_played");
+    EXPECT_DOUBLE_EQ(a[3]["value"].get<double>(), 1.5);
+    EXPECT_EQ(a[4]["page"], "/app-start");
+    EXPECT_EQ(a[5]["category"], "store");
+    EXPECT_EQ(a[6]["action"], "start");
+}
+
+TEST_F(MainTest, ATapOnTheSceneIsHandledByTheSceneThenCharged) {
+    playFirstEpisode();
+    ASSERT_EQ(screenClass(), "Tutorial_01");
+    EXPECT_EQ(clicksText(), "51");
+    tap(400, 240);
+    EXPECT_EQ(FixtureScene::log(), (std::vector<std::string>{"Tutorial_01 tapped, clicks 51"}));
+    EXPECT_EQ(screenClass(), "Tutorial_02");
+    EXPECT_EQ(game().clickCount, 50);
+    EXPECT_EQ(clicksText(), "50");
+    EXPECT_TRUE(game().game_on);
+    // The marker is raised to the top and moved to the tap.
+    EXPECT_EQ(main().children().back()->name, "clicker");
+    EXPECT_EQ(part("clicker").x, 400);
+}
+
+TEST_F(MainTest, WithABudgetOfOneTheTapThatFindsTheCatEndsTheGame) {
+    playFirstEpisode();
+    game().clickCount = 1;
+    tap(400, 240);
+    EXPECT_EQ(FixtureScene::log(), (std::vector<std::string>{"Tutorial_01 tapped, clicks 1"}));
+    EXPECT_EQ(game().clickCount, 0);
+    EXPECT_GE(lineIndex("purr: game over"), 0);
+    EXPECT_FALSE(game().game_on);
+    EXPECT_FALSE(main().clicks()->visible);
+    EXPECT_EQ(game().currentScreen, lurkpaw::screens::GameOver);
+}
+
+TEST_F(MainTest, ATapOnTheCounterIsNotChargedAndHidesIt) {
+    playFirstEpisode();
+    tapOn(*main().clicks());
+    EXPECT_EQ(game().clickCount, 51);
+    EXPECT_FALSE(main().clicks()->visible);
+    EXPECT_FALSE(game().game_on);
+    EXPECT_TRUE(FixtureScene::log().empty()) << "the counter lies over the scene";
+    EXPECT_EQ(main().children().back()->className(), "GamePause") << "the pause overlay is on top";
+    EXPECT_EQ(screenClass(), "Tutorial_01");
+}
+
+}  // namespace

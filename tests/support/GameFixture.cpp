@@ -1,0 +1,198 @@
+#include "support/GameFixture.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/Game.h"
+#include "game/app/ContentLoader.h"
+#include "game/app/GameSingleton.h"
+#include "game/app/Main.h"
+#include "game/data/Values.h"
+#include "game/services/Services.h"
+#include "runtime/Console.h"
+#include "runtime/display/Shape.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+GameFixture::GameFixture() : assetsDir(LURKPAW_ASSETS_DIR), dataDir(m_tmp.path("data")) {
+    runtime::Console::setSink([this](const std::string& line) { console.push_back(line); });
+    FixtureScene::log().clear();
+}
+
+GameFixture::~GameFixture() {
+    shutdown();
+    lurkpaw::setServiceOptions({});
+    runtime::Console::setSink({});
+}
+
+void GameFixture::boot(Binder extra) {
+    runtime::RuntimeOptions o;
+    o.assetsDir = assetsDir;
+    o.dataDir = dataDir;
+    o.seed = 7;
+    m_rt = std::make_unique<runtime::Runtime>(platform, o);
+    m_rt->library().loadDirectory(assetsDir + "/library");
+    lurkpaw::registerGame(m_rt->library());
+    if (extra) extra(m_rt->library());
+    lurkpaw::startGame(*m_rt);
+    m_rt->activate();
+}
+
+void GameFixture::shutdown() {
+    if (!m_rt) return;
+    m_rt->saveStores();
+    lurkpaw::stopGame();
+    m_rt.reset();
+}
+
+void GameFixture::restart(Binder extra) {
+    shutdown();
+    boot(std::move(extra));
+}
+
+lurkpaw::GameSingleton& GameFixture::game() {
+    return lurkpaw::GameSingleton::getInstance();
+}
+
+lurkpaw::Main& GameFixture::main() {
+    for (auto& c : m_rt->stage().children())
+        if (auto* m = dynamic_cast<lurkpaw::Main*>(c.get())) return *m;
+    throw std::runtime_error("no Main on the stage");
+}
+
+void GameFixture::tap(double x, double y) {
+    m_rt->pointerDown(x, y);
+    m_rt->pointerUp(x, y);
+}
+
+void GameFixture::tapOn(const runtime::DisplayObject& o) {
+    runtime::Rect b = o.getBounds(nullptr);
+    tap(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+void GameFixture::back() {
+    m_rt->keyDown(runtime::KeyboardEvent::BACK);
+}
+
+runtime::DisplayObject* GameFixture::screen() {
+    auto* host = main().contentLoader();
+    return host && host->contentHolder->numChildren() ? host->current() : nullptr;
+}
+
+std::string GameFixture::screenClass() {
+    auto* s = screen();
+    return s ? s->className() : "";
+}
+
+nlohmann::json GameFixture::storedKeyValue() {
+    std::ifstream in(dataDir + "/lpw2.json");
+    if (!in) return nullptr;
+    auto record = nlohmann::json::parse(in, nullptr, false);
+    if (!record.is_object() || !record.contains("key_value") || !record["key_value"].is_string())
+        return nullptr;
+    return nlohmann::json::parse(record["key_value"].get<std::string>(), nullptr, false);
+}
+
+std::vector<std::string> GameFixture::audioLog() {
+    std::vector<std::string> names, out;
+    for (auto& l : platform.audio().log()) {
+        if (l.rfind("load ", 0) == 0) {
+            names.push_back(l.substr(5));
+            continue;
+        }
+        if (l.rfind("play ", 0) == 0) {
+            size_t sp = l.find(' ', 5);
+            size_t id = std::stoul(l.substr(5, sp - 5));
+            out.push_back("play " + (id < names.size() ? names[id] : "?") + l.substr(sp));
+            continue;
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<nlohmann::json> GameFixture::analytics() {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dataDir + "/analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+int GameFixture::lineIndex(const std::string& part, int from) const {
+    for (int i = std::max(from, 0); i < static_cast<int>(console.size()); ++i)
+        if (console[i].find(part) != std::string::npos) return i;
+    return -1;
+}
+
+int GameFixture::countLines(const std::string& part) const {
+    return static_cast<int>(linesWith(part).size());
+}
+
+std::vector<std::string> GameFixture::linesWith(const std::string& part) const {
+    std::vector<std::string> found;
+    for (auto& l : console)
+        if (l.find(part) != std::string::npos) found.push_back(l);
+    return found;
+}
+
+std::string GameFixture::makeOwnAssets() {
+    fs::path own = m_tmp.path("assets");
+    fs::create_directories(own / "data");
+    fs::path real = LURKPAW_ASSETS_DIR;
+    for (const char* d : {"library", "art", "sound"}) fs::create_directory_symlink(real / d, own / d);
+    for (const char* f : {"first-run.xml", "episodes.xml"})
+        fs::copy_file(real / "data" / f, own / "data" / f);
+    assetsDir = own.string();
+    return assetsDir;
+}
+
+std::vector<std::vector<std::string>> shippedLevels() {
+    pugi::xml_document doc;
+    doc.load_file((std::string(LURKPAW_ASSETS_DIR) + "/data/episodes.xml").c_str());
+    std::vector<std::vector<std::string>> out;
+    for (auto ep : doc.child("episodes").children("episode")) {
+        out.emplace_back();
+        for (auto lv : ep.children("level")) out.back().push_back(lv.attribute("id").value());
+    }
+    return out;
+}
+
+FixtureScene::FixtureScene() {
+    setClassName("FixtureScene");
+    addChild(runtime::make<runtime::Shape>(runtime::Runtime::current().art().get("splash/splash_bg.svg")));
+    addEventListener(runtime::MouseEvent::CLICK, this, &FixtureScene::onTap);
+}
+
+std::vector<std::string>& FixtureScene::log() {
+    static std::vector<std::string> l;
+    return l;
+}
+
+void FixtureScene::onTap(runtime::Event&) {
+    auto& game = lurkpaw::GameSingleton::getInstance();
+    log().push_back(className() + " tapped, clicks " + lurkpaw::numberText(game.clickCount));
+    removeEventListener(runtime::MouseEvent::CLICK, this, &FixtureScene::onTap);
+    game.meow();
+    game.loadNextLevel();
+}
+
+void FixtureScene::bindTo(runtime::Library& lib, const std::vector<std::string>& ids) {
+    for (auto& id : ids)
+        lib.bindClass(id, [id] {
+            auto s = runtime::make<FixtureScene>();
+            s->setClassName(id);
+            return s;
+        });
+}
+
+void FixtureScene::bindToShippedLevels(runtime::Library& lib) {
+    for (auto& ep : shippedLevels()) bindTo(lib, ep);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/common/TempDir.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "runtime/Runtime.h"
+#include "runtime/display/MovieClip.h"
+
+namespace lurkpaw {
+class GameSingleton;
+class Main;
+}  // namespace lurkpaw
+
+namespace testsupport {
+
+// The whole game as App.cpp boots it (library, registerGame, startGame, activate) on the real
+// assets and a fresh data directory, headless on the virtual clock, console captured. restart()
+// ends the run (stopGame, stores saved) and starts another one on the same data directory.
+class GameFixture : public ::testing::Test {
+protected:
+    using Binder = std::function<void(runtime::Library&)>;
+
+    GameFixture();
+    ~GameFixture() override;
+
+    // Binds extra classes after registerGame (tests' own scenes), then starts the game.
+    void boot(Binder extra = {});
+    void restart(Binder extra = {});
+    void shutdown();
+
+    runtime::Runtime& rt() { return *m_rt; }
+    lurkpaw::GameSingleton& game();
+    lurkpaw::Main& main();
+    void advance(double ms) { m_rt->advance(ms); }
+    void tap(double x, double y);
+    void tapOn(const runtime::DisplayObject& o);
+    void back();
+
+    // The screen the screen host shows, and its class name ("" when none).
+    runtime::DisplayObject* screen();
+    std::string screenClass();
+
+    // The "key_value" map as it is on disk.
+    nlohmann::json storedKeyValue();
+    // The recorded audio calls, with sound ids replaced by file names ("play BgSound.ogg loops=100").
+    std::vector<std::string> audioLog();
+    // The lines of analytics.jsonl, parsed.
+    std::vector<nlohmann::json> analytics();
+
+    // Index of the first console line at or after `from` that contains `part`, or -1.
+    int lineIndex(const std::string& part, int from = 0) const;
+    int countLines(const std::string& part) const;
+    std::vector<std::string> linesWith(const std::string& part) const;
+
+    // An assets folder that shares library/, art/ and sound/ with the real one and has its own
+    // data/ (the shipped files copied); tests then change or remove its files.
+    std::string makeOwnAssets();
+    std::string ownData(const std::string& name) const { return m_tmp.path("assets/data/" + name); }
+
+    std::string assetsDir;
+    std::string dataDir;
+    platform::HeadlessPlatform platform;
+    std::vector<std::string> console;
+
+private:
+    TempDir m_tmp;
+    std::unique_ptr<runtime::Runtime> m_rt;
+};
+
+// The level ids of the shipped episodes.xml, in file order per episode.
+std::vector<std::vector<std::string>> shippedLevels();
+
+// A tiny level scene: a full-stage picture that records each tap and, as a found sequence does,
+// removes its handler, meows and asks for the next level.
+class FixtureScene : public runtime::MovieClip {
+public:
+    FixtureScene();
+    static std::vector<std::string>& log();
+    // Binds the scene to `ids` (replacing whatever class they had).
+    static void bindTo(runtime::Library& lib, const std::vector<std::string>& ids);
+    static void bindToShippedLevels(runtime::Library& lib);
+
+private:
+    void onTap(runtime::Event&);
+};
+
+}  // namespace testsupport

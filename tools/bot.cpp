@@ -1,0 +1,232 @@
+// Plays episodes as a player would, headless: it looks at what is on the screen, taps the things
+// that look tappable (the scene's named objects and any drawn button), and as soon as a cat is
+// in sight (a catBtn or the scene's cat that a tap at its middle would really hit) taps it. It
+// does not know where the cat is. It reports the taps each level took and fails when a level
+// cannot be finished.
+//
+//   bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] [--quiet]
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/app/ContentLoader.h"
+#include "game/app/GameSingleton.h"
+#include "game/app/Main.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "runtime/Console.h"
+#include "runtime/Runtime.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/SimpleButton.h"
+
+namespace {
+
+using runtime::DisplayObject;
+using runtime::DisplayObjectContainer;
+
+struct Bot {
+    runtime::Runtime& rt;
+    platform::HeadlessPlatform& platform;
+    std::string shots;
+    bool quiet = false;
+    int taps = 0;
+
+    DisplayObject* screen() {
+        auto* main = dynamic_cast<lurkpaw::Main*>(rt.stage().getChildAt(0));
+        return main && main->contentLoader() ? main->contentLoader()->current() : nullptr;
+    }
+
+    // A point of o that a tap would really reach (o or something inside it), if any.
+    bool reachable(DisplayObject* o, runtime::Point& at) {
+        if (!o->visibleOnStage()) return false;
+        runtime::Rect b = o->getBounds(nullptr);
+        if (b.empty()) return false;
+        auto inside = [&](DisplayObject* hit) {
+            for (auto* p = hit; p; p = p->parent())
+                if (p == o) return true;
+            return false;
+        };
+        for (int ring = 0; ring <= 4; ++ring)
+            for (int i = -ring; i <= ring; ++i)
+                for (int j = -ring; j <= ring; ++j) {
+                    if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                    runtime::Point p{b.x + b.width * (0.5 + i * 0.1), b.y + b.height * (0.5 + j * 0.1)};
+                    if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 480) continue;
+                    if (inside(rt.stage().hitTarget(p))) {
+                        at = p;
+                        return true;
+                    }
+                }
+        return false;
+    }
+
+    // How opaque an object really is on screen: a cat still fading in is not in sight yet.
+    static double shownAlpha(const DisplayObject* o) {
+        double a = 1;
+        for (; o; o = o->parent()) a *= o->alpha;
+        return a;
+    }
+
+    void collect(DisplayObject* o, std::vector<DisplayObject*>& cats, std::vector<DisplayObject*>& things,
+                 int depth) {
+        auto* box = dynamic_cast<DisplayObjectContainer*>(o);
+        if (!box || !o->visible) return;
+        for (auto& c : box->children()) {
+            if (!c->visible) continue;
+            if (c->name == "catBtn" || c->name == "kitty")
+                cats.push_back(c.get());
+            else if (!c->name.empty() && (depth == 0 || dynamic_cast<runtime::SimpleButton*>(c.get())))
+                things.push_back(c.get());
+            collect(c.get(), cats, things, depth + 1);
+        }
+    }
+
+    void tap(runtime::Point p) {
+        rt.pointerDown(p.x, p.y);
+        rt.pointerUp(p.x, p.y);
+        ++taps;
+    }
+
+    bool tapCatIfSeen(DisplayObject* level) {
+        std::vector<DisplayObject*> cats, things;
+        collect(level, cats, things, 0);
+        for (auto* c : cats) {
+            runtime::Point at;
+            if (shownAlpha(c) < 0.6 || !reachable(c, at)) continue;
+            shot("cat");
+            tap(at);
+            return true;
+        }
+        return false;
+    }
+
+    void shot(const std::string& what) {
+        if (shots.empty()) return;
+        auto* s = screen();
+        std::string file = shots + "/" + (s ? s->className() : "none") + "_" + what + ".png";
+        std::string error;
+        if (!platform.screenshot(rt, file, 1, error)) std::cerr << "bot: " << error << "\n";
+    }
+
+    // Plays the level on show; true once another screen has replaced it.
+    bool playLevel() {
+        auto* level = screen();
+        auto keep = level->shared_from_this();
+        auto gone = [&] { return screen() != level; };
+        rt.advance(200);
+        shot("idle");
+        for (int round = 0; round < 6 && !gone(); ++round) {
+            std::set<DisplayObject*> tried;
+            for (;;) {
+                if (gone()) return true;
+                if (tapCatIfSeen(level)) {
+                    rt.advance(100);
+                    if (gone()) return true;
+                    continue;
+                }
+                std::vector<DisplayObject*> cats, things;
+                collect(level, cats, things, 0);
+                DisplayObject* next = nullptr;
+                runtime::Point at;
+                for (auto* t : things)
+                    if (!tried.count(t) && reachable(t, at)) {
+                        next = t;
+                        break;
+                    }
+                if (!next) break;
+                tried.insert(next);
+                tap(at);
+                // Watch the animation play out; the cat may show itself on the way.
+                for (int t = 0; t < 30 && !gone(); ++t) {
+                    rt.advance(100);
+                    if (tapCatIfSeen(level)) rt.advance(100);
+                }
+            }
+            rt.advance(1000);  // something may still be on its way (a tutorial's next stop)
+        }
+        return gone();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assets = LURKPAW_ASSETS_DIR, shots;
+    std::uint64_t seed = 1;
+    int first = 0, last = 13;
+    double budget = 999;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (a == "--seed" && i + 1 < argc)
+            seed = std::stoull(argv[++i]);
+        else if (a == "--episodes" && i + 1 < argc) {
+            std::string r = argv[++i];
+            auto dash = r.find('-');
+            first = std::stoi(r.substr(0, dash));
+            last = dash == std::string::npos ? first : std::stoi(r.substr(dash + 1));
+        } else if (a == "--taps" && i + 1 < argc)
+            budget = std::stod(argv[++i]);
+        else if (a == "--shots" && i + 1 < argc)
+            shots = argv[++i];
+        else if (a == "--quiet")
+            quiet = true;
+        else {
+            std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] "
+                         "[--quiet]\n";
+            return 2;
+        }
+    }
+    auto data = std::filesystem::temp_directory_path() / ("lurkpaw-bot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    if (!shots.empty()) std::filesystem::create_directories(shots);
+    runtime::Console::setSink([quiet](const std::string& l) {
+        if (!quiet) std::cout << "  | " << l << "\n";
+    });
+    int failures = 0, levels = 0;
+    {
+        platform::HeadlessPlatform platform;
+        runtime::Runtime rt(platform, {assets, data.string(), seed});
+        rt.library().loadDirectory(assets + "/library");
+        lurkpaw::registerGame(rt.library());
+        lurkpaw::startGame(rt);
+        rt.activate();
+        rt.advance(5100);
+        auto& game = lurkpaw::GameSingleton::getInstance();
+        Bot bot{rt, platform, shots, quiet};
+        for (int ep = first; ep <= last; ++ep) {
+            auto* model = game.levelController();
+            if (!model || ep >= model->episodeCount()) break;
+            if (!model->getTapsForEpisode(ep)) game.unlockEpisodes(ep, budget);
+            game.startFromEpisode(ep);
+            game.clickCount = budget;
+            for (int n = 1;; ++n) {
+                auto* s = bot.screen();
+                if (!s || s->className() == "EpisodeComplete" || s->className() == "GameOver") break;
+                std::string id = s->className();
+                int before = bot.taps;
+                bool done = bot.playLevel();
+                ++levels;
+                std::printf("episode %d level %d %-20s %s %d taps\n", ep + 1, n, id.c_str(),
+                            done ? "found in" : "NOT FINISHED after", bot.taps - before);
+                std::fflush(stdout);
+                if (!done) {
+                    ++failures;
+                    break;
+                }
+            }
+        }
+        runtime::Console::setSink({});
+        lurkpaw::stopGame();
+    }
+    std::filesystem::remove_all(data);
+    std::printf("%d passed, %d failed\n", levels - failures, failures);
+    return failures ? 1 : 0;
+}
