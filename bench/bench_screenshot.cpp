@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "game/Game.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "runtime/Console.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void BM_ScreenshotGameStart(benchmark::State& state) {
     o.assetsDir = LURKPAW_ASSETS_DIR;
     o.dataDir = data.path();
     o.seed = 1;
+    // The game's start-up lines would bury the benchmark's own output.
+    runtime::Console::setSink([](const std::string&) {});
     runtime::Runtime rt(platform, o);
     rt.library().loadDirectory(o.assetsDir + "/library");
     lurkpaw::registerGame(rt.library());
@@ -53,6 +56,7 @@ void BM_ScreenshotGameStart(benchmark::State& state) {
     rt.activate();
     rt.advance(500);
     drawScreenshots(state, rt, platform);
+    runtime::Console::setSink({});
 }
 
 BENCHMARK(BM_ScreenshotFixtureMain)->Unit(benchmark::kMillisecond);

@@ -23,12 +23,37 @@ def load(path):
 
 
 def runs(doc):
-    """Benchmark name (without the min_time/manual_time decorations) -> run."""
-    out = {}
+    """Benchmark name (without the min_time/manual_time decorations) -> its run, or with repetitions
+    the median aggregate; "_reps" holds the single runs."""
+    reps, median = {}, {}
     for b in doc.get("benchmarks", []):
-        name = b.get("run_name", b["name"]).split("/min_time")[0]
+        name = b.get("run_name", b["name"]).split("/min_time")[0].replace("/manual_time", "")
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                median[name] = b
+        else:
+            reps.setdefault(name, []).append(b)
+    out = {}
+    for name, rs in reps.items():
+        bad = [r for r in rs if r.get("error_occurred")]
+        b = dict(bad[0] if bad else median.get(name, rs[0]))
+        b["_reps"] = rs
         out[name] = b
     return out
+
+
+def spread(b, key="mean_ms"):
+    """Each repetition's figure, so the page shows how steady the machine was."""
+    rs = b.get("_reps", [])
+    return " / ".join(fmt_ms(r[key]) for r in rs if key in r) if len(rs) > 1 else ""
+
+
+def worst(b, key):
+    return max(r.get(key, 0) for r in b.get("_reps", [b]))
+
+
+def total(b, key):
+    return sum(r.get(key, 0) for r in b.get("_reps", [b]))
 
 
 def to_ms(b, key="real_time"):
@@ -79,6 +104,8 @@ def main():
     ap.add_argument("--nproc", required=True)
     ap.add_argument("--commit", default="")
     ap.add_argument("--cold-command", default="")
+    ap.add_argument("--flags", default="")
+    ap.add_argument("--load", default="")
     a = ap.parse_args()
 
     r = a.results
@@ -110,9 +137,9 @@ def main():
     else:
         goals.append(("Reference frame vs. empty frame", f"≤ {FRAME_RATIO_GOAL:g}×", "benchmark failed", False))
     if not failed(ref):
-        n = int(ref["rasters_after_first_frame"])
+        n = int(worst(ref, "rasters_after_first_frame"))
         goals.append(("Steady-state frames rasterise nothing (ArtCache::rasterCount after the first "
-                      "reference frame)", "0", f"{n} over {int(ref['samples'])} frames", n == 0))
+                      "reference frame)", "0", f"{n} over {int(total(ref, 'samples'))} frames", n == 0))
     if not failed(st):
         goals.append(("Logic step, 1,000 playing clips + timers + tweens, mean", f"≤ {STEP_GOAL_MS:g} ms",
                       f"{fmt_ms(st['mean_ms'])} ms", st["mean_ms"] <= STEP_GOAL_MS))
@@ -137,8 +164,11 @@ def main():
       + (f" on {gl}" if gl else "")
       + f", video driver `{ctx.get('video_driver', '?')}` (Xvfb), output {ctx.get('output_size', '?')}, no vsync |")
     commit = f", commit {a.commit}" if a.commit else ""
-    w(f"| Build | Release (`-O3`, `-Wall -Wextra -Werror`){commit}; Google Benchmark "
-      f"{'(Debian package, itself built as ' + ctx['library_build_type'] + ')' if 'library_build_type' in ctx else ''} |")
+    flags = f"`{a.flags.strip()} -Wall -Wextra -Werror`" if a.flags.strip() else "`-Wall -Wextra -Werror`"
+    gb = f" (the Debian package, itself built as {ctx['library_build_type']})" if "library_build_type" in ctx else ""
+    w(f"| Build | CMake Release, {flags}{commit}; Google Benchmark{gb} |")
+    if a.load:
+        w(f"| Load average (1, 5, 15 min) | {a.load} (before / after the benchmarks) |")
     w("")
     w("## Goals")
     w("")
@@ -155,18 +185,22 @@ def main():
       "rasteriser's work falls inside the frame. Sprites: `sprite.svg` rasterised at 120 × 120, drawn at "
       "100 × 100, rotated by 0.05 rad × frame + i, alpha 0.8, linear filtering.")
     w("")
+    n_reps = len(ref.get("_reps", [])) if ref else 0
+    w(f"Each frame benchmark ran {n_reps} times; the table gives the median run (mean and p99 are that "
+      "run's), and the last column each run's mean.")
+    w("")
     w("| Frame | Objects | Mean (ms) | p99 (ms) | Max (ms) | Frames | Rasterised in first frame | "
-      "Rasterised after |")
-    w("|---|---|---|---|---|---|---|---|")
+      "Rasterised after | Mean of each run (ms) |")
+    w("|---|---|---|---|---|---|---|---|---|")
     for label, b in (("Empty (cleared to black)", empty), ("Background only", bg),
                      ("60 sprites, no background (breakdown only)", sprites),
                      ("Reference: background + 60 sprites", ref)):
         if failed(b):
-            w(f"| {label} | | failed: {b.get('error_message', '') if b else 'missing'} | | | | | |")
+            w(f"| {label} | | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | |")
             continue
         w(f"| {label} | {int(b['objects'])} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | "
-          f"{fmt_ms(b['max_ms'])} | {int(b['samples'])} | {int(b['rasters_first_frame'])} | "
-          f"{int(b['rasters_after_first_frame'])} |")
+          f"{fmt_ms(worst(b, 'max_ms'))} | {int(total(b, 'samples'))} | {int(b['rasters_first_frame'])} | "
+          f"{int(worst(b, 'rasters_after_first_frame'))} | {spread(b)} |")
     w("")
     if not any(failed(b) for b in (empty, bg, sprites, ref)):
         w(f"Over the empty frame, the background adds {fmt_ms(bg['mean_ms'] - empty['mean_ms'])} ms and the "
@@ -180,14 +214,17 @@ def main():
     w("`Runtime::step` with 1,000 playing 20-frame clips (a motion-tweened piece of art each, plus one "
       "whose keyframe span starts at frame 11) in 20 containers, 20 repeating timers and 4 tweens.")
     w("")
-    w("| Step | Mean (ms) | p99 (ms) | Max (ms) | Steps | Clips playing | Timers pending | Tweens running |")
-    w("|---|---|---|---|---|---|---|---|")
+    w(f"{len(st.get('_reps', [])) if st else 0} runs: the median run, and each run's mean in the last column.")
+    w("")
+    w("| Step | Mean (ms) | p99 (ms) | Max (ms) | Steps | Clips playing | Timers pending | Tweens running | "
+      "Mean of each run (ms) |")
+    w("|---|---|---|---|---|---|---|---|---|")
     if failed(st):
-        w(f"| one step | failed: {st.get('error_message', '') if st else 'missing'} | | | | | | |")
+        w(f"| one step | failed: {st.get('error_message', '') if st else 'missing'} | | | | | | | |")
     else:
-        w(f"| one step | {fmt_ms(st['mean_ms'])} | {fmt_ms(st['p99_ms'])} | {fmt_ms(st['max_ms'])} | "
-          f"{int(st['samples'])} | {int(st['clips_playing'])} | {int(st['timers_pending'])} | "
-          f"{int(st['tweens_running'])} |")
+        w(f"| one step | {fmt_ms(st['mean_ms'])} | {fmt_ms(st['p99_ms'])} | {fmt_ms(worst(st, 'max_ms'))} | "
+          f"{int(total(st, 'samples'))} | {int(st['clips_playing'])} | {int(st['timers_pending'])} | "
+          f"{int(st['tweens_running'])} | {spread(st)} |")
     w("")
 
     w("## 3. Tap hit test (`Stage::hitTarget`, 200-object tree)")

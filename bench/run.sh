@@ -15,9 +15,18 @@ done
 work="$(mktemp -d "${TMPDIR:-/tmp}/lurkpaw-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
+# GCC 12 at -O3 reports a false -Wrestrict overlap inside std::string's operator+ (GCC bug 105651);
+# it stays a warning here so that a compiler fault cannot stop the measurements.
+extra_flags="-Wno-error=restrict"
+
+# Only what is measured: a broken tool elsewhere in the tree need not stop the benchmarks.
+targets=()
+for src in "$here"/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+
 echo "== build ($build, Release)"
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLURKPAW_TESTS=OFF -DLURKPAW_BENCH=ON &&
-    cmake --build "$build" -j "$cores"; } >"$work/build.log" 2>&1; then
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$extra_flags" \
+    -DLURKPAW_TESTS=OFF -DLURKPAW_BENCH=ON &&
+    cmake --build "$build" -j "$cores" --target lurkpaw "${targets[@]}"; } >"$work/build.log" 2>&1; then
     tail -n 60 "$work/build.log" >&2
     echo "bench/run.sh: the build failed" >&2
     exit 1
@@ -25,19 +34,23 @@ fi
 
 export SDL_AUDIODRIVER=dummy
 
-bench() {  # name, then the command's prefix (if any)
-    local name="$1"
-    shift
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+bench() {  # name, repetitions, then what the program runs under (if anything)
+    local name="$1" reps="$2"
+    shift 2
     echo "== $name"
-    "$@" "$build/bench_$name" --benchmark_out="$work/$name.json" --benchmark_out_format=json
+    "$@" "$build/bench_$name" --benchmark_repetitions="$reps" \
+        --benchmark_out="$work/$name.json" --benchmark_out_format=json
 }
 
-# The drawing runs on the desktop renderer: SDL's OpenGL renderer on Mesa inside Xvfb.
-bench draw xvfb-run -a -s "-screen 0 1024x768x24"
-bench step
-bench hittest
-bench raster
-bench screenshot
+# The drawing runs on the desktop renderer: SDL's OpenGL renderer on Mesa inside Xvfb. The
+# benchmarks with goals run three times and report the median run, as the machine may be shared.
+bench draw 3 xvfb-run -a -s "-screen 0 1024x768x24"
+bench step 3
+bench hittest 1
+bench raster 1
+bench screenshot 1
 
 echo "== cold start"
 script="$work/first-frame.txt"
@@ -52,8 +65,10 @@ if [ -n "$commit" ] && [ -n "$(git -C "$root" status --porcelain -- src bench CM
     commit="$commit with local changes"
 fi
 
+flags="$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:[A-Z]*=//p' "$build/CMakeCache.txt") $extra_flags"
+
 echo "== report"
 python3 "$here/report.py" --results "$work" --out "$root/docs/PERFORMANCE.md" --nproc "$cores" \
-    --commit "$commit" \
+    --commit "$commit" --flags "$flags" --load "$load_before / $(cut -d' ' -f1-3 /proc/loadavg)" \
     --cold-command "hyperfine --warmup 3 --runs 30 'lurkpaw --headless --data-dir DIR --script FILE'"
 echo "wrote $root/docs/PERFORMANCE.md"

@@ -7,9 +7,15 @@
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/SpotClips.h"
 #include "game/levels/TutorialScene.h"
+#include "game/minigame/CatNDogRain.h"
+#include "game/screens/EpisodeComplete.h"
+#include "game/screens/GamePause.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/MenuScreen.h"
 #include "game/screens/TARNLoader.h"
 #include "game/services/Services.h"
+#include "game/ui/CustomButton.h"
+#include "game/ui/HorizontalFullscreenMenu.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -35,6 +41,20 @@ void registerGame(runtime::Library& library) {
 
     library.bindBaseClass("InteractiveObject",
                           [](const runtime::Symbol& s) { return runtime::make<InteractiveObject>(s); });
+    library.bindBaseClass("CustomButton",
+                          [](const runtime::Symbol& s) { return runtime::make<CustomButton>(s); });
+    library.bindBaseClass("MenuItem", [](const runtime::Symbol& s) { return runtime::make<MenuItem>(s); });
+    library.bindBaseClass("EpisodeContinue",
+                          [](const runtime::Symbol& s) { return runtime::make<EpisodeContinue>(s); });
+    bind<MenuScreen>(library, "MenuScreen");
+    bind<HorizontalFullscreenMenu>(library, "HorizontalFullscreenMenu");
+    bind<GamePause>(library, "GamePause");
+    bind<GameOver>(library, "GameOver");
+    bind<EpisodeComplete>(library, "EpisodeComplete");
+    bind<EndScreen>(library, "EndScreen");
+    bind<EndScreenNew>(library, "EndScreenNew");
+    bind<CatNDogRain>(library, "CatNDogRain");
+
     HidingSpotScene::registerMembers(library);
     TutorialScene::registerAll(library);
     bindDrawn<CarParking>(library, "CarParking");

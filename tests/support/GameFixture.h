@@ -25,6 +25,8 @@ namespace testsupport {
 // assets and a fresh data directory, headless on the virtual clock, console captured. restart()
 // ends the run (stopGame, stores saved) and starts another one on the same data directory.
 class GameFixture : public ::testing::Test {
+    TempDir m_tmp;  // first: the paths below are made from it
+
 protected:
     using Binder = std::function<void(runtime::Library&)>;
 
@@ -71,7 +73,6 @@ protected:
     std::vector<std::string> console;
 
 private:
-    TempDir m_tmp;
     std::unique_ptr<runtime::Runtime> m_rt;
 };
 

@@ -14,6 +14,10 @@ RuntimeFixture::~RuntimeFixture() {
     runtime::Console::setSink({});
 }
 
+void RuntimeFixture::TearDown() {
+    m_rt.reset();
+}
+
 void RuntimeFixture::start() {
     runtime::RuntimeOptions options;
     options.assetsDir = LURKPAW_FIXTURES_DIR;

@@ -20,6 +20,8 @@ class RuntimeFixture : public ::testing::Test {
 protected:
     RuntimeFixture();
     ~RuntimeFixture() override;
+    // Drops the runtime before the test's own members go, since leaving the stage runs handlers.
+    void TearDown() override;
 
     runtime::Runtime& rt() { return *m_rt; }
     runtime::Stage& stage() { return m_rt->stage(); }

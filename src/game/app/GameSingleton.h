@@ -105,13 +105,15 @@ public:
     void onAdEvent(runtime::Event& e);
     AdvertExtension& adverts() { return *m_ads; }
 
+    // After an advert opportunity: wait 2000 ms when an advert has been received, else at once.
+    void changeWithAdvertDelay(const ScreenKind& kind);
+
     static inline const std::string SHOW_EXIT = "showExit";
     static inline const std::string LOGGED_IN = "loggedIn";
     static inline const std::string DIALOG_SUCCESS = "DialogSuccess";
     static inline const std::string DIALOG_FAIL = "DialogFail";
 
 private:
-    void changeWithAdvertDelay(const ScreenKind& kind);
     void showAdvert();
     void onLoggedIn(runtime::Event&);
     void runFacebook(const std::string& fun, const FbObject& obj);

@@ -68,13 +68,17 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
         std::vector<DisplayObjectPtr> subtree;
         collect(child, subtree);
         for (auto& o : subtree) {
-            if (!o->stage()) continue;
+            // A handler may have taken it off already, or moved it out of this subtree.
+            if (!o->stage() || !o->isWithin(child.get())) continue;
             Event e(Event::REMOVED_FROM_STAGE);
             o->dispatchEvent(e);
         }
         // A handler may have moved the child already.
         index = getChildIndex(child.get());
         if (index < 0) return child;
+        // The subtree as the handlers left it: what they moved out stays, what they made goes too.
+        subtree.clear();
+        collect(child, subtree);
         for (auto& o : subtree) o->setStage(nullptr);
     }
     m_children.erase(m_children.begin() + index);

@@ -28,6 +28,9 @@ LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name
         return;
     }
     std::string aside = m_path + ".corrupt-" + std::to_string(m_platform.epochMsAtStart());
+    // Moving onto an earlier copy would delete it (a fixed clock repeats the start time).
+    for (int n = 2; m_platform.fileExists(aside); ++n)
+        aside = m_path + ".corrupt-" + std::to_string(m_platform.epochMsAtStart()) + "-" + std::to_string(n);
     if (m_platform.renameFile(m_path, aside))
         Console::line("store: " + m_path + " is not valid JSON; moved aside to " + aside +
                       "; starting fresh");

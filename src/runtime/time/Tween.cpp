@@ -104,8 +104,10 @@ void Tweens::update(double now) {
     m_tweens.erase(
         std::remove_if(m_tweens.begin(), m_tweens.end(), [](auto& r) { return r.tween->finished(); }),
         m_tweens.end());
-    auto lines = m_timelines;
-    for (auto& tl : lines) tl->update(now);
+    {
+        auto lines = m_timelines;  // completions may make timelines; this copy must be gone before the sweep
+        for (auto& tl : lines) tl->update(now);
+    }
     // A timeline with nothing left to play is held only by whoever made it.
     m_timelines.erase(std::remove_if(m_timelines.begin(), m_timelines.end(),
                                      [](auto& tl) { return tl->empty() && tl.use_count() == 1; }),

@@ -43,8 +43,7 @@ TEST_F(MainTest, StartsUpInTheFixedOrder) {
     ASSERT_GE(store, 0);
     EXPECT_LT(store, fadeIn);
     EXPECT_LT(fadeIn, loading);
-    EXPECT_EQ(audioLog(),
-              (std::vector<std::string>{"load BgSound.ogg", "stopAll", "play BgSound.ogg loops=100"}))
+    EXPECT_EQ(audioLog(), (std::vector<std::string>{"stopAll", "play BgSound.ogg loops=100"}))
         << "the meows are prepared but not played; the music starts once";
     EXPECT_EQ(analytics().size(), 3u);
 
@@ -178,17 +177,15 @@ TEST_F(MainTest, BackDuringALevelShowsAFreshHomeScreenAndEndsTheGame) {
 TEST_F(MainTest, MusicStartsOnceStopsAndRestartsFromTheBeginning) {
     boot();
     game().playMusic();
-    EXPECT_EQ(audioLog(),
-              (std::vector<std::string>{"load BgSound.ogg", "stopAll", "play BgSound.ogg loops=100"}))
+    EXPECT_EQ(audioLog(), (std::vector<std::string>{"stopAll", "play BgSound.ogg loops=100"}))
         << "PLAY_MUSIC while playing does nothing";
     EXPECT_TRUE(main().musicPlaying());
     game().stopMusic();
     EXPECT_FALSE(main().musicPlaying());
     game().playMusic();
     game().playMusic();
-    EXPECT_EQ(audioLog(),
-              (std::vector<std::string>{"load BgSound.ogg", "stopAll", "play BgSound.ogg loops=100", "stop 0",
-                                        "stopAll", "play BgSound.ogg loops=100"}));
+    EXPECT_EQ(audioLog(), (std::vector<std::string>{"stopAll", "play BgSound.ogg loops=100", "stop 0",
+                                                    "stopAll", "play BgSound.ogg loops=100"}));
 }
 
 TEST_F(MainTest, AMeowIsOneOfSixChosenUniformly) {

@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Fixture, ButtonHitArea,
                                          ButtonHit{"CatButton", 1, 1, false},    // the dot's empty corner
                                          ButtonHit{"HitButton", 10, 10, true},
                                          ButtonHit{"HitButton", 45, 30, true},  // undrawn, but in the hit box
-                                         ButtonHit{"HitButton", 0.5, 0.5, false}));  // past its rounded corner
+                                         ButtonHit{"HitButton", 0.5, 0.5,
+                                                   false}));  // past its rounded corner
 
 using SimpleButtonTest = testsupport::RuntimeFixture;
 

@@ -102,8 +102,9 @@ TEST_F(StageTest, ATapTravelsThePathFixedAtThePress) {
     screen->addChild(panel);
     stage().addChild(screen);
     const Log types{MouseEvent::MOUSE_DOWN, MouseEvent::TOUCH_BEGIN, MouseEvent::MOUSE_UP, MouseEvent::CLICK};
-    for (DisplayObject* o : {static_cast<DisplayObject*>(target.get()), static_cast<DisplayObject*>(panel.get()),
-                             static_cast<DisplayObject*>(screen.get()), static_cast<DisplayObject*>(&stage())})
+    for (DisplayObject* o :
+         {static_cast<DisplayObject*>(target.get()), static_cast<DisplayObject*>(panel.get()),
+          static_cast<DisplayObject*>(screen.get()), static_cast<DisplayObject*>(&stage())})
         record(*o, types);
     Sprite* raw = panel.get();
     target->addListener(MouseEvent::MOUSE_DOWN, [&](Event&) { screen->removeChild(raw); });
@@ -159,18 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
     Stage, Propagation,
     testing::Values(
         PropagationCase{"Bubbles", nullptr, nullptr, {"target1", "target2", "panel", "stage"}},
-        PropagationCase{"StopAtTarget", [](Event& e, DisplayObject&) { e.stopPropagation(); }, nullptr,
+        PropagationCase{"StopAtTarget",
+                        [](Event& e, DisplayObject&) { e.stopPropagation(); },
+                        nullptr,
                         {"target1", "target2"}},
-        PropagationCase{"StopImmediateAtTarget", [](Event& e, DisplayObject&) { e.stopImmediatePropagation(); },
-                        nullptr, {"target1"}},
-        PropagationCase{"StopAtPanel", nullptr, [](Event& e) { e.stopPropagation(); },
-                        {"target1", "target2", "panel"}},
-        PropagationCase{"PreventDefault", [](Event& e, DisplayObject&) { e.preventDefault(); }, nullptr,
+        PropagationCase{"StopImmediateAtTarget",
+                        [](Event& e, DisplayObject&) { e.stopImmediatePropagation(); },
+                        nullptr,
+                        {"target1"}},
+        PropagationCase{
+            "StopAtPanel", nullptr, [](Event& e) { e.stopPropagation(); }, {"target1", "target2", "panel"}},
+        PropagationCase{"PreventDefault",
+                        [](Event& e, DisplayObject&) { e.preventDefault(); },
+                        nullptr,
                         {"target1", "target2", "panel", "stage(prevented)"}},
         // A listener removed from an object the event has not reached yet does not run there.
-        PropagationCase{"RemovedAhead",
-                        [](Event&, DisplayObject& panel) { panel.removeListener(MouseEvent::CLICK, panelToken); },
-                        nullptr, {"target1", "target2", "stage"}}),
+        PropagationCase{
+            "RemovedAhead",
+            [](Event&, DisplayObject& panel) { panel.removeListener(MouseEvent::CLICK, panelToken); },
+            nullptr,
+            {"target1", "target2", "stage"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SlopCase {
@@ -220,7 +229,9 @@ TEST_F(StageTest, DraggingKeepsTheGrabOffsetWithinTheBounds) {
     auto piece = boxSprite("piece", 20, 20);
     panel->addChild(piece);
     stage().addChild(panel);
-    piece->addListener(MouseEvent::MOUSE_DOWN, [&](Event&) { piece->startDrag(false, Rect{0, 0, 200, 100}); });
+    piece->addListener(MouseEvent::MOUSE_DOWN, [&](Event&) {
+        piece->startDrag(false, Rect{0, 0, 200, 100});
+    });
 
     rt().pointerDown(130, 30);  // 10, 10 into the piece
     rt().pointerMove(150, 60);

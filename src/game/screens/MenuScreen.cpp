@@ -1,0 +1,79 @@
+#include "game/screens/MenuScreen.h"
+
+#include <cmath>
+
+#include "game/app/GameSingleton.h"
+#include "game/data/Values.h"
+#include "game/ui/HorizontalFullscreenMenu.h"
+#include "runtime/Runtime.h"
+#include "runtime/display/TextField.h"
+
+namespace lurkpaw {
+
+namespace {
+std::string listText(const std::vector<ScreenKind>& v) {
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i].name;
+    return s;
+}
+std::string listText(const std::vector<double>& v) {
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + numberText(v[i]);
+    return s;
+}
+
+// Without the episode file there is nothing to choose; the player should be told, not shown
+// an empty screen (the back key still leads home).
+std::shared_ptr<runtime::TextField> noEpisodesNotice() {
+    auto t = runtime::make<runtime::TextField>();
+    runtime::TextStyle st;
+    st.size = 26;
+    st.bold = true;
+    st.width = 640;
+    st.height = 120;
+    st.wordWrap = true;
+    st.align = runtime::TextAlign::Center;
+    st.color = 0x3b2a20;
+    t->setStyle(st);
+    t->setText("The episodes could not be loaded.\nPlease restart the game. (Back: home)");
+    t->name = "noEpisodes";
+    t->x = 80;
+    t->y = 190;
+    return t;
+}
+}  // namespace
+
+MenuScreen::MenuScreen() : MovieClip("MenuScreen") {
+    auto& game = GameSingleton::getInstance();
+    game.trackPage("Menu");
+    const auto* episodes = game.getEpisodeData();
+    if (!episodes) {
+        m_debug.show("no episode data: the episode file was not loaded");
+        addChild(noEpisodesNotice());
+        return;
+    }
+    for (auto& ep : *episodes) {
+        _episode_linkages.push_back(ep.icon);
+        double taps = ep.taps ? *ep.taps : std::nan("");
+        _episode_lock.push_back(taps > 0 ? 0 : 1);
+    }
+    m_debug.show("_episode_linkages: " + listText(_episode_linkages));
+    m_debug.show("_episode_lock: " + listText(_episode_lock));
+    m_menu = runtime::make<HorizontalFullscreenMenu>();
+    m_menu->name = "menu";
+    m_menu->MENU_ITEMS_ARR = _episode_linkages;
+    m_menu->MENU_LOCK_ARR = _episode_lock;
+    m_menu->MENU_ITEM_REST_X = 327;
+    m_menu->MENU_ITEM_REST_Y = 222;
+    m_menu->MENU_ITEM_ENTRY_X = 1127;
+    m_menu->MENU_ITEM_ENTRY_Y = 222;
+    m_menu->addEventListener(HorizontalFullscreenMenu::MENU_CLICK, this, &MenuScreen::onMenuClick);
+    addChild(m_menu);
+}
+
+void MenuScreen::onMenuClick(runtime::Event&) {
+    m_menu->removeEventListener(HorizontalFullscreenMenu::MENU_CLICK, this, &MenuScreen::onMenuClick);
+    GameSingleton::getInstance().startFromEpisode(m_menu->_currentItem);
+}
+
+}  // namespace lurkpaw

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "runtime/display/MovieClip.h"
+
+namespace lurkpaw {
+
+// An arrow of the paging menu: frame 1 disabled, frame 2 enabled. A tap stops right here (no
+// listener above it, the stage's tap counter included, sees it) and says "CustomClick".
+class CustomButton : public runtime::MovieClip {
+public:
+    explicit CustomButton(const runtime::Symbol& symbol);
+    bool enableButton() const { return currentFrame() != 1; }
+    void setEnableButton(bool on);
+    static inline const std::string CUSTOM_CLICK = "CustomClick";
+
+private:
+    void onTap(runtime::Event& e);
+};
+
+// An episode icon: frame 1 locked (takes no taps), frame 2 unlocked with a live button `btn`.
+// A tap on it says "CustomClick", which the item answers with "MenuClick".
+class MenuItem : public runtime::MovieClip {
+public:
+    explicit MenuItem(const runtime::Symbol& symbol);
+    static inline const std::string MENU_CLICK = "MenuClick";
+
+private:
+    void frame2();
+    void onBtn(runtime::Event&);
+    void onCustomClick(runtime::Event&);
+};
+
+}  // namespace lurkpaw

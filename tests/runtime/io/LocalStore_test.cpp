@@ -1,0 +1,138 @@
+#include "runtime/io/LocalStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/common/Files.h"
+#include "support/RuntimeFixture.h"
+
+namespace runtime {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LocalStoreTest : public testsupport::RuntimeFixture {
+protected:
+    void TearDown() override {
+        platform::setAtomicWriteFaultForTest({});
+        RuntimeFixture::TearDown();
+    }
+    std::string storeFile() const { return dataPath("data/lpw2.json"); }
+    void writeStoreFile(const std::string& content) const {
+        fs::create_directories(dataPath("data"));
+        std::ofstream(storeFile(), std::ios::binary) << content;
+    }
+    std::vector<std::string> filesWith(const std::string& part) const {
+        std::vector<std::string> found;
+        for (auto& e : fs::directory_iterator(dataPath("data")))
+            if (e.path().filename().string().find(part) != std::string::npos)
+                found.push_back(e.path().string());
+        return found;
+    }
+    static std::string contentOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(LocalStoreTest, WhatIsFlushedIsReadByTheNextRun) {
+    auto* store = rt().store("lpw2");
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->data().empty());
+    store->data()["clicks"] = 51;
+    store->data()["found"] = {"Backyard1", "Kitchen2"};
+    ASSERT_TRUE(store->flush());
+    const nlohmann::json saved = store->data();
+    EXPECT_EQ(store->path(), storeFile());
+
+    restart();
+    EXPECT_EQ(rt().store("lpw2")->data(), saved);
+
+    // Quitting flushes every open store.
+    rt().store("lpw2")->data()["clicks"] = 52;
+    rt().quit(0);
+    restart();
+    EXPECT_EQ(rt().store("lpw2")->data()["clicks"], 52);
+}
+
+TEST_F(LocalStoreTest, ANameThatCannotBeAFileNameIsRefused) {
+    for (const char* name : {"../lpw2", "a/b", "", "lpw2.json"}) {
+        console.clear();
+        EXPECT_EQ(rt().store(name), nullptr) << name;
+        EXPECT_EQ(consoleWith("cannot be a store name").size(), 1u) << name;
+    }
+}
+
+class StoreWriteFault : public LocalStoreTest,
+                        public testing::WithParamInterface<platform::AtomicWriteStep> {};
+
+TEST_P(StoreWriteFault, LeavesTheOldContent) {
+    auto* store = rt().store("lpw2");
+    store->data()["version"] = 1;
+    ASSERT_TRUE(store->flush());
+    const std::string before = contentOf(storeFile());
+
+    const auto failing = GetParam();
+    platform::setAtomicWriteFaultForTest([failing](platform::AtomicWriteStep s) { return s == failing; });
+    store->data()["version"] = 2;
+    EXPECT_FALSE(store->flush());
+    platform::setAtomicWriteFaultForTest({});
+    EXPECT_EQ(consoleWith("store: could not write " + storeFile()).size(), 1u);
+    EXPECT_EQ(contentOf(storeFile()), before);
+    EXPECT_TRUE(filesWith(".tmp").empty());
+
+    restart();
+    EXPECT_EQ(rt().store("lpw2")->data()["version"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalStore, StoreWriteFault,
+                         testing::Values(platform::AtomicWriteStep::Open, platform::AtomicWriteStep::Write,
+                                         platform::AtomicWriteStep::Sync, platform::AtomicWriteStep::Rename));
+
+class CorruptStore : public LocalStoreTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CorruptStore, IsMovedAsideAndTheStoreStartsEmpty) {
+    writeStoreFile(GetParam());
+    auto* store = rt().store("lpw2");
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->data().is_object());
+    EXPECT_TRUE(store->data().empty());
+
+    auto aside = filesWith(".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(contentOf(aside[0]), GetParam());
+    EXPECT_FALSE(fs::exists(storeFile()));
+    EXPECT_EQ(consoleWith("moved aside to " + aside[0]).size(), 1u);
+
+    store->data()["fresh"] = true;
+    ASSERT_TRUE(store->flush());
+    restart();
+    EXPECT_EQ(rt().store("lpw2")->data()["fresh"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalStore, CorruptStore, testing::Values("{\"clicks\": 5", "[1, 2]", "", "lpw2"));
+
+TEST_F(LocalStoreTest, ACorruptStoreMetTwiceKeepsBothCopies) {
+    // Runs with the same start time (a fixed clock) must not overwrite the first copy.
+    platform.setEpochMsAtStart(1700000000000);
+    writeStoreFile("first {");
+    rt().store("lpw2");
+    restart();
+    writeStoreFile("second {");
+    rt().store("lpw2");
+    auto aside = filesWith(".corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents{contentOf(aside[0]), contentOf(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first {", "second {"}));
+}
+
+}  // namespace
+}  // namespace runtime
