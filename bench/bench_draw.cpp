@@ -121,10 +121,10 @@ void BM_FrameReference60(benchmark::State& state) {
     drawFrames(state, Scene::Reference);
 }
 
-BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // The GL driver's own name (e.g. llvmpipe), which SDL's renderer name ("opengl") does not tell.
 std::string glRendererString() {

@@ -167,9 +167,20 @@ def main():
     flags = f"`{a.flags.strip()} -Wall -Wextra -Werror`" if a.flags.strip() else "`-Wall -Wextra -Werror`"
     gb = f" (the Debian package, itself built as {ctx['library_build_type']})" if "library_build_type" in ctx else ""
     w(f"| Build | CMake Release, {flags}{commit}; Google Benchmark{gb} |")
+    busy = False
     if a.load:
         w(f"| Load average (1, 5, 15 min) | {a.load} (before / after the benchmarks) |")
+        try:
+            one_min = max(float(part.split()[0]) for part in a.load.split("/"))
+            busy = one_min > float(a.nproc) / 2
+        except ValueError:
+            pass
     w("")
+    if busy:
+        w("**The machine was busy** (load average above half its cores) while these figures were taken: "
+          "the drawing figures especially, where Mesa's llvmpipe rasterises on every core, come out slower "
+          "and less steady than on a quiet machine. Run the script again when it is quiet.")
+        w("")
     w("## Goals")
     w("")
     w("| Goal | Target | Measured | Met |")
@@ -203,10 +214,10 @@ def main():
           f"{int(worst(b, 'rasters_after_first_frame'))} | {spread(b)} |")
     w("")
     if not any(failed(b) for b in (empty, bg, sprites, ref)):
-        w(f"Over the empty frame, the background adds {fmt_ms(bg['mean_ms'] - empty['mean_ms'])} ms and the "
-          f"60 sprites {fmt_ms(ref['mean_ms'] - bg['mean_ms'])} ms. Under Xvfb, Mesa's llvmpipe draws every "
-          "pixel on the CPU, so the cost grows with the pixels covered; the empty frame is the clear, "
-          "the read-back and the present.")
+        w(f"Against the empty frame (the clear, the read-back and the present), the background alone adds "
+          f"{fmt_ms(bg['mean_ms'] - empty['mean_ms'])} ms and the 60 sprites alone "
+          f"{fmt_ms(sprites['mean_ms'] - empty['mean_ms'])} ms. Under Xvfb, Mesa's llvmpipe draws every pixel "
+          "on the CPU, so a frame costs in proportion to the pixels it covers and blends.")
         w("")
 
     w("## 2. Logic step (headless, virtual clock)")

@@ -40,14 +40,18 @@ bench() {  # name, repetitions, then what the program runs under (if anything)
     local name="$1" reps="$2"
     shift 2
     echo "== $name"
-    "$@" "$build/bench_$name" --benchmark_repetitions="$reps" \
+    local spread=()
+    # Repetitions of the benchmarks in one program, shuffled, so a burst of load elsewhere on a
+    # shared machine lands on all of them rather than on one.
+    [ "$reps" -gt 1 ] && spread=(--benchmark_enable_random_interleaving=true)
+    "$@" "$build/bench_$name" --benchmark_repetitions="$reps" "${spread[@]}" \
         --benchmark_out="$work/$name.json" --benchmark_out_format=json
 }
 
 # The drawing runs on the desktop renderer: SDL's OpenGL renderer on Mesa inside Xvfb. The
-# benchmarks with goals run three times and report the median run, as the machine may be shared.
-bench draw 3 xvfb-run -a -s "-screen 0 1024x768x24"
-bench step 3
+# benchmarks with goals report the median of several runs.
+bench draw 7 xvfb-run -a -s "-screen 0 1024x768x24"
+bench step 5
 bench hittest 1
 bench raster 1
 bench screenshot 1

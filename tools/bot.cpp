@@ -113,6 +113,26 @@ struct Bot {
         if (!platform.screenshot(rt, file, 1, error)) std::cerr << "bot: " << error << "\n";
     }
 
+    // A tile lock: the scene shows the code on a note (clue.clue1..3); set each tile to match.
+    bool solveTiles(DisplayObject* level) {
+        auto* box = dynamic_cast<DisplayObjectContainer*>(level);
+        auto* clue = box ? dynamic_cast<DisplayObjectContainer*>(box->getChildByName("clue")) : nullptr;
+        if (!clue) return false;
+        for (int i = 1; i <= 3; ++i) {
+            auto* tile = dynamic_cast<runtime::MovieClip*>(box->getChildByName("alpha" + std::to_string(i)));
+            auto* want = dynamic_cast<runtime::MovieClip*>(clue->getChildByName("clue" + std::to_string(i)));
+            if (!tile || !want) return false;
+            for (int n = 0; n < 4 && tile->currentFrame() != want->currentFrame(); ++n) {
+                runtime::Point at;
+                if (!reachable(tile, at)) return false;
+                tap(at);
+                rt.advance(50);
+            }
+        }
+        rt.advance(800);
+        return true;
+    }
+
     // Plays the level on show; true once another screen has replaced it.
     bool playLevel() {
         auto* level = screen();
@@ -120,6 +140,7 @@ struct Bot {
         auto gone = [&] { return screen() != level; };
         rt.advance(200);
         shot("idle");
+        if (solveTiles(level) && gone()) return true;
         for (int round = 0; round < 6 && !gone(); ++round) {
             std::set<DisplayObject*> tried;
             for (;;) {
@@ -142,8 +163,8 @@ struct Bot {
                 tried.insert(next);
                 tap(at);
                 // Watch the animation play out; the cat may show itself on the way.
-                for (int t = 0; t < 30 && !gone(); ++t) {
-                    rt.advance(100);
+                for (int t = 0; t < 60 && !gone(); ++t) {
+                    rt.advance(50);
                     if (tapCatIfSeen(level)) rt.advance(100);
                 }
             }

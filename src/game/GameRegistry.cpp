@@ -4,8 +4,10 @@
 #include "game/app/Main.h"
 #include "game/core/InteractiveObject.h"
 #include "game/levels/CarParking.h"
+#include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/SpotClips.h"
+#include "game/levels/TrickScenes.h"
 #include "game/levels/TutorialScene.h"
 #include "game/minigame/CatNDogRain.h"
 #include "game/screens/EpisodeComplete.h"
@@ -57,6 +59,8 @@ void registerGame(runtime::Library& library) {
 
     HidingSpotScene::registerMembers(library);
     TutorialScene::registerAll(library);
+    GridScene::registerAll(library);
+    registerTrickScenes(library);
     bindDrawn<CarParking>(library, "CarParking");
     bindDrawn<Market_crowPickingfish>(library, "Market_crowPickingfish");
     bindDrawn<Market_fishFall>(library, "Market_fishFall");

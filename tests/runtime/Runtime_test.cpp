@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct AdvanceCase {
     std::vector<double> calls;
     std::uint64_t steps;
 };
+
+void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Advance : public testsupport::RuntimeFixture, public testing::WithParamInterface<AdvanceCase> {};
 

@@ -160,6 +160,8 @@ std::shared_ptr<DisplayObject> MovieClip::makeChild(const Placement& p) {
     c->name = p.name;
     c->visible = p.visible;
     if (p.mouseEnabled) c->mouseEnabled = *p.mouseEnabled;
+    if (p.startFrame > 0)
+        if (auto* clip = dynamic_cast<MovieClip*>(c.get())) clip->gotoAndStop(p.startFrame);
     return c;
 }
 

@@ -107,6 +107,7 @@ struct Reader {
         p.base = {x.value_or(0), y.value_or(0), sx.value_or(1), sy.value_or(1), r.value_or(0), a.value_or(1)};
         p.visible = flag(n, "visible", true);
         if (n.attribute("mouseEnabled")) p.mouseEnabled = flag(n, "mouseEnabled", true);
+        p.startFrame = static_cast<int>(number(n, "frame").value_or(0));
         p.from = static_cast<int>(number(n, "from").value_or(1));
         p.to = static_cast<int>(number(n, "to").value_or(s.frames));
         if (p.from < 1 || p.to > s.frames || p.from > p.to) {

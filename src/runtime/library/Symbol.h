@@ -33,6 +33,7 @@ struct Placement {
     Transform base;
     bool visible = true;
     std::optional<bool> mouseEnabled;
+    int startFrame = 0;  // a clip shown stopped on this frame (0: plays from frame 1)
     std::vector<TransformKey> keys;
     unsigned states = 0;  // button symbols: bit set of ButtonState
     TextStyle textStyle;

@@ -142,15 +142,13 @@ TEST_F(MainTest, DecliningThePacedRatePromptOnlyClosesIt) {
 
 TEST_F(MainTest, BackDuringTheSplashGoesHomeAtOnceAndTheSplashReplacesItLater) {
     boot();
-    advance(1000);
-    back();
+    back();  // before the splash's files have even arrived
     ASSERT_EQ(screenClass(), "HomeScreen");
     auto* first = screen();
-    auto* firstTitle =
-        static_cast<runtime::MovieClip*>(main().child("contentLoader.contentHolder.HomeScreen"));
-    (void)firstTitle;
-    advance(3900);
+    advance(4900);
     EXPECT_EQ(screen(), first);
+    EXPECT_EQ(storedKeyValue()["configured"], true) << "the loads complete although the splash is gone";
+    EXPECT_NE(game().getEpisodeData(), nullptr);
     advance(200);
     EXPECT_EQ(countLines("JUMPING"), 1);
     EXPECT_EQ(screenClass(), "HomeScreen");
@@ -242,6 +240,11 @@ TEST_F(MainTest, ATapOnTheSceneIsHandledByTheSceneThenCharged) {
     // The marker is raised to the top and moved to the tap.
     EXPECT_EQ(main().children().back()->name, "clicker");
     EXPECT_EQ(part("clicker").x, 400);
+
+    // Beginning again while playing (the pause screen's play) does not charge twice.
+    game().gameBegin();
+    tap(400, 240);
+    EXPECT_EQ(game().clickCount, 49);
 }
 
 TEST_F(MainTest, WithABudgetOfOneTheTapThatFindsTheCatEndsTheGame) {

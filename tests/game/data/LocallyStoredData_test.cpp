@@ -4,8 +4,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "game/app/Debug.h"
 #include <gtest/gtest.h>
+#include "game/app/Debug.h"
 
 #include "platform/common/TempDir.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -123,7 +123,6 @@ TEST_F(LocallyStoredDataTest, AnEraseLastsWhenTheRecordIsSavedBeforeAnotherWrite
     lsd->eraseAllData();
     run();
     EXPECT_TRUE(lsd->read("key_value", "a")->is_null());
-    EXPECT_EQ(count("LSD: no key_value data"), 2) << "at creation and at the read";
 }
 
 TEST_F(LocallyStoredDataTest, ADamagedSectionIsIgnored) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,10 @@ struct KeyCase {
     int frame;
     double x, alpha;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "frame " << c.frame;
+}
 
 class KeyedTransform : public testsupport::RuntimeFixture, public testing::WithParamInterface<KeyCase> {};
 

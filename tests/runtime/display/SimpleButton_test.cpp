@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/RuntimeFixture.h"
 
 // CatButton draws a 20 x 20 dot when up and the 60 x 40 box when down; HitButton draws the dot
@@ -15,6 +17,10 @@ struct ButtonHit {
     double lx, ly;
     bool hits;
 };
+
+void PrintTo(const ButtonHit& c, std::ostream* os) {
+    *os << c.symbol << " at " << c.lx << ", " << c.ly;
+}
 
 class ButtonHitArea : public testsupport::RuntimeFixture, public testing::WithParamInterface<ButtonHit> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct HitCase {
     double x, y;
     const char* target;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ")";
+}
 
 class HitTest : public StageTest, public testing::WithParamInterface<HitCase> {};
 
@@ -131,6 +136,10 @@ struct PropagationCase {
     Log expected;
 };
 
+void PrintTo(const PropagationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Propagation : public StageTest, public testing::WithParamInterface<PropagationCase> {};
 
 TEST_P(Propagation, StopsWhereTheHandlersSay) {
@@ -188,6 +197,10 @@ struct SlopCase {
     Point release;
     bool tap;
 };
+
+void PrintTo(const SlopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Slop : public StageTest, public testing::WithParamInterface<SlopCase> {};
 

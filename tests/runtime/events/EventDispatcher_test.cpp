@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,10 @@ struct SnapshotCase {
     void (*act)(World&);
     Log first, second;
 };
+
+void PrintTo(const SnapshotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Snapshot : public testing::TestWithParam<SnapshotCase> {};
 

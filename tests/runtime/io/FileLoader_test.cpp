@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct BadName {
     const char* name;
     const char* why;
 };
+
+void PrintTo(const BadName& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class FileLoaderFailure : public testsupport::RuntimeFixture, public testing::WithParamInterface<BadName> {};
 

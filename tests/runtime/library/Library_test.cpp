@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct ProblemCase {
     const char* symbolBody;  // starts on line 3 of the file
     const char* message;
 };
+
+void PrintTo(const ProblemCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LibraryProblem : public testsupport::RuntimeFixture, public testing::WithParamInterface<ProblemCase> {};
 

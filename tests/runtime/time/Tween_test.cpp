@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "support/RuntimeFixture.h"
@@ -21,6 +22,10 @@ struct EaseCase {
     Ease ease;
     double atHalf;
 };
+
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << "ease " << static_cast<int>(c.ease);
+}
 
 class TweenEase : public testsupport::RuntimeFixture, public testing::WithParamInterface<EaseCase> {};
 

@@ -1,0 +1,71 @@
+#include "game/screens/HomeScreen.h"
+
+#include "game/app/GameSingleton.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+namespace screens = lurkpaw::screens;
+
+class HomeScreenTest : public testsupport::GameFixture {
+protected:
+    void bootToHome() {
+        boot();
+        advance(5100);
+        ASSERT_EQ(screenClass(), "HomeScreen");
+    }
+    runtime::MovieClip& title() {
+        return *static_cast<runtime::MovieClip*>(static_cast<runtime::MovieClip*>(screen())->child("title"));
+    }
+    runtime::DisplayObject& homePart(const std::string& path) {
+        return *static_cast<runtime::MovieClip*>(screen())->child(path);
+    }
+    int meows() {
+        int n = 0;
+        for (auto& l : audioLog()) n += l.rfind("play Meow", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(HomeScreenTest, PlayIsDeadUntilTheTitleStopsOnItsLastFrame) {
+    bootToHome();
+    EXPECT_LT(title().currentFrame(), 10) << "the first home screen plays the whole intro";
+    advance(7000);
+    ASSERT_LT(title().currentFrame(), 325);
+    tap(400, 250);
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    advance(1500);
+    ASSERT_EQ(title().currentFrame(), 325);
+    EXPECT_FALSE(title().isPlaying());
+    tapOn(homePart("title.play_btn"));
+    EXPECT_EQ(game().currentScreen.name, screens::MenuScreen.name);
+    EXPECT_EQ(meows(), 1);
+    EXPECT_FALSE(game().time1.has_value()) << "Play offers no advert";
+}
+
+TEST_F(HomeScreenTest, StoreOffersAnAdvertThenChangesAtOnce) {
+    bootToHome();
+    game().changeScreenTo(screens::HomeScreen);  // a later visit starts at "noAnim"
+    EXPECT_GE(title().currentFrame(), title().frameOfLabel("noAnim"));
+    advance(1000);
+    tapOn(homePart("title.store_btn"));
+    EXPECT_EQ(game().currentScreen.name, screens::StoreScreen.name);
+    EXPECT_TRUE(game().time1.has_value());
+    EXPECT_EQ(meows(), 1);
+}
+
+TEST_F(HomeScreenTest, LikeOpensTheMakersPageAndShareChangesNothing) {
+    bootToHome();
+    tapOn(homePart("fb_like"));
+    ASSERT_EQ(platform.openedUrls().size(), 1u);
+    EXPECT_EQ(platform.openedUrls()[0].rfind("fb://page/", 0), 0u);
+    EXPECT_EQ(platform.openedUrls()[0].size(), std::string("fb://page/").size() + 15);
+    auto* before = screen();
+    tapOn(homePart("fb_share"));
+    game().dispatchEvent(lurkpaw::GameSingleton::DIALOG_SUCCESS);
+    EXPECT_EQ(screen(), before);
+    EXPECT_FALSE(game().levelController()->getTapsForEpisode(1).has_value());
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51]"));
+}
+
+}  // namespace
