@@ -23,6 +23,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
+#include "runtime/display/TextField.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ struct Bot {
     std::string shots;
     bool quiet = false;
     int taps = 0;
+    FILE* record = nullptr;  // the session as a script the real binary replays
+    double unrecorded = 0;
+
+    void advance(double ms) {
+        rt.advance(ms);
+        unrecorded += ms;
+    }
 
     DisplayObject* screen() {
         auto* main = dynamic_cast<lurkpaw::Main*>(rt.stage().getChildAt(0));
@@ -87,6 +95,11 @@ struct Bot {
     }
 
     void tap(runtime::Point p) {
+        if (record) {
+            if (unrecorded > 0) std::fprintf(record, "wait %.0f\n", unrecorded);
+            std::fprintf(record, "tap %.4f %.4f\n", p.x, p.y);
+        }
+        unrecorded = 0;
         rt.pointerDown(p.x, p.y);
         rt.pointerUp(p.x, p.y);
         ++taps;
@@ -126,11 +139,86 @@ struct Bot {
                 runtime::Point at;
                 if (!reachable(tile, at)) return false;
                 tap(at);
-                rt.advance(50);
+                advance(50);
             }
         }
-        rt.advance(800);
+        advance(800);
         return true;
+    }
+
+    // The first visible object of that name below o (depth first), or null.
+    DisplayObject* find(DisplayObject* o, const std::string& name) {
+        auto* box = dynamic_cast<DisplayObjectContainer*>(o);
+        if (!box || !o->visible) return nullptr;
+        for (auto& c : box->children()) {
+            if (!c->visible) continue;
+            if (c->name == name) return c.get();
+            if (auto* f = find(c.get(), name)) return f;
+        }
+        return nullptr;
+    }
+
+    // Waits (in small steps, up to maxMs) until the named object can be tapped, then taps it.
+    bool tapWhenReady(const std::string& name, double maxMs) {
+        for (double t = 0; t <= maxMs; t += 50) {
+            runtime::Point at;
+            auto* s = screen();
+            if (auto* o = s ? find(s, name) : nullptr; o && reachable(o, at)) {
+                tap(at);
+                return true;
+            }
+            advance(50);
+        }
+        return false;
+    }
+
+    // Taps the named button, again and again as a player would, until the screen changes.
+    bool tapUntilLeaving(const std::string& name, double maxMs) {
+        auto* before = screen();
+        for (double t = 0; t <= maxMs; t += 500) {
+            if (!tapWhenReady(name, 500)) continue;
+            advance(450);
+            if (screen() != before) return true;
+        }
+        return false;
+    }
+
+    // The rain: tap every cat face in sight (and, once, a dog, as a careless player would);
+    // returns the result panel's next-episode budget.
+    std::string playRain() {
+        auto* game = screen();
+        if (!tapWhenReady("startBtn", 2000)) return "";
+        shot("start");
+        bool dogTapped = false, midShot = false;
+        for (double t = 0; t < 120000; t += 50) {
+            auto* result = find(game, "result_screen");
+            if (result) break;
+            auto* holder = dynamic_cast<DisplayObjectContainer*>(find(game, "rainHolder"));
+            if (holder) {
+                std::vector<DisplayObject*> faces;
+                for (auto& f : holder->children()) faces.push_back(f.get());
+                for (auto* f : faces) {
+                    runtime::Rect b = f->getBounds(nullptr);
+                    if (!f->visible || b.y < 80 || b.y > 400) continue;
+                    bool cat = f->className() == "CatFace";
+                    if (!cat && dogTapped) continue;
+                    runtime::Point at;
+                    if (!reachable(f, at)) continue;
+                    tap(at);
+                    if (!cat) dogTapped = true;
+                }
+                if (!midShot && t > 8000) {
+                    shot("rain");
+                    midShot = true;
+                }
+            }
+            advance(50);
+        }
+        advance(300);
+        shot("result");
+        auto* box = dynamic_cast<DisplayObjectContainer*>(find(game, "result_screen"));
+        auto* total = box ? dynamic_cast<runtime::TextField*>(find(box, "final_total")) : nullptr;
+        return total ? total->text() : "";
     }
 
     // Plays the level on show; true once another screen has replaced it.
@@ -138,7 +226,7 @@ struct Bot {
         auto* level = screen();
         auto keep = level->shared_from_this();
         auto gone = [&] { return screen() != level; };
-        rt.advance(200);
+        advance(200);
         shot("idle");
         if (solveTiles(level) && gone()) return true;
         for (int round = 0; round < 6 && !gone(); ++round) {
@@ -146,7 +234,7 @@ struct Bot {
             for (;;) {
                 if (gone()) return true;
                 if (tapCatIfSeen(level)) {
-                    rt.advance(100);
+                    advance(100);
                     if (gone()) return true;
                     continue;
                 }
@@ -164,15 +252,58 @@ struct Bot {
                 tap(at);
                 // Watch the animation play out; the cat may show itself on the way.
                 for (int t = 0; t < 60 && !gone(); ++t) {
-                    rt.advance(50);
-                    if (tapCatIfSeen(level)) rt.advance(100);
+                    advance(50);
+                    if (tapCatIfSeen(level)) advance(100);
                 }
             }
-            rt.advance(1000);  // something may still be on its way (a tutorial's next stop)
+            advance(1000);  // something may still be on its way (a tutorial's next stop)
         }
         return gone();
     }
 };
+
+// From a fresh start, through the screens only: the title, the menu, the levels, the
+// episode-complete screen and the mini-game, for `episodes` episodes. Returns failures.
+int playAsPlayer(Bot& bot, int episodes, int& levels) {
+    auto fail = [](const char* what) {
+        std::printf("as player: %s\n", what);
+        return 1;
+    };
+    bot.advance(5100);
+    if (!bot.tapUntilLeaving("play_btn", 12000)) return fail("the title's Play button never came alive");
+    bot.shot("menu");
+    if (!bot.tapUntilLeaving("btn", 3000)) return fail("no episode to choose in the menu");
+    int played = 0;
+    for (int n = 1; n < 400; ++n) {
+        auto* s = bot.screen();
+        std::string id = s ? s->className() : "none";
+        if (id == "EpisodeComplete") {
+            bot.advance(300);
+            bot.shot("shown");
+            if (!bot.tapUntilLeaving("btn", 4000) && !bot.tapUntilLeaving("btn2", 4000))
+                return fail("the episode-complete screen offers no button");
+            continue;
+        }
+        if (id == "CatNDogRain") {
+            std::string total = bot.playRain();
+            std::printf("mini-game: next episode budget %s\n", total.c_str());
+            if (total.empty()) return fail("the mini-game showed no result");
+            bot.advance(300);
+            if (!bot.tapUntilLeaving("continue_btn", 3000)) return fail("no continue button on the result");
+            if (++played >= episodes) return 0;
+            continue;
+        }
+        if (id == "GameOver" || id == "HomeScreen" || id == "MenuScreen" || id == "none")
+            return fail(("stuck on " + id).c_str());
+        int before = bot.taps;
+        bool done = bot.playLevel();
+        ++levels;
+        std::printf("level %-20s %s %d taps\n", id.c_str(), done ? "found in" : "NOT FINISHED after",
+                    bot.taps - before);
+        if (!done) return 1;
+    }
+    return fail("too many screens");
+}
 
 }  // namespace
 
@@ -182,6 +313,8 @@ int main(int argc, char** argv) {
     int first = 0, last = 13;
     double budget = 999;
     bool quiet = false;
+    int asPlayer = 0;
+    std::string recordFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
@@ -199,9 +332,13 @@ int main(int argc, char** argv) {
             shots = argv[++i];
         else if (a == "--quiet")
             quiet = true;
+        else if (a == "--as-player" && i + 1 < argc)
+            asPlayer = std::stoi(argv[++i]);
+        else if (a == "--record" && i + 1 < argc)
+            recordFile = argv[++i];
         else {
             std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] "
-                         "[--quiet]\n";
+                         "[--quiet] [--as-player EPISODES [--record FILE]]\n";
             return 2;
         }
     }
@@ -219,9 +356,19 @@ int main(int argc, char** argv) {
         lurkpaw::registerGame(rt.library());
         lurkpaw::startGame(rt);
         rt.activate();
-        rt.advance(5100);
         auto& game = lurkpaw::GameSingleton::getInstance();
         Bot bot{rt, platform, shots, quiet};
+        if (asPlayer > 0) {
+            if (!recordFile.empty()) bot.record = std::fopen(recordFile.c_str(), "w");
+            failures = playAsPlayer(bot, asPlayer, levels);
+            if (bot.record) {
+                if (bot.unrecorded > 0) std::fprintf(bot.record, "wait %.0f\n", bot.unrecorded);
+                std::fclose(bot.record);
+            }
+            last = first - 1;  // the episodes were played through the screens
+        } else {
+            rt.advance(5100);
+        }
         for (int ep = first; ep <= last; ++ep) {
             auto* model = game.levelController();
             if (!model || ep >= model->episodeCount()) break;

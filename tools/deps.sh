@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev librsvg2-dev libpugixml-dev nlohmann-json3-dev libicu-dev
   fonts-quicksand
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  xvfb xauth libgl1-mesa-dri sox libsox-fmt-all hyperfine
+  xvfb xauth libgl1-mesa-dri sox libsox-fmt-all hyperfine python3
 )
 
 missing=()

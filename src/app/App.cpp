@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/Game.h"
+#include "game/services/Services.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlWindowPlatform.h"
@@ -84,6 +85,7 @@ int runScript(platform::ScriptHost& host, const std::string& script) {
 
 int run(const Options& o) {
     runtime::Console::setTracing(o.trace);
+    lurkpaw::setServiceOptions({o.simulateAdverts});
     if (o.headless) {
         platform::HeadlessPlatform platform;
         int code;

@@ -48,6 +48,8 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
             o.trace = true;
         } else if (s == "--fullscreen") {
             o.fullscreen = true;
+        } else if (s == "--simulate-adverts") {
+            o.simulateAdverts = true;
         } else if (s == "--version") {
             o.version = true;
         } else if (s == "--help" || s == "-h") {
@@ -84,6 +86,8 @@ Usage: lurkpaw [options]
   --screenshot-scale S    pixels per stage unit in screenshots (default 1: 800 x 480)
   --trace                 also print the runtime's effects as lines starting with "# "
   --fullscreen            start in full screen (F11 toggles)
+  --simulate-adverts      stand in for an advert network: placeholder adverts arrive,
+                          show and close, so the advert delays can be played
   --version               print the version and exit
   --help                  print this and exit
 

@@ -17,6 +17,7 @@ struct Options {
     double screenshotScale = 1;
     bool trace = false;
     bool fullscreen = false;
+    bool simulateAdverts = false;
     bool version = false;
     bool help = false;
 };

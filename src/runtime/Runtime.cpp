@@ -53,11 +53,10 @@ void Runtime::advance(double ms) {
 }
 
 void Runtime::collect(DisplayObject* o) {
-    if (dynamic_cast<MovieClip*>(o))
-        m_clips.push_back(std::static_pointer_cast<DisplayObject>(o->shared_from_this()));
+    if (o->asMovieClip()) m_clips.push_back(std::static_pointer_cast<DisplayObject>(o->shared_from_this()));
     if (o->hasEventListener(Event::ENTER_FRAME))
         m_frameListeners.push_back(std::static_pointer_cast<DisplayObject>(o->shared_from_this()));
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
+    if (auto* c = o->asContainer())
         for (auto& ch : c->children()) collect(ch.get());
 }
 

@@ -45,7 +45,12 @@ GameSingleton& GameSingleton::getInstance() {
 }
 
 void GameSingleton::release() {
-    if (instance()) instance()->removeAllListeners();
+    if (auto& g = instance()) {
+        g->removeAllListeners();
+        // The extensions' listeners hold the controller, which holds the extensions.
+        g->m_ads->removeAllListeners();
+        g->m_fb->removeAllListeners();
+    }
     instance().reset();
 }
 

@@ -13,12 +13,18 @@ namespace lurkpaw {
 namespace {
 std::string listText(const std::vector<ScreenKind>& v) {
     std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + v[i].name;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) s += ",";
+        s += v[i].name;
+    }
     return s;
 }
 std::string listText(const std::vector<double>& v) {
     std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? "," : "") + numberText(v[i]);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) s += ",";
+        s += numberText(v[i]);
+    }
     return s;
 }
 

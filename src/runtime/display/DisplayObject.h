@@ -71,6 +71,10 @@ public:
         (void)stagePoint, (void)m;
         return false;
     }
+    // Cheap kind tests for the per-step walk of the tree (no dynamic_cast per object per step).
+    virtual class MovieClip* asMovieClip() { return nullptr; }
+    virtual class DisplayObjectContainer* asContainer() { return nullptr; }
+
     // Takes taps itself (clips, buttons, enabled text fields), rather than passing them to its parent.
     virtual bool isInteractive() const { return false; }
 

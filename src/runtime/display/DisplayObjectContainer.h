@@ -41,6 +41,7 @@ public:
     void render(RenderContext& ctx, const Matrix& m, double a) override;
     bool hitsContent(Point stagePoint, const Matrix& m) const override;
     bool isInteractive() const override { return true; }
+    DisplayObjectContainer* asContainer() override { return this; }
     // The object that takes a tap at `stagePoint` in this subtree, or null.
     DisplayObject* findTarget(Point stagePoint, const Matrix& m);
 

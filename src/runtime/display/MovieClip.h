@@ -59,6 +59,7 @@ public:
     }
 
     void afterConstruct() override;
+    MovieClip* asMovieClip() override { return this; }
     // One timeline step: the runtime calls it once per frame while the clip is displayed.
     void advanceFrame();
     std::uint64_t createdAtStep() const { return m_createdStep; }

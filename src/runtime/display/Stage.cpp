@@ -19,7 +19,8 @@ std::vector<DisplayObjectPtr> Stage::pathTo(DisplayObject* target) {
     std::vector<DisplayObjectPtr> path;
     for (DisplayObject* o = target; o; o = o->parent()) {
         if (o == this) {
-            path.push_back(std::static_pointer_cast<DisplayObject>(shared_from_this()));
+            // Not owning: the stage outlives every path, and a press held at exit would be a cycle.
+            path.push_back(DisplayObjectPtr(DisplayObjectPtr(), this));
             break;
         }
         auto* p = o->parent();
