@@ -7,9 +7,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 cat >"$tmp/play.txt" <<SCRIPT
-# a comment, then the door is tapped and allowed to play
+# a comment, then the door (a child of the root clip) is tapped and allowed to play
 wait 100
-tap @door
+tap @/door
 wait 100
 tree
 screenshot $tmp/shot.png

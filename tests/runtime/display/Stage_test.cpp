@@ -266,6 +266,16 @@ TEST_F(StageTest, DraggingKeepsTheGrabOffsetWithinTheBounds) {
     EXPECT_DOUBLE_EQ(piece->y, 45);
 }
 
+TEST_F(StageTest, APressStillHeldWhenTheRuntimeEndsLetsTheTreeGo) {
+    auto piece = boxSprite("piece", 100, 100);
+    stage().addChild(piece);
+    std::weak_ptr<Sprite> watch = piece;
+    piece.reset();
+    rt().pointerDown(120, 120);
+    restart();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(StageTest, TheBackKeyGoesToTheStage) {
     auto main = showMain();
     std::vector<int> atStage;
