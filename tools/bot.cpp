@@ -24,6 +24,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/TextField.h"
+#include "runtime/display/TreePrinter.h"
 
 namespace {
 
@@ -86,9 +87,17 @@ struct Bot {
         if (!box || !o->visible) return;
         for (auto& c : box->children()) {
             if (!c->visible) continue;
-            if (c->name == "catBtn" || c->name == "kitty")
+            bool cat =
+                c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" || c->name == "eyeBtn";
+            // A basket shows its cat without a button: tapping it again is how it is caught.
+            if (auto* clip = dynamic_cast<runtime::MovieClip*>(c.get());
+                clip && clip->className() == "Basket")
+                cat = clip->currentLabel() == "kitty";
+            if (cat)
                 cats.push_back(c.get());
-            else if (!c->name.empty() && (depth == 0 || dynamic_cast<runtime::SimpleButton*>(c.get())))
+            else if (depth == 0 && (!c->name.empty() || dynamic_cast<runtime::MovieClip*>(c.get())))
+                things.push_back(c.get());
+            else if (!c->name.empty() && dynamic_cast<runtime::SimpleButton*>(c.get()))
                 things.push_back(c.get());
             collect(c.get(), cats, things, depth + 1);
         }
@@ -387,6 +396,8 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 if (!done) {
                     ++failures;
+                    // What the bot saw, so the failure can be read without a rerun.
+                    if (auto* left = bot.screen()) runtime::printTree(*left, std::cout);
                     break;
                 }
             }
