@@ -10,8 +10,12 @@
 namespace lurkpaw {
 
 namespace {
+// A level or mini-game needs a class of its own; an icon may be a plain drawn symbol.
 bool resolves(const std::string& name) {
     return runtime::Runtime::current().library().hasClass(name);
+}
+bool drawn(const std::string& name) {
+    return runtime::Runtime::current().library().knows(name);
 }
 
 std::string trimmed(std::string s) {
@@ -26,7 +30,7 @@ LevelController::LevelController(const pugi::xml_document& doc) {
     for (auto ep : doc.child("episodes").children("episode")) {
         EpisodeRecord r;
         std::string icon = ep.attribute("icon").value();
-        if (!resolves(icon))
+        if (!drawn(icon))
             runtime::Console::line("episodes.xml: episode " + std::to_string(number) +
                                    ": no menu icon class \"" + icon + "\"");
         r.icon = ScreenKind::of(icon);
