@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,6 +75,50 @@ void GameFixture::tap(double x, double y) {
 void GameFixture::tapOn(const runtime::DisplayObject& o) {
     runtime::Rect b = o.getBounds(nullptr);
     tap(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+std::optional<runtime::Point> GameFixture::reachablePoint(const runtime::DisplayObject& o,
+                                                          const runtime::DisplayObject* except) {
+    if (!o.visibleOnStage()) return std::nullopt;
+    runtime::Rect b = o.getBounds(nullptr);
+    if (b.empty()) return std::nullopt;
+    auto inside = [&](const runtime::DisplayObject* hit) {
+        for (auto* p = hit; p; p = p->parent()) {
+            if (p == except) return false;
+            if (p == &o) return true;
+        }
+        return false;
+    };
+    // From the centre outwards, so the point found is well inside where possible.
+    constexpr int kSteps = 12;
+    for (int ring = 0; ring <= kSteps; ++ring)
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                runtime::Point p{b.x + b.width * (0.5 + i * 0.5 / (kSteps + 1)),
+                                 b.y + b.height * (0.5 + j * 0.5 / (kSteps + 1))};
+                if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 480) continue;
+                if (inside(m_rt->stage().hitTarget(p))) return p;
+            }
+    return std::nullopt;
+}
+
+bool GameFixture::tapReachable(const runtime::DisplayObject& o) {
+    auto p = reachablePoint(o);
+    if (p) tap(p->x, p->y);
+    return p.has_value();
+}
+
+void GameFixture::playLevels(const std::vector<std::string>& ids, Binder extra) {
+    makeOwnAssets();
+    std::ofstream out(ownData("episodes.xml"));
+    out << "<episodes><episode id=\"0\" icon=\"MenuItem_1\">";
+    for (auto& id : ids) out << "<level id=\"" << id << "\"/>";
+    out << "</episode></episodes>";
+    out.close();
+    boot(std::move(extra));
+    advance(5100);
+    game().startFromEpisode(0);
 }
 
 void GameFixture::back() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ protected:
     void advance(double ms) { m_rt->advance(ms); }
     void tap(double x, double y);
     void tapOn(const runtime::DisplayObject& o);
+    // A stage point where a tap reaches o or something inside it (what lies on top, a HUD or a
+    // neighbour, is taken into account) and not `except` (a part of o); none when o is hidden or
+    // covered everywhere.
+    std::optional<runtime::Point> reachablePoint(const runtime::DisplayObject& o,
+                                                 const runtime::DisplayObject* except = nullptr);
+    // Taps o at a reachable point; false (and no tap) when there is none.
+    bool tapReachable(const runtime::DisplayObject& o);
     void back();
 
     // The screen the screen host shows, and its class name ("" when none).
@@ -66,6 +74,9 @@ protected:
     // data/ (the shipped files copied); tests then change or remove its files.
     std::string makeOwnAssets();
     std::string ownData(const std::string& name) const { return m_tmp.path("assets/data/" + name); }
+    // Boots on own assets whose only episode holds `ids`, waits for the home screen and starts
+    // that episode (its budget is the first-run one, 51 taps).
+    void playLevels(const std::vector<std::string>& ids, Binder extra = {});
 
     std::string assetsDir;
     std::string dataDir;
