@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "GameBench.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -126,6 +128,76 @@ BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->M
 BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
+// A real game screen, booted on the real assets and shown on the home screen after its intro (or
+// a level scene reached from there, its tap counter showing as in play). Each frame steps the
+// runtime one frame before drawing, so the screen's animations play.
+void drawGame(benchmark::State& state, const std::string& scene) {
+    platform::HeadlessPlatform services;
+    bench::GameRun run(services);
+    auto& rt = run.rt();
+    rt.advance(bench::kHomeAfterIntroMs);
+    const std::string shown = scene.empty() ? "HomeScreen" : scene;
+    if (!scene.empty()) {
+        run.changeTo(scene);
+        run.game().gameBegin();
+    }
+    if (run.screen() != shown) {
+        state.SkipWithError(("the game shows " + run.screen() + ", not " + shown).c_str());
+        return;
+    }
+
+    ReadBackRenderer renderer(*g_renderer);
+    rt.render(renderer);
+    const int rastersInFirstFrame = rt.art().rasterCount();
+    // A second of frames before timing, so the art its animations bring in is rasterised.
+    const int warmUpFrames = static_cast<int>(1000 / rt.frameMs());
+    for (int i = 0; i < warmUpFrames; ++i) {
+        rt.advance(rt.frameMs());
+        rt.render(renderer);
+    }
+    const int rastersBeforeTiming = rt.art().rasterCount();
+
+    bench::IterationTimes times(state);
+    double stepMs = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        SDL_PumpEvents();
+        times.start();
+        const auto t0 = std::chrono::steady_clock::now();
+        rt.advance(rt.frameMs());
+        stepMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        rt.render(renderer);
+        times.stop();
+        ++frames;
+    }
+    times.report();
+    benchmark::DoNotOptimize(renderer.lastPixel());
+    state.counters["step_mean_ms"] = frames ? stepMs / static_cast<double>(frames) : 0;
+    state.counters["rasters_first_frame"] = rastersInFirstFrame;
+    state.counters["rasters_warm_up"] = rastersBeforeTiming - rastersInFirstFrame;
+    state.counters["rasters_after_first_frame"] = rt.art().rasterCount() - rastersBeforeTiming;
+    if (run.screen() != shown) state.SkipWithError(("the game moved on to " + run.screen()).c_str());
+    if (renderer.lastPixel() == 0xff000000u) state.SkipWithError("the frame stayed black: nothing was drawn");
+    rt.art().forgetRenderer(g_renderer);
+}
+
+// The hiding-spot scenes measured; the page reports the heaviest of them.
+const std::vector<std::string> kGameScenes = {"Bedroom1", "RestaurentKitchen1", "FishMarketLevel1",
+                                              "CarParking", "DhobiGhat1"};
+
+void registerGameFrames() {
+    std::vector<std::string> missing;
+    auto add = [](const std::string& label, const std::string& scene) {
+        benchmark::RegisterBenchmark(("BM_FrameGame/" + label).c_str(), drawGame, scene)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
+    };
+    add("HomeScreen", "");
+    for (auto& name : bench::drawnClasses(kGameScenes, missing)) add(name, name);
+    bench::reportMissing(missing);
+}
+
 // The GL driver's own name (e.g. llvmpipe), which SDL's renderer name ("opengl") does not tell.
 std::string glRendererString() {
     using GetString = const unsigned char* (*)(unsigned int);
@@ -176,6 +248,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!openWindow()) return 1;
+    registerGameFrames();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     closeWindow();

@@ -15,6 +15,9 @@ import sys
 FRAME_RATIO_GOAL = 3.0  # reference frame / empty frame
 STEP_GOAL_MS = 0.2
 COLD_START_GOAL_MS = 200.0
+SCREEN_CHANGE_GOAL_MS = 2.0
+SCENE_CREATE_GOAL_MS = 2.0
+GAME_FRAME_RATIO_GOAL = 3.0  # a real game screen's frame / empty frame
 
 
 def load(path):
@@ -27,7 +30,8 @@ def runs(doc):
     the median aggregate; "_reps" holds the single runs."""
     reps, median = {}, {}
     for b in doc.get("benchmarks", []):
-        name = b.get("run_name", b["name"]).split("/min_time")[0].replace("/manual_time", "")
+        name = b.get("run_name", b["name"]).replace("/manual_time", "")
+        name = name.split("/min_time")[0].split("/iterations")[0]
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
                 median[name] = b
@@ -86,6 +90,21 @@ def failed(b):
     return b is None or b.get("error_occurred", False)
 
 
+def with_prefix(rs, prefix):
+    """Label after the prefix -> run, in the program's order (repetitions run shuffled)."""
+    found = [(name[len(prefix):], b) for name, b in rs.items() if name.startswith(prefix)]
+    return sorted(found, key=lambda nb: nb[1].get("family_index", 0))
+
+
+def missing_note(*docs):
+    names = []
+    for d in docs:
+        for n in d.get("context", {}).get("not_in_library", "").split():
+            if n not in names:
+                names.append(n)
+    return f"Not in the library (not drawn yet), so not measured: {', '.join(f'`{n}`' for n in names)}." if names else ""
+
+
 def cpu_model():
     try:
         with open("/proc/cpuinfo") as f:
@@ -115,6 +134,8 @@ def main():
     hit = runs(load(os.path.join(r, "hittest.json")))
     raster = runs(load(os.path.join(r, "raster.json")))
     shot = runs(load(os.path.join(r, "screenshot.json")))
+    game_doc = load(os.path.join(r, "game.json"))
+    game = runs(game_doc)
     cold = load(os.path.join(r, "coldstart.json"))["results"][0]
 
     ctx = draw_doc.get("context", {})
@@ -145,6 +166,43 @@ def main():
                       f"{fmt_ms(st['mean_ms'])} ms", st["mean_ms"] <= STEP_GOAL_MS))
     else:
         goals.append(("Logic step", f"≤ {STEP_GOAL_MS:g} ms", "benchmark failed", False))
+    # The game itself: real screens drawn, screen changes, scene construction.
+    home = draw.get("BM_FrameGame/HomeScreen")
+    scenes = [(n, b) for n, b in with_prefix(draw, "BM_FrameGame/") if n != "HomeScreen"]
+    drawn_scenes = [(n, b) for n, b in scenes if not failed(b)]
+    heaviest = max(drawn_scenes, key=lambda nb: nb[1]["mean_ms"]) if drawn_scenes else None
+    for label, b in (("Home screen after its intro", home),
+                     (f"Heaviest hiding-spot scene (`{heaviest[0]}`, of {len(scenes)})" if heaviest
+                      else "Heaviest hiding-spot scene", heaviest[1] if heaviest else None)):
+        label = f"{label}: frame (one step + drawing) vs. empty frame, mean"
+        if failed(b) or failed(empty):
+            goals.append((label, f"≤ {GAME_FRAME_RATIO_GOAL:g}×", "benchmark failed", False))
+            continue
+        ratio = b["mean_ms"] / empty["mean_ms"]
+        goals.append((label, f"≤ {GAME_FRAME_RATIO_GOAL:g}×",
+                      f"{ratio:.2f}× ({fmt_ms(b['mean_ms'])} ms / {fmt_ms(empty['mean_ms'])} ms; "
+                      f"p99 {fmt_ms(b['p99_ms'])} ms)", ratio <= GAME_FRAME_RATIO_GOAL))
+    changes = with_prefix(game, "BM_ScreenChange/")
+    for name, b in changes:
+        label = f"Screen change to `{name}` (built and placed, art cached), mean"
+        if failed(b):
+            goals.append((label, f"≤ {SCREEN_CHANGE_GOAL_MS:g} ms", "benchmark failed", False))
+        else:
+            goals.append((label, f"≤ {SCREEN_CHANGE_GOAL_MS:g} ms",
+                          f"{fmt_ms(b['mean_ms'])} ms (p99 {fmt_ms(b['p99_ms'])} ms)",
+                          b["mean_ms"] <= SCREEN_CHANGE_GOAL_MS))
+    if not changes:
+        goals.append(("Screen change", f"≤ {SCREEN_CHANGE_GOAL_MS:g} ms", "benchmark failed", False))
+    creates = with_prefix(game, "BM_SceneCreate/")
+    made = [(n, b) for n, b in creates if not failed(b)]
+    if made and len(made) == len(creates):
+        n, b = max(made, key=lambda nb: nb[1]["mean_ms"])
+        goals.append((f"Level scene construction alone, slowest of {len(made)} (`{n}`), mean",
+                      f"≤ {SCENE_CREATE_GOAL_MS:g} ms", f"{fmt_ms(b['mean_ms'])} ms (p99 {fmt_ms(b['p99_ms'])} ms)",
+                      b["mean_ms"] <= SCENE_CREATE_GOAL_MS))
+    else:
+        goals.append(("Level scene construction alone", f"≤ {SCENE_CREATE_GOAL_MS:g} ms", "benchmark failed",
+                      False))
     cold_mean = cold["mean"] * 1000.0
     cold_ok = all(c == 0 for c in cold.get("exit_codes", [0]))
     goals.append(("Cold start to the first drawn frame (whole process), mean", f"≤ {COLD_START_GOAL_MS:g} ms",
@@ -218,6 +276,35 @@ def main():
           f"{fmt_ms(bg['mean_ms'] - empty['mean_ms'])} ms and the 60 sprites alone "
           f"{fmt_ms(sprites['mean_ms'] - empty['mean_ms'])} ms. Under Xvfb, Mesa's llvmpipe draws every pixel "
           "on the CPU, so a frame costs in proportion to the pixels it covers and blends.")
+        w("")
+
+    w("### Real game screens")
+    w("")
+    w("The game booted as the binary boots it on `assets/` (fresh data folder, seed 1), advanced "
+      "14 s of virtual time so the home screen has finished its intro; a level scene is "
+      "then shown with `GameSingleton::changeScreenTo` and the game begun (tap counter on screen). After one "
+      "second of untimed frames, each timed frame is `Runtime::advance(25)` (one step, so the animations "
+      "play) then `Runtime::render` into the same window, with the same read-back. The ratio is against the "
+      "empty frame above.")
+    w("")
+    w("| Screen | Mean (ms) | p99 (ms) | Max (ms) | Of which the step, mean (ms) | vs. empty | Frames | "
+      "Rasterised in first frame | in the untimed second | in timed frames | Mean of each run (ms) |")
+    w("|---|---|---|---|---|---|---|---|---|---|---|")
+    for name, b in [("HomeScreen", home)] + scenes:
+        label = "Home screen, after its intro" if name == "HomeScreen" else f"`{name}`"
+        if heaviest and name == heaviest[0]:
+            label += " (heaviest)"
+        if failed(b):
+            w(f"| {label} | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | | | | |")
+            continue
+        vs = f"{b['mean_ms'] / empty['mean_ms']:.2f}×" if not failed(empty) else "n/a"
+        w(f"| {label} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | {fmt_ms(worst(b, 'max_ms'))} | "
+          f"{fmt_ms(b['step_mean_ms'])} | {vs} | {int(total(b, 'samples'))} | {int(b['rasters_first_frame'])} | "
+          f"{int(worst(b, 'rasters_warm_up'))} | {int(worst(b, 'rasters_after_first_frame'))} | {spread(b)} |")
+    w("")
+    note = missing_note(draw_doc)
+    if note:
+        w(note)
         w("")
 
     w("## 2. Logic step (headless, virtual clock)")
@@ -298,6 +385,63 @@ def main():
     w(f"| {fmt_ms(cold_mean)} | {fmt_ms(cold['max'] * 1000)} | {fmt_ms(cold['min'] * 1000)} | "
       f"{fmt_ms(cold['stddev'] * 1000)} | {len(cold.get('times', []))} | {yes_no(cold_ok)} |")
     w("")
+
+    w("## 7. Screen changes and scene construction (headless, real assets)")
+    w("")
+    w("The game booted on `assets/` as above and left on the home screen after its intro. A change is "
+      "`GameSingleton::changeScreenTo(ScreenKind::of(name))`: the screen host drops the screen shown (the "
+      "previous instance of the same one) and builds and places a fresh instance. Before timing, the "
+      "target is shown and drawn once (headless), so its art is read and rasterised and the figure is the "
+      "logic and the tree; one untimed step follows each change, so every screen lives a frame as in play.")
+    w("")
+    n_game_reps = max((len(b.get("_reps", [])) for _, b in changes), default=0)
+    if n_game_reps > 1:
+        w(f"Each benchmark ran {n_game_reps} times; the tables give the median run, and the last column "
+          "each run's mean.")
+        w("")
+    w("| Change to | Mean (ms) | p99 (ms) | Max (ms) | Changes | Objects in the new screen | "
+      "Rasterised after warm-up | Mean of each run (ms) |")
+    w("|---|---|---|---|---|---|---|---|")
+    for name, b in changes:
+        if failed(b):
+            w(f"| `{name}` | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | |")
+            continue
+        w(f"| `{name}` | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | {fmt_ms(worst(b, 'max_ms'))} | "
+          f"{int(total(b, 'samples'))} | {int(b['objects'])} | {int(worst(b, 'rasters_after_warm_up'))} | "
+          f"{spread(b)} |")
+    w("")
+    colds = with_prefix(game, "BM_ScreenChangeCold/")
+    if colds:
+        w("The first change to a level in a fresh run (a new boot for each sample, the home screen after its "
+          "intro): the scene's art files are read for the first time and nothing of it has been drawn.")
+        w("")
+        w("| First change to | Mean (ms) | p99 (ms) | Max (ms) | Runs |")
+        w("|---|---|---|---|---|")
+        for name, b in colds:
+            if failed(b):
+                w(f"| `{name}` | failed: {b.get('error_message', '') if b else 'missing'} | | | |")
+                continue
+            w(f"| `{name}` | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | {fmt_ms(worst(b, 'max_ms'))} | "
+              f"{int(total(b, 'samples'))} |")
+        w("")
+    w("Construction alone: `rt.library().create(name)` on the booted game, the scene neither placed nor kept "
+      "(its destruction untimed). A scene that builds its content on placement (the grid scenes) does that "
+      "work in the screen change above, not here.")
+    w("")
+    w("| Scene | Mean (ms) | p99 (ms) | Max (ms) | Made | Objects | First construction in the run (ms) | "
+      "Mean of each run (ms) |")
+    w("|---|---|---|---|---|---|---|---|")
+    for name, b in creates:
+        if failed(b):
+            w(f"| `{name}` | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | |")
+            continue
+        w(f"| `{name}` | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | {fmt_ms(worst(b, 'max_ms'))} | "
+          f"{int(total(b, 'samples'))} | {int(b['objects'])} | {fmt_ms(b['first_create_ms'])} | {spread(b)} |")
+    w("")
+    note = missing_note(game_doc)
+    if note:
+        w(note)
+        w("")
 
     tmp = a.out + ".tmp"
     os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)

@@ -52,6 +52,7 @@ bench() {  # name, repetitions, then what the program runs under (if anything)
 # benchmarks with goals report the median of several runs.
 bench draw 7 xvfb-run -a -s "-screen 0 1024x768x24"
 bench step 5
+bench game 5
 bench hittest 1
 bench raster 1
 bench screenshot 1

@@ -110,13 +110,13 @@ bool GameFixture::tapReachable(const runtime::DisplayObject& o) {
 }
 
 void GameFixture::playLevels(const std::vector<std::string>& ids, Binder extra) {
-    makeOwnAssets();
+    if (assetsDir == LURKPAW_ASSETS_DIR) makeOwnAssets();
     std::ofstream out(ownData("episodes.xml"));
     out << "<episodes><episode id=\"0\" icon=\"MenuItem_1\">";
     for (auto& id : ids) out << "<level id=\"" << id << "\"/>";
     out << "</episode></episodes>";
     out.close();
-    boot(std::move(extra));
+    restart(std::move(extra));
     advance(5100);
     game().startFromEpisode(0);
 }

@@ -74,7 +74,7 @@ protected:
     // data/ (the shipped files copied); tests then change or remove its files.
     std::string makeOwnAssets();
     std::string ownData(const std::string& name) const { return m_tmp.path("assets/data/" + name); }
-    // Boots on own assets whose only episode holds `ids`, waits for the home screen and starts
+    // (Re)boots on own assets whose only episode holds `ids`, waits for the home screen and starts
     // that episode (its budget is the first-run one, 51 taps).
     void playLevels(const std::vector<std::string>& ids, Binder extra = {});
 

@@ -23,6 +23,7 @@ protected:
 
     void playLevels(const std::vector<std::string>& ids, Binder extra = {}) {
         GameFixture::playLevels(ids, std::move(extra));
+        flow.clear();
         auto& g = game();
         auto note = [this](std::string what) {
             flow.push_back({std::move(what), game().clickCount});
@@ -37,6 +38,12 @@ protected:
     int count(const std::string& what) const {
         int n = 0;
         for (auto& r : flow) n += r.what == what;
+        return n;
+    }
+    // Meow sounds the shell has played so far.
+    int meowsPlayed() {
+        int n = 0;
+        for (auto& l : audioLog()) n += l.rfind("play Meow", 0) == 0;
         return n;
     }
     std::vector<std::string> flowNames() const {

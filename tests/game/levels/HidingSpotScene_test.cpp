@@ -170,9 +170,11 @@ TEST_P(CatInSpotTest, TheCatIsInItsSpotOnEveryVisitAndTappingItEndsTheLevelOnce)
         auto btnPtr = std::static_pointer_cast<runtime::DisplayObject>(btn->shared_from_this());
         flow.clear();
         double before = game().clickCount;
+        int meowed = meowsPlayed();
         ASSERT_TRUE(tapReachable(*btn));
 
         EXPECT_EQ(count("MEOW"), 1);
+        EXPECT_EQ(meowsPlayed(), meowed + 1);
         EXPECT_EQ(s->numChildren(), 0);
         EXPECT_NE(scene(), s);
         for (auto& o : spots) EXPECT_FALSE(listensToTaps(*o)) << o->name << " is released";
@@ -346,25 +348,16 @@ TEST_F(HidingSpotSceneTest, TheFishMarketCatIsWithTheThirdSellerOnlyInMember4) {
         auto* hidden = part(t, "aunty3");
         ASSERT_TRUE(hidden);
         EXPECT_FALSE(hidden->visible);
+        // Where she takes taps when shown...
         hidden->visible = true;
-        runtime::Rect where = hidden->getBounds(nullptr);
+        auto at = reachablePoint(*hidden);
         hidden->visible = false;
-        ASSERT_GT(where.width, 0);
-        InteractiveObject* beneath = nullptr;
-        runtime::Point at;
-        for (int i = 1; i < 10 && !beneath; ++i)
-            for (int j = 1; j < 10 && !beneath; ++j) {
-                at = {where.x + where.width * i / 10, where.y + where.height * j / 10};
-                for (auto* h = rt().stage().hitTarget(at); h; h = h->parent()) {
-                    ASSERT_NE(h, hidden);
-                    if (auto* io = dynamic_cast<InteractiveObject*>(h); io && !io->showCat) beneath = io;
-                }
-            }
-        if (beneath) {
-            tap(at.x, at.y);
-            EXPECT_EQ(beneath->currentFrame(), 2) << beneath->name << " takes the tap";
-            std::cerr << "DEBUG beneath " << beneath->name << "\n";
-        }
+        ASSERT_TRUE(at);
+        // ...a tap now reaches what lies beneath.
+        for (auto* h = rt().stage().hitTarget(*at); h; h = h->parent()) ASSERT_NE(h, hidden);
+        tap(at->x, at->y);
+        EXPECT_EQ(hidden->currentFrame(), 1);
+        EXPECT_EQ(scene(), t);
         frames(80);
         findCat(member(id));
     }

@@ -1,0 +1,213 @@
+#include "game/screens/GamePause.h"
+
+#include "game/app/GameEvent.h"
+#include "game/app/GameSingleton.h"
+#include "game/app/Main.h"
+#include "game/services/Services.h"
+#include "runtime/display/TextField.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using lurkpaw::GameSingleton;
+using lurkpaw::ScreenEvent;
+using testsupport::FixtureScene;
+namespace screens = lurkpaw::screens;
+
+// The first episode played to its third level (49 taps left), on the fixture's stand-in scenes.
+class InterruptTest : public testsupport::GameFixture {
+protected:
+    void playToThirdLevel(bool adverts = false) {
+        if (adverts) lurkpaw::setServiceOptions({true});
+        boot(FixtureScene::bindToShippedLevels);
+        advance(5100);
+        game().startFromEpisode(0);
+        tap(400, 240);
+        tap(400, 240);
+        ASSERT_EQ(screenClass(), "Tutorial_03");
+        ASSERT_EQ(game().clickCount, 49);
+        // What the controller asks for and when an advert is shown, in order.
+        game().addListener(ScreenEvent::CHANGE_SCREEN, [this](runtime::Event& e) {
+            flow.push_back(static_cast<ScreenEvent&>(e).jumptToScreen.name);
+        });
+        game().adverts().addListener(lurkpaw::AdvertExtension::PRESENTED,
+                                     [this](runtime::Event&) { flow.push_back("advert"); });
+    }
+    lurkpaw::GamePause* openPause() {
+        tapOn(*main().clicks());
+        return dynamic_cast<lurkpaw::GamePause*>(main().children().back().get());
+    }
+    bool pauseShown() {
+        for (auto& c : main().children())
+            if (dynamic_cast<lurkpaw::GamePause*>(c.get())) return true;
+        return false;
+    }
+    runtime::DisplayObject& part(runtime::DisplayObject* in, const std::string& path) {
+        return *static_cast<runtime::MovieClip*>(in)->child(path);
+    }
+    std::string counterText() { return main().clicks()->getChild<runtime::TextField>("clicksCount")->text(); }
+    void runOutOfTaps() {
+        game().clickCount = 1;
+        tap(400, 240);
+        advance(2100);  // with an advert received, the game-over screen waits for it
+        ASSERT_EQ(screenClass(), "GameOver");
+        flow.clear();
+    }
+    std::vector<std::string> flow;
+};
+
+TEST_F(InterruptTest, ResumeActsOnTouchDownAndCostsNothing) {
+    playToThirdLevel();
+    auto* level = screen();
+    auto* pause = openPause();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(game().game_on);
+    auto at = reachablePoint(part(pause, "playBtn"));
+    ASSERT_TRUE(at);
+    rt().pointerDown(at->x, at->y);
+    EXPECT_FALSE(pauseShown()) << "the finger coming down is enough";
+    EXPECT_TRUE(game().game_on);
+    EXPECT_TRUE(main().clicks()->visible);
+    rt().pointerUp(at->x, at->y);
+    EXPECT_EQ(game().clickCount, 49) << "resuming is not a tap of the level";
+    EXPECT_EQ(counterText(), "49");
+    EXPECT_EQ(screen(), level) << "the level underneath is the same, not reloaded";
+    EXPECT_EQ(FixtureScene::log().size(), 2u);
+
+    tap(400, 240);
+    EXPECT_EQ(game().clickCount, 48) << "taps are charged again";
+}
+
+TEST_F(InterruptTest, RestartStartsTheEpisodeAgainWithItsRecordedBudget) {
+    playToThirdLevel();
+    auto* pause = openPause();
+    ASSERT_TRUE(tapReachable(part(pause, "restartBtn")));
+    EXPECT_FALSE(pauseShown());
+    EXPECT_EQ(screenClass(), "Tutorial_01");
+    EXPECT_EQ(game().currentEpisode(), 0);
+    // The recorded 51 comes back; the restarting tap reaches the stage after the game began and
+    // is charged like any tap of the level.
+    EXPECT_EQ(game().clickCount, 50);
+    EXPECT_TRUE(game().game_on);
+    EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_01"}));
+}
+
+struct WayOut {
+    const char* button;
+    const char* screen;
+};
+
+class PauseWayOutTest : public InterruptTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(PauseWayOutTest, OffersAnAdvertAfterTheScreenChange) {
+    playToThirdLevel(true);
+    ASSERT_TRUE(game().adLoaded);
+    auto* pause = openPause();
+    ASSERT_TRUE(tapReachable(part(pause, GetParam().button)));
+    EXPECT_EQ(flow, (std::vector<std::string>{GetParam().screen, "advert"}));
+    EXPECT_TRUE(game().time1.has_value());
+    EXPECT_EQ(screenClass(), GetParam().screen);
+    EXPECT_FALSE(pauseShown());
+    EXPECT_FALSE(game().game_on);
+    EXPECT_EQ(game().clickCount, 49);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PauseWayOutTest,
+                         ::testing::Values(WayOut{"menuBtn", "MenuScreen"}, WayOut{"homeBtn", "HomeScreen"}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+class GameOverWayOutTest : public InterruptTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(GameOverWayOutTest, LeavesWithoutAnAdvert) {
+    playToThirdLevel(true);
+    runOutOfTaps();
+    game().time1.reset();
+    ASSERT_TRUE(tapReachable(part(screen(), GetParam().button)));
+    EXPECT_EQ(flow, (std::vector<std::string>{GetParam().screen}));
+    EXPECT_FALSE(game().time1.has_value());
+    EXPECT_EQ(screenClass(), GetParam().screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameOverWayOutTest,
+                         ::testing::Values(WayOut{"menu_btn", "MenuScreen"}, WayOut{"home_btn", "HomeScreen"}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(InterruptTest, ReplayRestartsTheEpisodeFromItsFirstLevel) {
+    playToThirdLevel();
+    runOutOfTaps();
+    EXPECT_FALSE(main().clicks()->visible);
+    ASSERT_TRUE(tapReachable(part(screen(), "replay_btn")));
+    EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_01"}));
+    EXPECT_EQ(game().clickCount, 50) << "the recorded 51, less the replaying tap";
+    EXPECT_TRUE(game().game_on);
+}
+
+struct StoreCase {
+    const char* button;
+    bool adverts;
+};
+
+class GameOverStoreTest : public InterruptTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(GameOverStoreTest, BothStoreButtonsOfferAnAdvertThenOpenTheStore) {
+    playToThirdLevel(GetParam().adverts);
+    runOutOfTaps();
+    game().time1.reset();
+    ASSERT_TRUE(tapReachable(part(screen(), GetParam().button)));
+    EXPECT_TRUE(game().time1.has_value()) << "an advert opportunity";
+    if (GetParam().adverts) {
+        EXPECT_EQ(flow, (std::vector<std::string>{"advert"}));
+        advance(1600);  // the advert is gone, the game-over screen still shown
+        ASSERT_EQ(screenClass(), "GameOver");
+        ASSERT_TRUE(tapReachable(part(screen(), "home_btn")));
+        EXPECT_EQ(game().currentScreen.name, "GameOver") << "one choice: the other buttons are dead";
+        advance(375);
+        EXPECT_EQ(game().currentScreen.name, "GameOver");
+        advance(50);
+    }
+    EXPECT_EQ(game().currentScreen.name, screens::StoreScreen.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameOverStoreTest,
+                         ::testing::Values(StoreCase{"store_btn", false}, StoreCase{"free_btn", false},
+                                           StoreCase{"store_btn", true}, StoreCase{"free_btn", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.button) + (info.param.adverts ? "_advert" : "");
+                         });
+
+TEST_F(InterruptTest, ASuccessfulShareReplaysTheLostLevelWithTheReward) {
+    playToThirdLevel();
+    game().unlockEpisodes(1, 40);
+    runOutOfTaps();
+    ASSERT_TRUE(tapReachable(part(screen(), "sharecontinue_btn")));
+    EXPECT_EQ(screenClass(), "GameOver") << "the share itself changes nothing";
+
+    game().dispatchEvent(GameSingleton::DIALOG_SUCCESS);
+    EXPECT_EQ(game().clickCount, 10);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51, 50]")) << "the latest episode +10";
+    EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_03"}));
+    EXPECT_EQ(screenClass(), "Tutorial_03");
+    EXPECT_TRUE(main().clicks()->visible);
+    EXPECT_EQ(counterText(), "10");
+    tap(400, 240);
+    EXPECT_EQ(game().clickCount, 9) << "charged again";
+
+    game().dispatchEvent(GameSingleton::DIALOG_SUCCESS);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51, 50]")) << "rewarded once";
+    EXPECT_EQ(game().clickCount, 9);
+}
+
+TEST_F(InterruptTest, AFailedShareLeavesTheGameOverScreenLive) {
+    playToThirdLevel();
+    runOutOfTaps();
+    auto* over = screen();
+    game().dispatchEvent(GameSingleton::DIALOG_FAIL);
+    EXPECT_EQ(screen(), over);
+    EXPECT_EQ(game().clickCount, 0);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51]"));
+    EXPECT_TRUE(flow.empty());
+    ASSERT_TRUE(tapReachable(part(over, "menu_btn")));
+    EXPECT_EQ(screenClass(), "MenuScreen");
+}
+
+}  // namespace
