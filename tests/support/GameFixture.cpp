@@ -36,7 +36,7 @@ void GameFixture::boot(Binder extra) {
     runtime::RuntimeOptions o;
     o.assetsDir = assetsDir;
     o.dataDir = dataDir;
-    o.seed = 7;
+    o.seed = seed;
     m_rt = std::make_unique<runtime::Runtime>(platform, o);
     m_rt->library().loadDirectory(assetsDir + "/library");
     lurkpaw::registerGame(m_rt->library());

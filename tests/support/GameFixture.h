@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,7 @@ protected:
 
     std::string assetsDir;
     std::string dataDir;
+    std::uint64_t seed = 7;  // the runtime's random numbers, from the next boot
     platform::HeadlessPlatform platform;
     std::vector<std::string> console;
 

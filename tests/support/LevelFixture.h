@@ -25,9 +25,7 @@ protected:
         GameFixture::playLevels(ids, std::move(extra));
         flow.clear();
         auto& g = game();
-        auto note = [this](std::string what) {
-            flow.push_back({std::move(what), game().clickCount});
-        };
+        auto note = [this](std::string what) { flow.push_back({std::move(what), game().clickCount}); };
         g.addListener(lurkpaw::ScreenEvent::MEOW, [note](runtime::Event&) { note("MEOW"); });
         g.addListener(lurkpaw::GameEvent::GAME_END, [note](runtime::Event&) { note("GAME_END"); });
         g.addListener(lurkpaw::ScreenEvent::CHANGE_SCREEN, [note](runtime::Event& e) {

@@ -37,9 +37,17 @@ void GamePause::close() {
 
 void GamePause::onPlay(runtime::Event&) {
     auto& game = GameSingleton::getInstance();
+    // The release of this press still travels the path it began on, through this overlay to the
+    // stage, where the resumed game would charge it as a tap of the level.
+    addEventListener(MouseEvent::CLICK, this, &GamePause::swallowResumeTap);
     close();
     if (game.textField) game.textField->visible = true;
     game.gameBegin();
+}
+
+void GamePause::swallowResumeTap(runtime::Event& e) {
+    removeEventListener(MouseEvent::CLICK, this, &GamePause::swallowResumeTap);
+    e.stopPropagation();
 }
 
 void GamePause::onRestart(runtime::Event&) {

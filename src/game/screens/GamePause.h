@@ -12,6 +12,7 @@ public:
 private:
     void onAdded(runtime::Event&);
     void onPlay(runtime::Event&);
+    void swallowResumeTap(runtime::Event& e);
     void onRestart(runtime::Event&);
     void onMenu(runtime::Event&);
     void onHome(runtime::Event&);

@@ -19,11 +19,15 @@ SDL_BlendMode premultipliedBlendMode() {
 
 class SdlTexture : public runtime::Texture {
 public:
-    SdlTexture(SDL_Texture* handle, int width, int height, bool premultiplied, std::shared_ptr<bool> alive)
+    SdlTexture(SDL_Texture* handle, int width, int height, bool premultiplied, std::shared_ptr<bool> alive,
+               bool opaque = false, SDL_BlendMode blend = SDL_BLENDMODE_BLEND)
         : m_handle(handle),
           m_width(width),
           m_height(height),
           m_premultiplied(premultiplied),
+          m_opaque(opaque),
+          m_blend(blend),
+          m_current(blend),
           m_alive(std::move(alive)) {}
     ~SdlTexture() override {
         if (m_handle && *m_alive) SDL_DestroyTexture(m_handle);
@@ -35,14 +39,31 @@ public:
     int height() const override { return m_height; }
     SDL_Texture* handle() const { return m_handle; }
     bool premultiplied() const { return m_premultiplied; }
+    // Every pixel fully opaque: drawn at full alpha it needs no blending, which saves the
+    // rasteriser a read of what lies beneath (a full-screen background is the common case).
+    void useBlend(bool fullAlpha) const {
+        SDL_BlendMode want = m_opaque && fullAlpha ? SDL_BLENDMODE_NONE : m_blend;
+        if (want == m_current) return;
+        SDL_SetTextureBlendMode(m_handle, want);
+        m_current = want;
+    }
 
 private:
     SDL_Texture* m_handle;  // null when the upload failed: such a texture draws nothing
     int m_width;
     int m_height;
     bool m_premultiplied;
+    bool m_opaque;
+    SDL_BlendMode m_blend;
+    mutable SDL_BlendMode m_current;
     std::shared_ptr<bool> m_alive;
 };
+
+bool allOpaque(const runtime::Image& image) {
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255) return false;
+    return true;
+}
 
 bool supportsPremultipliedBlend(SDL_Renderer* renderer) {
     SDL_Texture* probe =
@@ -101,7 +122,9 @@ std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Imag
         SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     }
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive);
+    SDL_BlendMode blend = m_premultipliedBlend ? premultipliedBlendMode() : SDL_BLENDMODE_BLEND;
+    return std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive,
+                                        allOpaque(image), blend);
 }
 
 void SdlRenderer::beginFrame() {
@@ -135,6 +158,7 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
         m_scale, 0, 0, m_scale, static_cast<double>(m_stageRect.x), static_cast<double>(m_stageRect.y)};
     runtime::Matrix m = stageToOutput * imageToStage;
     auto a8 = static_cast<Uint8>(std::lround(alpha * 255));
+    tex->useBlend(a8 == 255);
     // Premultiplied colour must fade with its alpha; straight colour fades through alpha alone.
     SDL_Color color = tex->premultiplied() ? SDL_Color{a8, a8, a8, a8} : SDL_Color{255, 255, 255, a8};
 

@@ -91,7 +91,8 @@ TEST_F(InteractiveObjectTest, AReleasedSpotReactsToNothingWhateverFrameItShows) 
     ASSERT_TRUE(cat);
 
     for (auto* o : {&paw, &peek, &bare}) o->removeListeners();
-    EXPECT_FALSE(bare.hasListener(runtime::MouseEvent::CLICK, &bare, &InteractiveObject::handleInteractiveObject))
+    EXPECT_FALSE(
+        bare.hasListener(runtime::MouseEvent::CLICK, &bare, &InteractiveObject::handleInteractiveObject))
         << "a spot never tapped loses its own handler";
     EXPECT_FALSE(empty->hasListener("animComplete", &paw, &InteractiveObject::handleAnimComplete));
     EXPECT_FALSE(withCat->hasListener("reset", &peek, &InteractiveObject::handleReset));

@@ -39,7 +39,8 @@ TEST_F(CarParkingTest, EachVisitHidesTheCatBehindOneOfTheFiveCarsAboutEquallyOft
         ASSERT_LE(n, 5);
         ++picks[n];
         ASSERT_EQ(park->getChild<Clip>("kitty")->currentFrame(), n);
-        for (int i = 1; i <= 5; ++i) ASSERT_EQ(park->carMove(car(i)), i == n) << "car " << i << ", pick " << n;
+        for (int i = 1; i <= 5; ++i)
+            ASSERT_EQ(park->carMove(car(i)), i == n) << "car " << i << ", pick " << n;
     }
     for (int i = 1; i <= 5; ++i) {
         EXPECT_GT(picks[i], kVisits / 5 * 0.7) << "car " << i;

@@ -33,8 +33,14 @@ const std::vector<Family>& families() {
          "Bedroom",
          {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"},
          {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}},
-        {"BedroomMumbai", "BedroomMumbai", {"lamps", "slippers", "wardrobe"}, {"lamps", "slippers", "wardrobe"}},
-        {"Canteen", "Canteen", {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, {"cObj1", "cObj3", "cObj4", "cObj5", ""}},
+        {"BedroomMumbai",
+         "BedroomMumbai",
+         {"lamps", "slippers", "wardrobe"},
+         {"lamps", "slippers", "wardrobe"}},
+        {"Canteen",
+         "Canteen",
+         {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"},
+         {"cObj1", "cObj3", "cObj4", "cObj5", ""}},
         {"Chinese1_",
          "Chinese1_",
          {"cObj1", "cObj2", "cObj3", "cObj4", "cObj5"},
@@ -53,12 +59,18 @@ const std::vector<Family>& families() {
          "RestaurentKitchen",
          {"RkObj1", "RkObj2", "RkObj3", "RkObj4", "RkObj5"},
          {"RkObj1", "RkObj2", "RkObj3", "RkObj4", "RkObj5"}},
-        {"RoadSide", "RoadSide", {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}, {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}},
+        {"RoadSide",
+         "RoadSide",
+         {"rsObj1", "rsObj2", "rsObj3", "rsObj4"},
+         {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}},
         {"ShoeShop",
          "ShoeShop",
          {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"},
          {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"}},
-        {"SlideMumbai", "SlideMumbai", {"pString", "seesaw", "car", "swing"}, {"pString", "seesaw", "car", "swing"}},
+        {"SlideMumbai",
+         "SlideMumbai",
+         {"pString", "seesaw", "car", "swing"},
+         {"pString", "seesaw", "car", "swing"}},
         {"StoreRoom",
          "StoreRoom",
          {"SrObj1", "SrObj2", "SrObj3", "SrObj4", "SrObj5", "SrObj6"},
@@ -116,7 +128,9 @@ const Member& member(const std::string& id) {
 
 class HidingSpotSceneTest : public testsupport::LevelFixture {
 protected:
-    InteractiveObject* spot(const ClipPtr& s, const std::string& name) { return part<InteractiveObject>(s, name); }
+    InteractiveObject* spot(const ClipPtr& s, const std::string& name) {
+        return part<InteractiveObject>(s, name);
+    }
 
     // Taps the member's cat spot, lets its cat animation play and taps the cat.
     void findCat(const Member& m) {
@@ -262,7 +276,8 @@ TEST(HidingSpotMembers, TheGameKnowsEveryMemberWithItsSpots) {
             std::string id = f.prefix + std::to_string(i + 1);
             ASSERT_TRUE(byId.count(id)) << id;
             auto& m = *byId[id];
-            EXPECT_EQ(std::vector<std::string>(m.family->spots.begin(), m.family->spots.end()), f.spots) << id;
+            EXPECT_EQ(std::vector<std::string>(m.family->spots.begin(), m.family->spots.end()), f.spots)
+                << id;
             EXPECT_EQ(m.catSpot ? m.catSpot : "", f.catByMember[i]) << id;
         }
     }
@@ -319,7 +334,8 @@ TEST_F(HidingSpotSceneTest, TheCatInTheBottleOfCanteen5ComesOutOnceAndEndsTheLev
 }
 
 TEST_F(HidingSpotSceneTest, TheFishMarketCatIsWithTheThirdSellerOnlyInMember4) {
-    playLevels({"FishMarketLevel4", "FishMarketLevel1", "FishMarketLevel2", "FishMarketLevel3", "FishMarketLevel5"});
+    playLevels(
+        {"FishMarketLevel4", "FishMarketLevel1", "FishMarketLevel2", "FishMarketLevel3", "FishMarketLevel5"});
     auto s = scene();
     ASSERT_EQ(s->className(), "FishMarketLevel4");
     for (auto& name : member("FishMarketLevel4").family->spots) EXPECT_FALSE(spot(s, name)->showCat) << name;

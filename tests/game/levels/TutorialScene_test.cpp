@@ -50,10 +50,12 @@ TEST_F(TutorialSceneTest, EachTutorialWaitsAtItsStopsForItsButtonsAndEndsOnTheCa
         for (const Stop& stop : t.stops) {
             SCOPED_TRACE("stop on frame " + std::to_string(stop.frame));
             ASSERT_TRUE(stepUntil([&] { return s->currentFrame() == stop.frame && !s->isPlaying(); }, 100));
-            frames(40);
-            ASSERT_EQ(s->currentFrame(), stop.frame) << "it waits";
             auto* button = s->child(stop.button);
             ASSERT_TRUE(button);
+            // A tap anywhere but on the button moves nothing on.
+            tap(10, 470);
+            frames(40);
+            ASSERT_EQ(s->currentFrame(), stop.frame) << "it waits";
             auto at = reachablePoint(*button);
             ASSERT_TRUE(at);
             double clicks = game().clickCount;
@@ -62,7 +64,9 @@ TEST_F(TutorialSceneTest, EachTutorialWaitsAtItsStopsForItsButtonsAndEndsOnTheCa
             if (stop.playsFrom == 0) {
                 EXPECT_EQ(s->numChildren(), 0);
                 EXPECT_EQ(endLines(), static_cast<int>(n) + 1);
-                ASSERT_EQ(flowNames(), (std::vector<std::string>{"MEOW", n + 1 < kTutorials.size() ? kTutorials[n + 1].id : "Backyard1"}));
+                ASSERT_EQ(flowNames(),
+                          (std::vector<std::string>{
+                              "MEOW", n + 1 < kTutorials.size() ? kTutorials[n + 1].id : "Backyard1"}));
                 EXPECT_EQ(flow.back().clicks, clicks);
                 EXPECT_EQ(game().clickCount, clicks - 1);
                 break;

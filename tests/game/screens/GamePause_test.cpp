@@ -185,8 +185,9 @@ TEST_F(InterruptTest, ASuccessfulShareReplaysTheLostLevelWithTheReward) {
     game().dispatchEvent(GameSingleton::DIALOG_SUCCESS);
     EXPECT_EQ(game().clickCount, 10);
     EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51, 50]")) << "the latest episode +10";
-    EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_03"}));
-    EXPECT_EQ(screenClass(), "Tutorial_03");
+    // The tap that ran out found that level's cat: the one lost is the next.
+    EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_04"}));
+    EXPECT_EQ(screenClass(), "Tutorial_04");
     EXPECT_TRUE(main().clicks()->visible);
     EXPECT_EQ(counterText(), "10");
     tap(400, 240);
