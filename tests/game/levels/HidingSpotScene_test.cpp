@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "game/core/InteractiveObject.h"
