@@ -124,7 +124,11 @@ void Main::onGameBegin(runtime::Event&) {
     m_debug.show("game begins");
     writeClicks();
     if (!m_clicks->visible) m_clicks->visible = true;
-    runtime::Runtime::current().stage().addEventListener(runtime::MouseEvent::CLICK, this, &Main::onStageTap);
+    // The tap that began the game (Play, Replay, Resume...) is not charged: the episode shows
+    // and starts from its whole budget. Charging starts with the next press.
+    auto& stage = runtime::Runtime::current().stage();
+    m_chargeFromPress = stage.pressSerial() + 1;
+    stage.addEventListener(runtime::MouseEvent::CLICK, this, &Main::onStageTap);
     game.game_on = true;
 }
 
@@ -146,7 +150,7 @@ void Main::onStageTap(runtime::MouseEvent& e) {
         m_clicker->y = at.y;
         m_clicker->play();
     }
-    if (!game.game_on) return;
+    if (!game.game_on || e.pressId < m_chargeFromPress) return;
     game.clickCount -= 1;
     writeClicks();
     if (game.clickCount == 0) {

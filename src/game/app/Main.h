@@ -66,6 +66,7 @@ private:
     std::unique_ptr<runtime::Sound> m_homeScreenSound;
     std::shared_ptr<runtime::SoundChannel> m_soundChannel;
     bool m_musicPlaying = false;
+    std::uint64_t m_chargeFromPress = 0;
     std::vector<runtime::Sound> m_meowArray;
     runtime::MovieClip* m_rateExit = nullptr;
     runtime::MovieClip* m_exit = nullptr;

@@ -40,7 +40,10 @@ void CatNDogRain::onAdded(runtime::Event&) {
     m_interval = setting(data, "interval", 1);
     m_duration = setting(data, "duration", 4);
     maxDrops = static_cast<int>(m_cat + m_dog);
+    // Held until the start tap: the faces' start times count from that tap, not from placement.
     m_timeline = rt.timeline();
+    m_timeline->pause();
+    addEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &CatNDogRain::onRemoved);
 
     setText(this, "catCount", "0");
     setText(this, "dogCount", "0");
@@ -81,6 +84,7 @@ void CatNDogRain::onStart(runtime::Event&) {
     auto* bg = child("gameBG");
     auto* holder = child<runtime::DisplayObjectContainer>("rainHolder");
     if (!bg || !holder) return;
+    m_timeline->resume();
     double usable = std::round(bg->width()) - 60;
     double bottom = bg->y + bg->height();
     auto self = std::static_pointer_cast<CatNDogRain>(shared_from_this());
@@ -94,6 +98,13 @@ void CatNDogRain::onStart(runtime::Event&) {
                              self->landed(face);
                          }});
     }
+}
+
+// A rain left behind (the back key) must not land later and record a result for a game that
+// has moved on.
+void CatNDogRain::onRemoved(runtime::Event&) {
+    removeEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &CatNDogRain::onRemoved);
+    if (m_timeline) m_timeline->clear();
 }
 
 void CatNDogRain::bump(const char* counter, runtime::Event& e) {

@@ -31,6 +31,7 @@ public:
 private:
     void onAdded(runtime::Event&);
     void onStart(runtime::Event&);
+    void onRemoved(runtime::Event&);
     void onCatTap(runtime::Event& e);
     void onDogTap(runtime::Event& e);
     void landed(const std::shared_ptr<runtime::DisplayObject>& face);

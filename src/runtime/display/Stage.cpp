@@ -42,6 +42,7 @@ void Stage::dispatchAlong(Event& e, const std::vector<DisplayObjectPtr>& path) {
 void Stage::sendMouse(const std::string& type, Point p, const std::vector<DisplayObjectPtr>& path) {
     if (path.empty()) return;
     MouseEvent e(type, p.x, p.y);
+    e.pressId = m_presses;
     Point local = path.front()->globalToLocal(p);
     e.localX = local.x;
     e.localY = local.y;
@@ -49,6 +50,7 @@ void Stage::sendMouse(const std::string& type, Point p, const std::vector<Displa
 }
 
 void Stage::pointerDown(Point p) {
+    ++m_presses;
     m_pointer = p;
     m_pressPoint = p;
     m_pressed = true;

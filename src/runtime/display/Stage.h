@@ -27,6 +27,8 @@ public:
     void pointerUp(Point p);
     void keyDown(int keyCode);
     Point pointer() const { return m_pointer; }
+    // How many presses there have been: a tap carries the number of the press it completes.
+    std::uint64_t pressSerial() const { return m_presses; }
     bool pointerPressed() const { return m_pressed; }
 
     // The object a press at p would hit (the stage itself where nothing else is).
@@ -47,6 +49,7 @@ private:
 
     Point m_pointer;
     Point m_pressPoint;
+    std::uint64_t m_presses = 0;
     bool m_pressed = false;
     bool m_moved = false;
     std::vector<DisplayObjectPtr> m_pressPath;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace runtime {
@@ -62,6 +63,7 @@ public:
     double stageY;
     double localX = 0;  // relative to the target
     double localY = 0;
+    std::uint64_t pressId = 0;  // the press this event belongs to (presses count from 1)
 
     static inline const std::string CLICK = "click";
     static inline const std::string TOUCH_TAP = "click";

@@ -88,7 +88,7 @@ TEST_F(EpisodeEndTest, AnOpenNextEpisodeStartsStraightAway) {
     ASSERT_TRUE(tapReachable(*mc->child("btn2")));
     EXPECT_EQ(flow, (std::vector<std::string>{"Bedroom1"}));
     EXPECT_EQ(game().currentEpisode(), 1);
-    EXPECT_EQ(game().clickCount, 39) << "its recorded 40, less the tap that started it";
+    EXPECT_EQ(game().clickCount, 40) << "its recorded 40: the tap that started it is not charged";
     EXPECT_FALSE(game().time1.has_value());
 }
 
@@ -145,7 +145,7 @@ TEST_F(EpisodeEndTest, RestartPlaysTheFirstEpisodeWithItsRecordedBudget) {
     ASSERT_TRUE(tapReachable(*end->child("restart_btn")));
     EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_01"}));
     EXPECT_EQ(game().currentEpisode(), 0);
-    EXPECT_EQ(game().clickCount, 50) << "the recorded 51 (less the restarting tap), not the 7 left";
+    EXPECT_EQ(game().clickCount, 51) << "the recorded 51, not the 7 left";
     EXPECT_EQ(game().levelController()->getTapsForEpisode(1), 40) << "episode 2 stays open";
 
     // One choice: the end screen no longer answers.

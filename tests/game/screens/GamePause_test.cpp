@@ -85,9 +85,8 @@ TEST_F(InterruptTest, RestartStartsTheEpisodeAgainWithItsRecordedBudget) {
     EXPECT_FALSE(pauseShown());
     EXPECT_EQ(screenClass(), "Tutorial_01");
     EXPECT_EQ(game().currentEpisode(), 0);
-    // The recorded 51 comes back; the restarting tap reaches the stage after the game began and
-    // is charged like any tap of the level.
-    EXPECT_EQ(game().clickCount, 50);
+    // The recorded 51 comes back; the restarting tap began before the game did and is not charged.
+    EXPECT_EQ(game().clickCount, 51);
     EXPECT_TRUE(game().game_on);
     EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_01"}));
 }
@@ -129,7 +128,8 @@ TEST_P(GameOverWayOutTest, LeavesWithoutAnAdvert) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameOverWayOutTest,
-                         ::testing::Values(WayOut{"menu_btn", "MenuScreen"}, WayOut{"home_btn", "HomeScreen"}),
+                         ::testing::Values(WayOut{"menu_btn", "MenuScreen"},
+                                           WayOut{"home_btn", "HomeScreen"}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(InterruptTest, ReplayRestartsTheEpisodeFromItsFirstLevel) {
@@ -138,7 +138,7 @@ TEST_F(InterruptTest, ReplayRestartsTheEpisodeFromItsFirstLevel) {
     EXPECT_FALSE(main().clicks()->visible);
     ASSERT_TRUE(tapReachable(part(screen(), "replay_btn")));
     EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_01"}));
-    EXPECT_EQ(game().clickCount, 50) << "the recorded 51, less the replaying tap";
+    EXPECT_EQ(game().clickCount, 51) << "the recorded 51: the replaying tap is not charged";
     EXPECT_TRUE(game().game_on);
 }
 

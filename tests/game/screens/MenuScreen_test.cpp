@@ -103,9 +103,8 @@ TEST_F(MenuScreenTest, ChoosingStartsTheEpisodeOnShowOnce) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(game().currentEpisode(), 1);
     EXPECT_EQ(screenClass(), "Bedroom1");
-    // The recorded 40, less the choosing tap itself: the game has begun by the time that tap
-    // reaches the stage, where the shell charges it.
-    EXPECT_EQ(game().clickCount, 39);
+    // The recorded 40: the choosing tap began before the game and is not charged.
+    EXPECT_EQ(game().clickCount, 40);
 
     // A stale choice from the menu that was replaced starts nothing.
     keep->menu()->dispatchEvent(HorizontalFullscreenMenu::MENU_CLICK);

@@ -21,9 +21,8 @@ protected:
         for (size_t i = 0; i < locks.size(); ++i)
             menu->MENU_ITEMS_ARR.push_back(ScreenKind::of("MenuItem_" + std::to_string(i + 1)));
         menu->MENU_LOCK_ARR = locks;
-        menu->addListener(HorizontalFullscreenMenu::MENU_CLICK, [this](runtime::Event&) {
-            chosen.push_back(menu->_currentItem);
-        });
+        menu->addListener(HorizontalFullscreenMenu::MENU_CLICK,
+                          [this](runtime::Event&) { chosen.push_back(menu->_currentItem); });
         rt().stage().addChild(menu);
     }
     CustomButton& left() { return *menu->child<CustomButton>("leftButton"); }

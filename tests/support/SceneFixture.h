@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/GameEvent.h"
+#include "game/app/GameSingleton.h"
+#include "runtime/display/MovieClip.h"
+#include "support/GameFixture.h"
+
+namespace testsupport {
+
+// One level scene at a time on the shipped game: episode 0 is started (so a level may end into
+// the next one) and scenes are then shown by name. Watches what the controller is asked to do,
+// in order: "MEOW", "screen <name>" and "page <name>".
+class SceneFixture : public GameFixture {
+protected:
+    void start(Binder extra = {}) {
+        boot(std::move(extra));
+        advance(5100);
+        auto& g = game();
+        g.addListener(lurkpaw::ScreenEvent::MEOW, [this](runtime::Event&) { flow.push_back("MEOW"); });
+        g.addListener(lurkpaw::ScreenEvent::CHANGE_SCREEN, [this](runtime::Event& e) {
+            flow.push_back("screen " + static_cast<lurkpaw::ScreenEvent&>(e).jumptToScreen.name);
+        });
+        g.addListener(lurkpaw::GameEvent::TRACK_PAGE, [this](runtime::Event& e) {
+            flow.push_back("page " + static_cast<lurkpaw::GameEvent&>(e).trackPage);
+        });
+        g.startFromEpisode(0);
+        g.clickCount = 10000;  // room for every tap a test makes
+    }
+
+    bool drawn(const std::string& symbol) { return rt().library().symbol(symbol) != nullptr; }
+
+    // Shows the scene and returns it, kept alive by the caller (a found sequence drops it).
+    template <class T = runtime::MovieClip>
+    std::shared_ptr<T> show(const std::string& id) {
+        game().changeScreenTo(lurkpaw::ScreenKind::of(id));
+        flow.clear();
+        auto* s = screen();
+        return s ? std::dynamic_pointer_cast<T>(s->shared_from_this()) : nullptr;
+    }
+
+    int count(const std::string& what) const {
+        int n = 0;
+        for (auto& f : flow) n += f == what;
+        return n;
+    }
+    int meows() const { return count("MEOW"); }
+    // Screen changes asked for since the scene was shown.
+    int screenChanges() const {
+        int n = 0;
+        for (auto& f : flow) n += f.rfind("screen ", 0) == 0;
+        return n;
+    }
+
+    void frames(int n) { advance(n * rt().frameMs()); }
+    // Steps one frame at a time until `done` holds; false if it never did within `maxFrames`.
+    bool stepUntil(const std::function<bool()>& done, int maxFrames = 400) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    std::vector<std::string> flow;
+};
+
+}  // namespace testsupport
