@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/app/GameSingleton.h"
+#include "game/core/Listen.h"
 #include "game/data/Values.h"
 #include "game/services/Settings.h"
 #include "runtime/Runtime.h"
@@ -180,25 +181,14 @@ void CatNDogRain::showResult() {
         b->addEventListener(MouseEvent::CLICK, this, &CatNDogRain::onShare);
 }
 
+// Everything the player can press on this screen, for the one release at the end.
 void CatNDogRain::removeListeners() {
-    auto off = [this](const char* path, void (CatNDogRain::*m)(runtime::Event&)) {
-        auto* r = getChildByName("result_screen");
-        runtime::DisplayObject* b = nullptr;
-        if (std::string(path).rfind("gameInstructions", 0) == 0) {
-            if (auto* g = getChild<runtime::DisplayObjectContainer>("gameInstructions"))
-                b = g->getChildByName("startBtn");
-        } else if (std::string(path) == "pauseBtn") {
-            b = getChildByName("pauseBtn");
-        } else if (auto* rc = dynamic_cast<runtime::DisplayObjectContainer*>(r)) {
-            b = rc->getChildByName(path);
-        }
-        if (b) b->removeEventListener(MouseEvent::CLICK, this, m);
-    };
-    off("gameInstructions.startBtn", &CatNDogRain::onStart);
-    off("pauseBtn", &CatNDogRain::onPause);
-    off("store_btn", &CatNDogRain::onStore);
-    off("continue_btn", &CatNDogRain::onContinue);
-    off("share_btn", &CatNDogRain::onShare);
+    const ChildHandler<CatNDogRain> buttons[] = {{"gameInstructions.startBtn", &CatNDogRain::onStart},
+                                                 {"pauseBtn", &CatNDogRain::onPause},
+                                                 {"result_screen.store_btn", &CatNDogRain::onStore},
+                                                 {"result_screen.continue_btn", &CatNDogRain::onContinue},
+                                                 {"result_screen.share_btn", &CatNDogRain::onShare}};
+    listenChildren(*this, this, MouseEvent::CLICK, buttons, false);
 }
 
 void CatNDogRain::onContinue(runtime::Event&) {

@@ -3,13 +3,23 @@
 #include <cmath>
 
 #include "game/app/GameSingleton.h"
+#include "game/core/Listen.h"
 #include "game/data/Values.h"
 
 namespace lurkpaw {
 
 namespace {
 using runtime::MouseEvent;
-}
+
+const ChildHandler<GamePause> pauseButtons[] = {
+    {"menuBtn", &GamePause::onMenu}, {"homeBtn", &GamePause::onHome}, {"restartBtn", &GamePause::onRestart}};
+const ChildHandler<GamePause> resumeButton[] = {{"playBtn", &GamePause::onPlay}};
+
+const ChildHandler<GameOver> overButtons[] = {
+    {"replay_btn", &GameOver::onReplay}, {"menu_btn", &GameOver::onMenu},
+    {"home_btn", &GameOver::onHome},     {"store_btn", &GameOver::onStore},
+    {"free_btn", &GameOver::onStore},    {"sharecontinue_btn", &GameOver::onShare}};
+}  // namespace
 
 GamePause::GamePause() : MovieClip("GamePause") {
     addEventListener(runtime::Event::ADDED_TO_STAGE, this, &GamePause::onAdded);
@@ -17,37 +27,22 @@ GamePause::GamePause() : MovieClip("GamePause") {
 
 void GamePause::onAdded(runtime::Event&) {
     removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &GamePause::onAdded);
-    if (auto* b = child("menuBtn")) b->addEventListener(MouseEvent::CLICK, this, &GamePause::onMenu);
-    if (auto* b = child("homeBtn")) b->addEventListener(MouseEvent::CLICK, this, &GamePause::onHome);
-    if (auto* b = child("restartBtn")) b->addEventListener(MouseEvent::CLICK, this, &GamePause::onRestart);
-    if (auto* b = child("playBtn")) b->addEventListener(MouseEvent::TOUCH_BEGIN, this, &GamePause::onPlay);
+    listenChildren(*this, this, MouseEvent::CLICK, pauseButtons, true);
+    // Resume acts when the finger comes down, not on a completed tap.
+    listenChildren(*this, this, MouseEvent::TOUCH_BEGIN, resumeButton, true);
 }
 
 void GamePause::close() {
-    if (auto* b = getChildByName("menuBtn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GamePause::onMenu);
-    if (auto* b = getChildByName("homeBtn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GamePause::onHome);
-    if (auto* b = getChildByName("restartBtn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GamePause::onRestart);
-    if (auto* b = getChildByName("playBtn"))
-        b->removeEventListener(MouseEvent::TOUCH_BEGIN, this, &GamePause::onPlay);
+    listenChildren(*this, this, MouseEvent::CLICK, pauseButtons, false);
+    listenChildren(*this, this, MouseEvent::TOUCH_BEGIN, resumeButton, false);
     if (parent()) parent()->removeChild(this);
 }
 
 void GamePause::onPlay(runtime::Event&) {
     auto& game = GameSingleton::getInstance();
-    // The release of this press still travels the path it began on, through this overlay to the
-    // stage, where the resumed game would charge it as a tap of the level.
-    addEventListener(MouseEvent::CLICK, this, &GamePause::swallowResumeTap);
     close();
     if (game.textField) game.textField->visible = true;
     game.gameBegin();
-}
-
-void GamePause::swallowResumeTap(runtime::Event& e) {
-    removeEventListener(MouseEvent::CLICK, this, &GamePause::swallowResumeTap);
-    e.stopPropagation();
 }
 
 void GamePause::onRestart(runtime::Event&) {
@@ -76,13 +71,7 @@ GameOver::GameOver() : MovieClip("GameOver") {
 
 void GameOver::onAdded(runtime::Event&) {
     removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &GameOver::onAdded);
-    if (auto* b = child("replay_btn")) b->addEventListener(MouseEvent::CLICK, this, &GameOver::onReplay);
-    if (auto* b = child("menu_btn")) b->addEventListener(MouseEvent::CLICK, this, &GameOver::onMenu);
-    if (auto* b = child("home_btn")) b->addEventListener(MouseEvent::CLICK, this, &GameOver::onHome);
-    if (auto* b = child("store_btn")) b->addEventListener(MouseEvent::CLICK, this, &GameOver::onStore);
-    if (auto* b = child("free_btn")) b->addEventListener(MouseEvent::CLICK, this, &GameOver::onStore);
-    if (auto* b = child("sharecontinue_btn"))
-        b->addEventListener(MouseEvent::CLICK, this, &GameOver::onShare);
+    listenChildren(*this, this, MouseEvent::CLICK, overButtons, true);
     auto& game = GameSingleton::getInstance();
     game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &GameOver::onDialogSuccess);
     game.addEventListener(GameSingleton::DIALOG_FAIL, this, &GameOver::onDialogFail);
@@ -95,18 +84,7 @@ void GameOver::removeDialogListeners() {
 }
 
 void GameOver::removeListeners() {
-    if (auto* b = getChildByName("replay_btn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GameOver::onReplay);
-    if (auto* b = getChildByName("menu_btn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GameOver::onMenu);
-    if (auto* b = getChildByName("home_btn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GameOver::onHome);
-    if (auto* b = getChildByName("store_btn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GameOver::onStore);
-    if (auto* b = getChildByName("free_btn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GameOver::onStore);
-    if (auto* b = getChildByName("sharecontinue_btn"))
-        b->removeEventListener(MouseEvent::CLICK, this, &GameOver::onShare);
+    listenChildren(*this, this, MouseEvent::CLICK, overButtons, false);
     removeDialogListeners();
 }
 

@@ -9,13 +9,14 @@ class GamePause : public runtime::MovieClip {
 public:
     GamePause();
 
-private:
-    void onAdded(runtime::Event&);
+    // Button handlers.
     void onPlay(runtime::Event&);
-    void swallowResumeTap(runtime::Event& e);
     void onRestart(runtime::Event&);
     void onMenu(runtime::Event&);
     void onHome(runtime::Event&);
+
+private:
+    void onAdded(runtime::Event&);
     void close();
 };
 
@@ -24,13 +25,15 @@ class GameOver : public runtime::MovieClip {
 public:
     GameOver();
 
-private:
-    void onAdded(runtime::Event&);
+    // Button handlers.
     void onReplay(runtime::Event&);
     void onMenu(runtime::Event&);
     void onHome(runtime::Event&);
     void onStore(runtime::Event&);
     void onShare(runtime::Event&);
+
+private:
+    void onAdded(runtime::Event&);
     void onDialogSuccess(runtime::Event&);
     void onDialogFail(runtime::Event&);
     void removeListeners();
