@@ -44,6 +44,15 @@ protected:
     lurkpaw::GameSingleton& game();
     lurkpaw::Main& main();
     void advance(double ms) { m_rt->advance(ms); }
+    void frames(int n) { advance(n * m_rt->frameMs()); }
+    // Steps one frame at a time until `done` holds; false if it never did within `maxFrames`.
+    bool stepUntil(const std::function<bool()>& done, int maxFrames = 400) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
     void tap(double x, double y);
     void tapOn(const runtime::DisplayObject& o);
     // A stage point where a tap reaches o or something inside it (what lies on top, a HUD or a

@@ -60,16 +60,6 @@ protected:
         return dynamic_cast<T*>(s->child(path));
     }
 
-    void frames(int n) { advance(n * rt().frameMs()); }
-    // Steps one frame at a time until `done` holds; false if it never did within `maxFrames`.
-    bool stepUntil(const std::function<bool()>& done, int maxFrames = 400) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
-    }
-
     std::vector<Record> flow;
 };
 

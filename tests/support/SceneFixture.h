@@ -32,6 +32,10 @@ protected:
         g.clickCount = 10000;  // room for every tap a test makes
     }
 
+    // What a found sequence asks for: the scenes are shown over the first level of episode 0,
+    // so the next level is its second.
+    static inline const std::vector<std::string> kEnded = {"MEOW", "screen Tutorial_02", "page ep1_lvl2"};
+
     bool drawn(const std::string& symbol) { return rt().library().symbol(symbol) != nullptr; }
 
     // Shows the scene and returns it, kept alive by the caller (a found sequence drops it).
@@ -56,15 +60,6 @@ protected:
         return n;
     }
 
-    void frames(int n) { advance(n * rt().frameMs()); }
-    // Steps one frame at a time until `done` holds; false if it never did within `maxFrames`.
-    bool stepUntil(const std::function<bool()>& done, int maxFrames = 400) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            frames(1);
-        }
-        return done();
-    }
     std::vector<std::string> flow;
 };
 

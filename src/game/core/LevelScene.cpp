@@ -31,6 +31,8 @@ runtime::TimerHandle LevelScene::after(double ms, std::function<void()> fn) {
     auto h = runtime::Runtime::current().setTimeout(ms, [self, fn = std::move(fn)] {
         if (self.lock()) fn();
     });
+    // A blinking scene sets timers for as long as it is shown: forget the ones already done.
+    std::erase_if(m_timers, [](const runtime::TimerHandle& t) { return !t.pending(); });
     m_timers.push_back(h);
     return h;
 }

@@ -50,10 +50,6 @@ void PrintTo(const Grid& g, std::ostream* os) {
     *os << g.id;
 }
 
-// The found sequence, seen from the controller: the scenes are shown over the first level of
-// episode 0, so the next level is its second.
-const std::vector<std::string> kEnded = {"MEOW", "screen Tutorial_02", "page ep1_lvl2"};
-
 std::string nameOf(const ::testing::TestParamInfo<Grid>& info) {
     return info.param.id;
 }

@@ -10,10 +10,6 @@ namespace {
 using Clip = runtime::MovieClip;
 using ClipPtr = std::shared_ptr<runtime::MovieClip>;
 
-// The found sequence, seen from the controller: the scenes are shown over the first level of
-// episode 0, so the next level is its second.
-const std::vector<std::string> kEnded = {"MEOW", "screen Tutorial_02", "page ep1_lvl2"};
-
 class TrickTest : public testsupport::SceneFixture {
 protected:
     ClipPtr showDrawn(const std::string& id) {
