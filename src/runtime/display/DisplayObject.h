@@ -85,7 +85,7 @@ public:
 protected:
     bool isWithin(const Object* owner) const override;
     Strength placementFor(const Object* owner) const override;
-    virtual void setStage(Stage* s);
+    void setStage(Stage* s);
 
 private:
     friend class DisplayObjectContainer;

@@ -174,8 +174,5 @@ DisplayObject* DisplayObjectContainer::findTarget(Point p, const Matrix& m) {
     return nullptr;
 }
 
-void DisplayObjectContainer::setStage(Stage* s) {
-    DisplayObject::setStage(s);
-}
 
 }  // namespace runtime

@@ -45,9 +45,6 @@ public:
     // The object that takes a tap at `stagePoint` in this subtree, or null.
     DisplayObject* findTarget(Point stagePoint, const Matrix& m);
 
-protected:
-    void setStage(Stage* s) override;
-
 private:
     void insertAt(const DisplayObjectPtr& child, int index);
     std::vector<DisplayObjectPtr> m_children;
