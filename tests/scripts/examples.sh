@@ -2,7 +2,7 @@
 # Every example script under tools/scripts runs headless from a fresh data directory, exits 0
 # and writes the screenshots it names.
 set -euo pipefail
-bin=$1 src=$2
+bin=$(realpath "$1") src=$(realpath "$2")
 passed=0 failed=0
 for script in "$src"/tools/scripts/*.txt; do
   tmp=$(mktemp -d)
