@@ -174,5 +174,4 @@ DisplayObject* DisplayObjectContainer::findTarget(Point p, const Matrix& m) {
     return nullptr;
 }
 
-
 }  // namespace runtime
