@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -39,13 +40,17 @@ class SdlAudioTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = std::filesystem::path(testing::TempDir()) / "sdl_audio_test";
+        // One folder per process: ctest runs each test of the suite as a process of its own, in parallel.
+        dir = std::filesystem::path(testing::TempDir()) / ("sdl_audio_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         writeWav(dir / "tone300.wav", 300);
         writeWav(dir / "tone100.wav", 100);
         std::ofstream(dir / "junk.ogg") << "not a sound";
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
 
     int load(const char* name) {
         std::string error;
