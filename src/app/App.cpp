@@ -94,7 +94,7 @@ int run(const Options& o) {
             boot(rt);
             HeadlessHost host(rt, platform, o.screenshotScale);
             code = runScript(host, o.script);
-            rt.saveStores();
+            if (!rt.quitRequested()) rt.saveStores();  // quitting has saved them already
             lurkpaw::stopGame();
         }
         return code;
@@ -130,7 +130,7 @@ int run(const Options& o) {
             platform.run(rt, -1);
             code = rt.exitCode();
         }
-        rt.saveStores();
+        if (!rt.quitRequested()) rt.saveStores();  // quitting has saved them already
         lurkpaw::stopGame();
     }
     return code;
