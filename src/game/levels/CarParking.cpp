@@ -1,21 +1,17 @@
 #include "game/levels/CarParking.h"
 
-#include "game/app/GameSingleton.h"
 #include "game/app/RandomNumber.h"
 
 namespace lurkpaw {
 
-CarParking::CarParking() : MovieClip("CarParking") {
-    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &CarParking::init);
-}
+CarParking::CarParking() : LevelScene("CarParking") {}
 
 bool CarParking::carMove(const runtime::DisplayObject* car) const {
     auto it = m_carMove.find(car);
     return it != m_carMove.end() && it->second;
 }
 
-void CarParking::init(runtime::Event&) {
-    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &CarParking::init);
+void CarParking::init() {
     ranNum = RandomNumber::randomNumWithin(1, 5);
     m_kitty = child<runtime::MovieClip>("kitty");
     if (m_kitty) {
@@ -53,8 +49,10 @@ void CarParking::handleAnimComplete(runtime::Event& e) {
 
 void CarParking::handleKitty(runtime::Event&) {
     removeListeners();
+    m_kitty = nullptr;
+    m_carMove.clear();
     removeDispObj();
-    changelevel();
+    changeLevel();
 }
 
 void CarParking::removeListeners() {
@@ -62,18 +60,6 @@ void CarParking::removeListeners() {
     for (int i = 1; i <= 5; ++i)
         if (auto* car = getChildByName("cp_" + std::to_string(i)))
             car->removeEventListener(runtime::MouseEvent::CLICK, this, &CarParking::handleCarClick);
-}
-
-void CarParking::removeDispObj() {
-    while (numChildren()) removeChildAt(0);
-    m_kitty = nullptr;
-    m_carMove.clear();
-}
-
-void CarParking::changelevel() {
-    auto& game = GameSingleton::getInstance();
-    game.meow();
-    game.loadNextLevel();
 }
 
 }  // namespace lurkpaw

@@ -2,26 +2,24 @@
 
 #include <map>
 
-#include "runtime/display/MovieClip.h"
+#include "game/core/LevelScene.h"
 
 namespace lurkpaw {
 
 // The cat hides behind one of five parked cars, picked anew at every visit.
-class CarParking : public runtime::MovieClip {
+class CarParking : public LevelScene {
 public:
     CarParking();
     int ranNum = 0;
     bool carMove(const runtime::DisplayObject* car) const;
 
 private:
-    void init(runtime::Event&);
+    void init() override;
     void addEvents();
     void handleCarClick(runtime::Event& e);
     void handleAnimComplete(runtime::Event& e);
     void handleKitty(runtime::Event&);
     void removeListeners();
-    void removeDispObj();
-    void changelevel();
 
     runtime::MovieClip* m_kitty = nullptr;
     std::map<const runtime::DisplayObject*, bool> m_carMove;

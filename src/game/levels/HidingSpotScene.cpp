@@ -1,6 +1,5 @@
 #include "game/levels/HidingSpotScene.h"
 
-#include "game/app/GameSingleton.h"
 #include "game/core/InteractiveObject.h"
 #include "runtime/Runtime.h"
 
@@ -71,13 +70,11 @@ void HidingSpotScene::registerMembers(runtime::Library& library) {
 }
 
 HidingSpotScene::HidingSpotScene(const HidingSpotMember& member)
-    : MovieClip(member.family->symbol), m_member(member) {
+    : LevelScene(member.family->symbol), m_member(member) {
     setClassName(member.id);
-    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &HidingSpotScene::init);
 }
 
-void HidingSpotScene::init(runtime::Event&) {
-    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &HidingSpotScene::init);
+void HidingSpotScene::init() {
     const HidingSpotFamily& f = *m_member.family;
     if (f.stopsOnFrame1) gotoAndStop(1);
     for (const char* name : f.spots)
@@ -123,13 +120,14 @@ void HidingSpotScene::handleCatBtn(runtime::Event&) {
     if (m_specialCat)
         m_specialCat->removeEventListener(runtime::MouseEvent::CLICK, this, &HidingSpotScene::handleCatBtn);
     m_specialCat = nullptr;
-    removeListeners();
-    removeDispObj();
-    changeLevel();
+    catFound();
 }
 
+// Release, clear, meow and the next level. Nothing of the scene may be touched afterwards.
 void HidingSpotScene::catFound() {
     removeListeners();
+    m_spots.clear();
+    m_special = nullptr;
     removeDispObj();
     changeLevel();
 }
@@ -138,19 +136,6 @@ void HidingSpotScene::removeListeners() {
     for (auto* spot : m_spots) spot->removeListeners();
     if (m_special)
         m_special->removeEventListener(runtime::MouseEvent::CLICK, this, &HidingSpotScene::handleBottle);
-}
-
-void HidingSpotScene::removeDispObj() {
-    while (numChildren()) removeChildAt(0);
-    m_spots.clear();
-    m_special = nullptr;
-}
-
-// Nothing of the scene may be touched after this: the next screen has replaced it.
-void HidingSpotScene::changeLevel() {
-    auto& game = GameSingleton::getInstance();
-    game.meow();
-    game.loadNextLevel();
 }
 
 }  // namespace lurkpaw

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/MovieClip.h"
+#include "game/core/LevelScene.h"
 
 namespace runtime {
 class Library;
@@ -34,7 +34,7 @@ struct HidingSpotMember {
 const std::vector<HidingSpotMember>& hidingSpotMembers();
 
 // One scene class serves every member: the member only decides where the cat is.
-class HidingSpotScene : public runtime::MovieClip {
+class HidingSpotScene : public LevelScene {
 public:
     explicit HidingSpotScene(const HidingSpotMember& member);
     const HidingSpotMember& member() const { return m_member; }
@@ -43,13 +43,11 @@ public:
     static void registerMembers(runtime::Library& library);
 
 private:
-    void init(runtime::Event&);
+    void init() override;
     void catFound();
     void handleBottle(runtime::Event&);
     void handleCatBtn(runtime::Event&);
     void removeListeners();
-    void removeDispObj();
-    void changeLevel();
 
     const HidingSpotMember& m_member;
     std::vector<InteractiveObject*> m_spots;

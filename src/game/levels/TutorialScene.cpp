@@ -1,6 +1,5 @@
 #include "game/levels/TutorialScene.h"
 
-#include "game/app/GameSingleton.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
 
@@ -36,7 +35,7 @@ void TutorialScene::registerAll(runtime::Library& library) {
         library.bindClass("tut_FanSidePaperFall", [] { return runtime::make<tut_FanSidePaperFall>(); });
 }
 
-TutorialScene::TutorialScene(const TutorialDef& def) : MovieClip(def.id), m_def(def) {
+TutorialScene::TutorialScene(const TutorialDef& def) : LevelScene(def.id), m_def(def) {
     addEventListener("catFound", this, &TutorialScene::onCatFound);
     for (auto& s : def.stops) addFrameScript(s.frame, [this] { atStop(); });
 }
@@ -74,11 +73,9 @@ void TutorialScene::onClipCatFound(runtime::Event& e) {
 
 void TutorialScene::onCatFound(runtime::Event&) {
     removeEventListener("catFound", this, &TutorialScene::onCatFound);
-    while (numChildren()) removeChildAt(0);
+    removeDispObj();
     runtime::Console::line("End");
-    auto& game = GameSingleton::getInstance();
-    game.meow();
-    game.loadNextLevel();
+    changeLevel();
 }
 
 tut_FanSidePaperFall::tut_FanSidePaperFall() : MovieClip("tut_FanSidePaperFall") {

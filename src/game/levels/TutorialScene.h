@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LevelScene.h"
 #include "runtime/display/MovieClip.h"
 
 namespace runtime {
@@ -27,7 +28,7 @@ struct TutorialDef {
 
 // The first levels teach the game: the drawing shows what to tap; the scene only stops and
 // waits at the right frames.
-class TutorialScene : public runtime::MovieClip {
+class TutorialScene : public LevelScene {
 public:
     explicit TutorialScene(const TutorialDef& def);
     static void registerAll(runtime::Library& library);

@@ -131,15 +131,14 @@ void MovieClip::syncChildren(int from, int f, std::uint64_t serial) {
             if (!p.keys.empty() && m_slots[i]->parent() == this) applyTransform(*m_slots[i], p.at(f));
             continue;
         }
-        auto c = makeChild(p);
-        applyTransform(*c, p.at(f));
+        auto c = makePlaced(p, f);
         m_slots[i] = c;
         insertTimelineChild(c, p.depth);
         if (serial != m_entrySerial) return;
     }
 }
 
-std::shared_ptr<DisplayObject> MovieClip::makeChild(const Placement& p) {
+std::shared_ptr<DisplayObject> MovieClip::makePlaced(const Placement& p, int frame) {
     std::shared_ptr<DisplayObject> c;
     auto& rt = Runtime::current();
     switch (p.kind) {
@@ -157,6 +156,7 @@ std::shared_ptr<DisplayObject> MovieClip::makeChild(const Placement& p) {
             break;
         }
     }
+    applyTransform(*c, p.at(frame));
     c->name = p.name;
     c->visible = p.visible;
     if (p.mouseEnabled) c->mouseEnabled = *p.mouseEnabled;

@@ -58,6 +58,10 @@ public:
         return dynamic_cast<T*>(child(path));
     }
 
+    // A fresh child for a placement, with its name, visibility and transform at `frame`: what
+    // timelines and buttons are built from.
+    static std::shared_ptr<DisplayObject> makePlaced(const Placement& p, int frame);
+
     void afterConstruct() override;
     MovieClip* asMovieClip() override { return this; }
     // One timeline step: the runtime calls it once per frame while the clip is displayed.
@@ -71,7 +75,6 @@ private:
     bool runActions(int f, std::uint64_t serial);
     void runScript(int f, std::uint64_t serial);
     int resolve(const std::string& target) const;
-    std::shared_ptr<DisplayObject> makeChild(const Placement& p);
     void insertTimelineChild(const std::shared_ptr<DisplayObject>& c, int depth);
 
     const Symbol* m_symbol = nullptr;
