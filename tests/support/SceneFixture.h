@@ -38,6 +38,20 @@ protected:
 
     bool drawn(const std::string& symbol) { return rt().library().symbol(symbol) != nullptr; }
 
+    // Starts the game and shows the scene, or gives null when it is not drawn yet.
+    std::shared_ptr<runtime::MovieClip> showDrawn(const std::string& id) {
+        start();
+        if (!drawn(id)) return nullptr;
+        return show(id);
+    }
+    // A named part of a scene, expected to be there.
+    template <class T = runtime::DisplayObject>
+    static T* part(const std::shared_ptr<runtime::MovieClip>& s, const std::string& path) {
+        auto* o = dynamic_cast<T*>(s->child(path));
+        EXPECT_TRUE(o) << "no " << path;
+        return o;
+    }
+
     // Shows the scene and returns it, kept alive by the caller (a found sequence drops it).
     template <class T = runtime::MovieClip>
     std::shared_ptr<T> show(const std::string& id) {

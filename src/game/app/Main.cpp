@@ -12,19 +12,12 @@
 
 namespace lurkpaw {
 
-Main::Main() : MovieClip("Main") {
-    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &Main::onAddedToStage);
-}
+Main::Main() : Scene("Main") {}
 
 Main::~Main() = default;
 
-void Main::onAddedToStage(runtime::Event&) {
-    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &Main::onAddedToStage);
-    start();
-}
-
 // The start-up order matters: the splash loads its files while the rest is still being built.
-void Main::start() {
+void Main::init() {
     auto& rt = runtime::Runtime::current();
     auto& game = GameSingleton::getInstance();  // opens the store "lpw2"
     game.game_web_url = Settings::get().gameWebUrl;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/app/Debug.h"
-#include "runtime/display/MovieClip.h"
+#include "game/core/Scene.h"
 #include "runtime/media/Sound.h"
 
 namespace runtime {
@@ -21,7 +21,7 @@ class ContentLoader;
 // screen across screens (screen host, tap counter, tap marker, overlays) and turns the
 // controller's events into effects: screens, music and meows, charged taps, the back key, the
 // rate-or-exit prompt, analytics, and muting in the background.
-class Main : public runtime::MovieClip {
+class Main : public Scene {
 public:
     Main();
     ~Main() override;
@@ -31,8 +31,7 @@ public:
     bool musicPlaying() const { return m_musicPlaying; }
 
 private:
-    void onAddedToStage(runtime::Event&);
-    void start();
+    void init() override;
 
     void onChangeScreen(runtime::Event& e);
     void onPlayMusic(runtime::Event&);

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "runtime/Console.h"
-#include "runtime/display/DisplayObject.h"
-#include "runtime/display/TreePrinter.h"
+#include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
 
-// A named child (a dotted path from the screen) and the handler its owner attaches to it.
+// A named child (a dotted path of instance names from the screen) and the handler its owner
+// attaches to it.
 template <class Owner>
 struct ChildHandler {
     const char* path;
@@ -16,18 +15,13 @@ struct ChildHandler {
 };
 
 // Attaches, or detaches, each handler of the table to its child for one event type. A child the
-// drawing lacks is reported when attaching and skipped.
+// drawing lacks is reported (naming the path and the screen) when attaching, and skipped.
 template <class Owner, size_t N>
-void listenChildren(runtime::DisplayObject& screen, Owner* owner, const std::string& type,
+void listenChildren(runtime::MovieClip& screen, Owner* owner, const std::string& type,
                     const ChildHandler<Owner> (&table)[N], bool on) {
     for (auto& h : table) {
-        runtime::DisplayObject* c = runtime::findByPath(screen, h.path);
-        if (!c) {
-            if (on)
-                runtime::Console::line("Node not found: \"" + std::string(h.path) + "\" (relative to \"" +
-                                       screen.className() + "\")");
-            continue;
-        }
+        runtime::DisplayObject* c = on ? screen.child(h.path) : screen.childOrNull(h.path);
+        if (!c) continue;
         if (on)
             c->addEventListener(type, owner, h.handler);
         else

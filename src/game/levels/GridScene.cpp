@@ -1,68 +1,138 @@
 #include "game/levels/GridScene.h"
 
 #include "game/app/RandomNumber.h"
+#include "game/levels/Basket.h"
+#include "game/levels/Figurine.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
 
 namespace {
-using Y = GridDef::Y;
-}
-
-Basket::Basket(bool holdsCat) : MovieClip("Basket"), showHideKitty(holdsCat) {
-    addFrameScript(1, [this] { stop(); });
-    addFrameScript(2, [this] { play(); });
-    addFrameScript(28, [this] { gotoAndStop(1); });
-    addFrameScript(29, [this] { stop(); });
-}
-
-// Sent to "nothing" and stopped there, the frame's own script plays the animation on. A second
-// tap while still on that very frame would leave the basket frozen there: play on instead.
-void Basket::tapped() {
-    int nothing = frameOfLabel("nothing");
-    if (currentFrame() == nothing)
-        play();
-    else
-        gotoAndStop("nothing");
-}
-
-Figurine::Figurine(const std::string& symbol, bool holdsCat) : MovieClip(symbol), breakKitty(holdsCat) {
-    for (int f = 1; f <= 3; ++f) addFrameScript(f, [this] { stop(); });
+using RowsAt = GridDef::RowsAt;
 }
 
 const std::vector<GridDef>& GridScene::table() {
     static const std::vector<GridDef> defs = {
-        {"Level5", "Basket", 3, 4, 58, 62, 45, 53},
-        {"Level11", "Basket", 1, 3, 160, 0, 45, 0, Y::Centred},
-        {"Level12", "Basket", 2, 3, 150, 120, 45, 53},
-        {"Level18", "CatBreaking", 3, 5, 70, 0, 10, 10, Y::Rows, 2500},
-        {"Level35", "CatBreaking", 1, 5, 70, 0, 10, 0, Y::BelowOne, 2500},
-        {"Level36", "CatBreaking", 2, 5, 70, 70, 10, 10, Y::Rows, 2500},
-        {"Level47", "Fengshui", 2, 5, 170, 150, 10, 10, Y::Rows, 1000},
-        {"Level48", "Fengshui", 3, 6, 120, 100, 10, 10, Y::Rows, 1000},
-        {"Level49", "Fengshui", 1, 6, 120, 0, 10, 0, Y::BelowOne, 1000},
-        {"Level55", "Pyramid", 3, 5, 50, 50, 10, 10, Y::Rows, 1000},
-        {"Level56", "Pyramid", 2, 4, 100, 100, 10, 10, Y::Rows, 1000},
-        {"Level57", "Pyramid", 1, 4, 100, 0, 10, 0, Y::BelowOnePlus20, 1000},
+        {.id = "Level5",
+         .item = "Basket",
+         .rows = 3,
+         .columns = 4,
+         .x0 = 58,
+         .y0 = 62,
+         .gapX = 45,
+         .gapY = 53},
+        {.id = "Level11",
+         .item = "Basket",
+         .rows = 1,
+         .columns = 3,
+         .x0 = 160,
+         .y0 = 0,
+         .gapX = 45,
+         .gapY = 0,
+         .rowsAt = RowsAt::Centred},
+        {.id = "Level12",
+         .item = "Basket",
+         .rows = 2,
+         .columns = 3,
+         .x0 = 150,
+         .y0 = 120,
+         .gapX = 45,
+         .gapY = 53},
+        {.id = "Level18",
+         .item = "CatBreaking",
+         .rows = 3,
+         .columns = 5,
+         .x0 = 70,
+         .y0 = 0,
+         .gapX = 10,
+         .gapY = 10,
+         .endDelayMs = 2500},
+        {.id = "Level35",
+         .item = "CatBreaking",
+         .rows = 1,
+         .columns = 5,
+         .x0 = 70,
+         .y0 = 0,
+         .gapX = 10,
+         .gapY = 0,
+         .rowsAt = RowsAt::BelowOne,
+         .endDelayMs = 2500},
+        {.id = "Level36",
+         .item = "CatBreaking",
+         .rows = 2,
+         .columns = 5,
+         .x0 = 70,
+         .y0 = 70,
+         .gapX = 10,
+         .gapY = 10,
+         .endDelayMs = 2500},
+        {.id = "Level47",
+         .item = "Fengshui",
+         .rows = 2,
+         .columns = 5,
+         .x0 = 170,
+         .y0 = 150,
+         .gapX = 10,
+         .gapY = 10,
+         .endDelayMs = 1000},
+        {.id = "Level48",
+         .item = "Fengshui",
+         .rows = 3,
+         .columns = 6,
+         .x0 = 120,
+         .y0 = 100,
+         .gapX = 10,
+         .gapY = 10,
+         .endDelayMs = 1000},
+        {.id = "Level49",
+         .item = "Fengshui",
+         .rows = 1,
+         .columns = 6,
+         .x0 = 120,
+         .y0 = 0,
+         .gapX = 10,
+         .gapY = 0,
+         .rowsAt = RowsAt::BelowOne,
+         .endDelayMs = 1000},
+        {.id = "Level55",
+         .item = "Pyramid",
+         .rows = 3,
+         .columns = 5,
+         .x0 = 50,
+         .y0 = 50,
+         .gapX = 10,
+         .gapY = 10,
+         .endDelayMs = 1000},
+        {.id = "Level56",
+         .item = "Pyramid",
+         .rows = 2,
+         .columns = 4,
+         .x0 = 100,
+         .y0 = 100,
+         .gapX = 10,
+         .gapY = 10,
+         .endDelayMs = 1000},
+        {.id = "Level57",
+         .item = "Pyramid",
+         .rows = 1,
+         .columns = 4,
+         .x0 = 100,
+         .y0 = 0,
+         .gapX = 10,
+         .gapY = 0,
+         .rowsAt = RowsAt::BelowOnePlus20,
+         .endDelayMs = 1000},
     };
     return defs;
-}
-
-void GridScene::registerAll(runtime::Library& library) {
-    for (auto& def : table()) {
-        if (!library.symbol(def.id) || !library.symbol(def.item)) continue;
-        const GridDef* d = &def;
-        library.bindClass(def.id, [d] { return runtime::make<GridScene>(*d); });
-    }
 }
 
 GridScene::GridScene(const GridDef& def) : LevelScene(def.id), m_def(def) {}
 
 void GridScene::init() {
     bool baskets = std::string(m_def.item) == "Basket";
-    m_drawn = RandomNumber::randomNumWithin(1, m_def.rows * m_def.cols);
+    m_drawn = RandomNumber::randomNumWithin(1, m_def.rows * m_def.columns);
     for (int r = 0; r < m_def.rows; ++r) {
-        for (int c = 0; c < m_def.cols; ++c) {
+        for (int c = 0; c < m_def.columns; ++c) {
             ++m_counter;
             bool cat = m_counter == m_drawn;
             std::shared_ptr<runtime::MovieClip> item;
@@ -71,18 +141,18 @@ void GridScene::init() {
             else
                 item = runtime::make<Figurine>(m_def.item, cat);
             double w = item->width(), h = item->height();
-            item->x = m_def.x0 + (w + m_def.gx) * c;
-            switch (m_def.yRule) {
-                case Y::Rows:
-                    item->y = m_def.y0 + (h + m_def.gy) * r;
+            item->x = m_def.x0 + (w + m_def.gapX) * c;
+            switch (m_def.rowsAt) {
+                case RowsAt::FromTop:
+                    item->y = m_def.y0 + (h + m_def.gapY) * r;
                     break;
-                case Y::Centred:
+                case RowsAt::Centred:
                     item->y = (height() - h) * 0.5;
                     break;
-                case Y::BelowOne:
+                case RowsAt::BelowOne:
                     item->y = h + 10;
                     break;
-                case Y::BelowOnePlus20:
+                case RowsAt::BelowOnePlus20:
                     item->y = 20 + h + 10;
                     break;
             }

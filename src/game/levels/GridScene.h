@@ -5,35 +5,20 @@
 
 #include "game/core/LevelScene.h"
 
-namespace runtime {
-class Library;
-}
-
 namespace lurkpaw {
 
-// A basket: the right one takes two taps (the first shows the cat, the second ends the level);
-// an empty one plays its empty animation again at every tap.
-class Basket : public runtime::MovieClip {
-public:
-    explicit Basket(bool holdsCat);
-    bool showHideKitty;
-    void tapped();  // the empty animation (or nothing, for the cat's basket)
-};
-
-// A breakable figurine (lucky cat, fengshui, pyramid: the same behaviour in three drawings).
-class Figurine : public runtime::MovieClip {
-public:
-    Figurine(const std::string& symbol, bool holdsCat);
-    bool breakKitty;
-    bool playedAnim = false;
-};
-
+// One grid scene: which item, how many, and where the grid starts.
 struct GridDef {
+    // Where the rows go: from y0 down, or for a single row centred, or just below one item's
+    // height (plus 20 for the pyramids).
+    enum class RowsAt { FromTop, Centred, BelowOne, BelowOnePlus20 };
+
     const char* id;
     const char* item;  // Basket, CatBreaking, Fengshui or Pyramid
-    int rows, cols;
-    double x0, y0, gx, gy;
-    enum class Y { Rows, Centred, BelowOne, BelowOnePlus20 } yRule = Y::Rows;
+    int rows, columns;
+    double x0, y0;
+    double gapX, gapY;  // between items
+    RowsAt rowsAt = RowsAt::FromTop;
     double endDelayMs = 0;  // figurines: the level ends this long after the cat's figurine breaks
 };
 
@@ -42,7 +27,6 @@ struct GridDef {
 class GridScene : public LevelScene {
 public:
     explicit GridScene(const GridDef& def);
-    static void registerAll(runtime::Library& library);
     static const std::vector<GridDef>& table();
     int drawn() const { return m_drawn; }
 

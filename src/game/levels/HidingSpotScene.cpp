@@ -8,23 +8,31 @@ namespace lurkpaw {
 namespace {
 using Cat = HidingSpotMember::Cat;
 
-const HidingSpotFamily backyard{"Backyard", {"bObj1", "bObj2", "bObj3", "bObj4"}};
-const HidingSpotFamily bedMumbai{"BedMumbai", {"toy", "desk", "door", "stick", "clock", "pants"}};
-const HidingSpotFamily bedroom{"Bedroom", {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
-const HidingSpotFamily bedroomMumbai{"BedroomMumbai", {"lamps", "slippers", "wardrobe"}};
-const HidingSpotFamily canteen{"Canteen", {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}};
-const HidingSpotFamily chinese{"Chinese1_", {"cObj1", "cObj2", "cObj3", "cObj4", "cObj5"}};
-const HidingSpotFamily dhobiGhat{"DhobiGhat", {"dgObj1", "dgObj2", "dgObj3", "dgObj4", "dgObj5"}, true};
-const HidingSpotFamily dogNBed{"DogNBed", {"obj1", "obj2", "obj3", "obj4"}};
-const HidingSpotFamily fishMarket{"FishMarketLevel", {"aunty1", "aunty2", "crow", "basket"}, false, true};
-const HidingSpotFamily packerMovers{"PackerMovers", {"pmObj1", "pmObj2"}};
-const HidingSpotFamily restaurentKitchen{"RestaurentKitchen",
-                                         {"RkObj1", "RkObj2", "RkObj3", "RkObj4", "RkObj5"}};
-const HidingSpotFamily roadSide{"RoadSide", {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}};
-const HidingSpotFamily shoeShop{"ShoeShop", {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"}};
-const HidingSpotFamily slideMumbai{"SlideMumbai", {"pString", "seesaw", "car", "swing"}};
-const HidingSpotFamily storeRoom{"StoreRoom", {"SrObj1", "SrObj2", "SrObj3", "SrObj4", "SrObj5", "SrObj6"}};
-const HidingSpotFamily yardMumbai{"YardMumbai", {"bird", "cycle", "drain", "letterBox", "sewer"}};
+const HidingSpotFamily backyard{.symbol = "Backyard", .spots = {"bObj1", "bObj2", "bObj3", "bObj4"}};
+const HidingSpotFamily bedMumbai{.symbol = "BedMumbai",
+                                 .spots = {"toy", "desk", "door", "stick", "clock", "pants"}};
+const HidingSpotFamily bedroom{.symbol = "Bedroom",
+                               .spots = {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
+const HidingSpotFamily bedroomMumbai{.symbol = "BedroomMumbai", .spots = {"lamps", "slippers", "wardrobe"}};
+const HidingSpotFamily canteen{.symbol = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}};
+const HidingSpotFamily chinese{.symbol = "Chinese1_", .spots = {"cObj1", "cObj2", "cObj3", "cObj4", "cObj5"}};
+const HidingSpotFamily dhobiGhat{.symbol = "DhobiGhat",
+                                 .spots = {"dgObj1", "dgObj2", "dgObj3", "dgObj4", "dgObj5"},
+                                 .stopsOnFrame1 = true};
+const HidingSpotFamily dogNBed{.symbol = "DogNBed", .spots = {"obj1", "obj2", "obj3", "obj4"}};
+const HidingSpotFamily fishMarket{
+    .symbol = "FishMarketLevel", .spots = {"aunty1", "aunty2", "crow", "basket"}, .hasAunty3 = true};
+const HidingSpotFamily packerMovers{.symbol = "PackerMovers", .spots = {"pmObj1", "pmObj2"}};
+const HidingSpotFamily restaurentKitchen{.symbol = "RestaurentKitchen",
+                                         .spots = {"RkObj1", "RkObj2", "RkObj3", "RkObj4", "RkObj5"}};
+const HidingSpotFamily roadSide{.symbol = "RoadSide", .spots = {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}};
+const HidingSpotFamily shoeShop{.symbol = "ShoeShop",
+                                .spots = {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"}};
+const HidingSpotFamily slideMumbai{.symbol = "SlideMumbai", .spots = {"pString", "seesaw", "car", "swing"}};
+const HidingSpotFamily storeRoom{.symbol = "StoreRoom",
+                                 .spots = {"SrObj1", "SrObj2", "SrObj3", "SrObj4", "SrObj5", "SrObj6"}};
+const HidingSpotFamily yardMumbai{.symbol = "YardMumbai",
+                                  .spots = {"bird", "cycle", "drain", "letterBox", "sewer"}};
 
 }  // namespace
 
@@ -33,22 +41,24 @@ const std::vector<HidingSpotMember>& hidingSpotMembers() {
         std::vector<HidingSpotMember> m;
         // Member n of a family whose n-th spot holds the cat.
         auto family = [&](const HidingSpotFamily& f, const char* prefix, int count) {
-            for (int i = 0; i < count; ++i) m.push_back({prefix + std::to_string(i + 1), &f, f.spots[i]});
+            for (int i = 0; i < count; ++i)
+                m.push_back({.id = prefix + std::to_string(i + 1), .family = &f, .catSpot = f.spots[i]});
         };
         family(backyard, "Backyard", 4);
         family(bedMumbai, "BedMumbai", 6);
         family(bedroom, "Bedroom", 5);
         family(bedroomMumbai, "BedroomMumbai", 3);
         family(canteen, "Canteen", 4);
-        m.push_back({"Canteen5", &canteen, nullptr, Cat::InBottle});
+        m.push_back({.id = "Canteen5", .family = &canteen, .catSpot = nullptr, .cat = Cat::InBottle});
         family(chinese, "Chinese1_", 5);
         family(dhobiGhat, "DhobiGhat", 5);
         family(dogNBed, "DogNBed", 4);
-        m.push_back({"FishMarketLevel1", &fishMarket, "basket"});
-        m.push_back({"FishMarketLevel2", &fishMarket, "aunty1"});
-        m.push_back({"FishMarketLevel3", &fishMarket, "aunty2"});
-        m.push_back({"FishMarketLevel4", &fishMarket, nullptr, Cat::WithAunty3});
-        m.push_back({"FishMarketLevel5", &fishMarket, "crow"});
+        m.push_back({.id = "FishMarketLevel1", .family = &fishMarket, .catSpot = "basket"});
+        m.push_back({.id = "FishMarketLevel2", .family = &fishMarket, .catSpot = "aunty1"});
+        m.push_back({.id = "FishMarketLevel3", .family = &fishMarket, .catSpot = "aunty2"});
+        m.push_back(
+            {.id = "FishMarketLevel4", .family = &fishMarket, .catSpot = nullptr, .cat = Cat::WithAunty3});
+        m.push_back({.id = "FishMarketLevel5", .family = &fishMarket, .catSpot = "crow"});
         family(packerMovers, "PackerMovers", 2);
         family(restaurentKitchen, "RestaurentKitchen", 5);
         family(roadSide, "RoadSide", 4);
@@ -59,14 +69,6 @@ const std::vector<HidingSpotMember>& hidingSpotMembers() {
         return m;
     }();
     return members;
-}
-
-void HidingSpotScene::registerMembers(runtime::Library& library) {
-    for (auto& m : hidingSpotMembers()) {
-        if (!library.symbol(m.family->symbol)) continue;  // that family is not drawn yet
-        const HidingSpotMember* member = &m;
-        library.bindClass(m.id, [member] { return runtime::make<HidingSpotScene>(*member); });
-    }
 }
 
 HidingSpotScene::HidingSpotScene(const HidingSpotMember& member)

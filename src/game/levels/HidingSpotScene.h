@@ -5,10 +5,6 @@
 
 #include "game/core/LevelScene.h"
 
-namespace runtime {
-class Library;
-}
-
 namespace lurkpaw {
 
 class InteractiveObject;
@@ -37,10 +33,6 @@ const std::vector<HidingSpotMember>& hidingSpotMembers();
 class HidingSpotScene : public LevelScene {
 public:
     explicit HidingSpotScene(const HidingSpotMember& member);
-    const HidingSpotMember& member() const { return m_member; }
-
-    // Binds each member whose family drawing is in the library (or every member, when asked).
-    static void registerMembers(runtime::Library& library);
 
 private:
     void init() override;

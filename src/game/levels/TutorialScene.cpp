@@ -7,32 +7,24 @@ namespace lurkpaw {
 
 namespace {
 using Then = TutorialStop::Then;
-
-const std::vector<TutorialDef>& tutorials() {
-    static const std::vector<TutorialDef> defs = {
-        {"Tutorial_01", {{1, "catBtn", Then::CatFound}}},
-        {"Tutorial_02", {{15, "boxBtn", Then::PlayFrom, 16}, {37, "catBtn", Then::CatFound}}},
-        {"Tutorial_03",
-         {{1, "boxBtn", Then::PlayFrom, 3},
-          {28, "boxBtn", Then::PlayFrom, 29},
-          {50, "catBtn", Then::CatFound}}},
-        {"Tutorial_04",
-         {{1, "fanBtn", Then::PlayFrom, 2},
-          {4, "fanBtn2", Then::PlayFrom, 5},
-          {7, "fan", Then::ClipFindsCat}}},
-    };
-    return defs;
-}
 }  // namespace
 
-void TutorialScene::registerAll(runtime::Library& library) {
-    for (auto& def : tutorials()) {
-        if (!library.symbol(def.id)) continue;
-        const TutorialDef* d = &def;
-        library.bindClass(def.id, [d] { return runtime::make<TutorialScene>(*d); });
-    }
-    if (library.symbol("tut_FanSidePaperFall"))
-        library.bindClass("tut_FanSidePaperFall", [] { return runtime::make<tut_FanSidePaperFall>(); });
+const std::vector<TutorialDef>& TutorialScene::table() {
+    static const std::vector<TutorialDef> defs = {
+        {.id = "Tutorial_01", .stops = {{.frame = 1, .button = "catBtn", .then = Then::CatFound}}},
+        {.id = "Tutorial_02",
+         .stops = {{.frame = 15, .button = "boxBtn", .then = Then::PlayFrom, .playFrom = 16},
+                   {.frame = 37, .button = "catBtn", .then = Then::CatFound}}},
+        {.id = "Tutorial_03",
+         .stops = {{.frame = 1, .button = "boxBtn", .then = Then::PlayFrom, .playFrom = 3},
+                   {.frame = 28, .button = "boxBtn", .then = Then::PlayFrom, .playFrom = 29},
+                   {.frame = 50, .button = "catBtn", .then = Then::CatFound}}},
+        {.id = "Tutorial_04",
+         .stops = {{.frame = 1, .button = "fanBtn", .then = Then::PlayFrom, .playFrom = 2},
+                   {.frame = 4, .button = "fanBtn2", .then = Then::PlayFrom, .playFrom = 5},
+                   {.frame = 7, .button = "fan", .then = Then::ClipFindsCat}}},
+    };
+    return defs;
 }
 
 TutorialScene::TutorialScene(const TutorialDef& def) : LevelScene(def.id), m_def(def) {

@@ -6,10 +6,6 @@
 #include "game/core/LevelScene.h"
 #include "runtime/display/MovieClip.h"
 
-namespace runtime {
-class Library;
-}
-
 namespace lurkpaw {
 
 // One stop of a tutorial: on reaching `frame` the scene stops and waits for one tap on
@@ -31,7 +27,7 @@ struct TutorialDef {
 class TutorialScene : public LevelScene {
 public:
     explicit TutorialScene(const TutorialDef& def);
-    static void registerAll(runtime::Library& library);
+    static const std::vector<TutorialDef>& table();
 
 private:
     void atStop();

@@ -28,12 +28,11 @@ void setText(runtime::DisplayObject* box, const char* name, const std::string& t
 }
 }  // namespace
 
-CatNDogRain::CatNDogRain() : MovieClip("CatNDogRain") {
-    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &CatNDogRain::onAdded);
-}
+CatNDogRain::CatNDogRain() : Scene("CatNDogRain") {}
 
-void CatNDogRain::onAdded(runtime::Event&) {
-    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &CatNDogRain::onAdded);
+// A rain left behind (the back key) must not land later and record a result for a game that
+// has moved on: its timeline is the scene's own and stops with it.
+void CatNDogRain::init() {
     auto& rt = runtime::Runtime::current();
     auto data = GameSingleton::getInstance().getMiniGameData();
     m_cat = setting(data, "cat", 0);
@@ -42,9 +41,8 @@ void CatNDogRain::onAdded(runtime::Event&) {
     m_duration = setting(data, "duration", 4);
     maxDrops = static_cast<int>(m_cat + m_dog);
     // Held until the start tap: the faces' start times count from that tap, not from placement.
-    m_timeline = rt.timeline();
+    m_timeline = newTimeline();
     m_timeline->pause();
-    addEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &CatNDogRain::onRemoved);
 
     setText(this, "catCount", "0");
     setText(this, "dogCount", "0");
@@ -99,13 +97,6 @@ void CatNDogRain::onStart(runtime::Event&) {
                              self->landed(face);
                          }});
     }
-}
-
-// A rain left behind (the back key) must not land later and record a result for a game that
-// has moved on.
-void CatNDogRain::onRemoved(runtime::Event&) {
-    removeEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &CatNDogRain::onRemoved);
-    if (m_timeline) m_timeline->clear();
 }
 
 void CatNDogRain::bump(const char* counter, runtime::Event& e) {

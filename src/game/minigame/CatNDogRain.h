@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "runtime/display/MovieClip.h"
+#include "game/core/Scene.h"
 #include "runtime/time/Tween.h"
 
 namespace runtime {
@@ -16,7 +16,7 @@ namespace lurkpaw {
 // Between episodes: cat and dog faces rain down in a shuffled order; tapped cats win taps,
 // tapped dogs cost taps. The result unlocks the next episode with the taps left plus the
 // taps won.
-class CatNDogRain : public runtime::MovieClip {
+class CatNDogRain : public Scene {
 public:
     CatNDogRain();
 
@@ -29,9 +29,8 @@ public:
     runtime::TweenTimeline* timeline() const { return m_timeline.get(); }
 
 private:
-    void onAdded(runtime::Event&);
+    void init() override;
     void onStart(runtime::Event&);
-    void onRemoved(runtime::Event&);
     void onCatTap(runtime::Event& e);
     void onDogTap(runtime::Event& e);
     void landed(const std::shared_ptr<runtime::DisplayObject>& face);

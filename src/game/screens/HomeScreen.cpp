@@ -1,28 +1,11 @@
 #include "game/screens/HomeScreen.h"
 
 #include "game/app/GameSingleton.h"
+#include "game/screens/Intro.h"
 #include "game/services/Settings.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
-
-Intro::Intro() : MovieClip("Intro") {
-    addFrameScript(325, &Intro::lastFrame);
-}
-
-// Before this frame the buttons react to nothing: the player cannot leave mid-intro.
-void Intro::lastFrame() {
-    stop();
-    if (auto* b = child("play_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onPlay);
-    if (auto* b = child("store_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onStore);
-}
-
-void Intro::onPlay(runtime::Event&) {
-    dispatchEvent(PLAY_CLICK);
-}
-void Intro::onStore(runtime::Event&) {
-    dispatchEvent(STORE_CLICK);
-}
 
 HomeScreen::HomeScreen() : MovieClip("HomeScreen") {
     auto& game = GameSingleton::getInstance();

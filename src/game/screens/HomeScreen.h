@@ -4,19 +4,6 @@
 
 namespace lurkpaw {
 
-// The animated title; its buttons come alive on its last frame and report taps as events.
-class Intro : public runtime::MovieClip {
-public:
-    Intro();
-    static inline const std::string PLAY_CLICK = "playClick";
-    static inline const std::string STORE_CLICK = "storeClick";
-
-private:
-    void lastFrame();
-    void onPlay(runtime::Event&);
-    void onStore(runtime::Event&);
-};
-
 // The title screen: Play (episode menu), Store, a Facebook share and the maker's page.
 class HomeScreen : public runtime::MovieClip {
 public:

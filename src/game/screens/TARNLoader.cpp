@@ -9,22 +9,15 @@
 
 namespace lurkpaw {
 
-TARNLoader::TARNLoader() : MovieClip("TARNLoader") {
-    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &TARNLoader::onAdded);
-}
+TARNLoader::TARNLoader() : Scene("TARNLoader") {}
 
-void TARNLoader::onAdded(runtime::Event&) {
-    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &TARNLoader::onAdded);
-    auto& rt = runtime::Runtime::current();
+void TARNLoader::init() {
     runtime::Console::line("FADE IN");
-    auto self = std::static_pointer_cast<TARNLoader>(shared_from_this());
-    if (auto* presents = child("presents")) {
-        rt.tween(
-            std::static_pointer_cast<runtime::DisplayObject>(presents->shared_from_this()), 1000,
-            {{{runtime::TweenProp::Alpha, 1}}, 1000, runtime::Ease::QuadOut, [self] { self->fadeOut(); }});
-    } else {
-        rt.setTimeout(2000, [self] { self->fadeOut(); });
-    }
+    if (auto* presents = child("presents"))
+        tween(presents, 1000,
+              {{{runtime::TweenProp::Alpha, 1}}, 1000, runtime::Ease::QuadOut, [this] { fadeOut(); }});
+    else
+        after(2000, [this] { fadeOut(); });
     auto configured = GameSingleton::getInstance().lsd().read(LocallyStoredData::KEY_VALUE, "configured");
     if (!configured || !configured->is_boolean() || !configured->get<bool>()) {
         runtime::Console::line("==Loadig Config==");
@@ -36,16 +29,12 @@ void TARNLoader::onAdded(runtime::Event&) {
 }
 
 void TARNLoader::fadeOut() {
-    auto& rt = runtime::Runtime::current();
     runtime::Console::line("FADE OUT");
-    auto self = std::static_pointer_cast<TARNLoader>(shared_from_this());
-    auto* presents = getChildByName("presents");
-    if (presents) {
-        rt.tween(std::static_pointer_cast<runtime::DisplayObject>(presents->shared_from_this()), 1000,
-                 {{{runtime::TweenProp::Alpha, 0}}, 2000, runtime::Ease::QuadOut, [self] { self->jump(); }});
-    } else {
-        rt.setTimeout(3000, [self] { self->jump(); });
-    }
+    if (auto* presents = getChildByName("presents"))
+        tween(presents, 1000,
+              {{{runtime::TweenProp::Alpha, 0}}, 2000, runtime::Ease::QuadOut, [this] { jump(); }});
+    else
+        after(3000, [this] { jump(); });
 }
 
 void TARNLoader::jump() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/app/Debug.h"
-#include "runtime/display/MovieClip.h"
+#include "game/core/Scene.h"
 
 namespace runtime {
 class IOErrorEvent;
@@ -11,13 +11,14 @@ namespace lurkpaw {
 
 // The splash: fades the maker's caption in and out, asks for the home screen 5 s after it
 // appeared, and meanwhile loads the first-run configuration (first start only) and the
-// episodes. Its tweens and loads finish even if it is replaced sooner.
-class TARNLoader : public runtime::MovieClip {
+// episodes. The loads finish even if it is replaced sooner; the fades and the move home stop
+// with it, so a player who has already left the splash is not sent home again.
+class TARNLoader : public Scene {
 public:
     TARNLoader();
 
 private:
-    void onAdded(runtime::Event&);
+    void init() override;
     void fadeOut();
     void jump();
     void loadConfig();

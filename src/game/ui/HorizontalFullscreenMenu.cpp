@@ -9,9 +9,8 @@ namespace {
 constexpr double kSlideMs = 500;
 }
 
-HorizontalFullscreenMenu::HorizontalFullscreenMenu() : MovieClip("HorizontalFullscreenMenu") {
+HorizontalFullscreenMenu::HorizontalFullscreenMenu() : Scene("HorizontalFullscreenMenu") {
     for (auto& h : m_holders) h = runtime::make<runtime::Sprite>();
-    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &HorizontalFullscreenMenu::onAdded);
 }
 
 const HorizontalFullscreenMenu::Item* HorizontalFullscreenMenu::currentItem() const {
@@ -19,8 +18,7 @@ const HorizontalFullscreenMenu::Item* HorizontalFullscreenMenu::currentItem() co
     return &m_items[_currentItem];
 }
 
-void HorizontalFullscreenMenu::onAdded(runtime::Event&) {
-    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &HorizontalFullscreenMenu::onAdded);
+void HorizontalFullscreenMenu::init() {
     m_debug.show("Horizontal Fullscreen Menu Initialized");
     m_left = child<CustomButton>("leftButton");
     m_right = child<CustomButton>("rightButton");
@@ -104,20 +102,19 @@ void HorizontalFullscreenMenu::refill(int h) {
 }
 
 void HorizontalFullscreenMenu::slide(runtime::Sprite* holder, int x, int y, bool entering) {
-    auto self = std::static_pointer_cast<HorizontalFullscreenMenu>(shared_from_this());
-    auto h = std::static_pointer_cast<runtime::Sprite>(holder->shared_from_this());
+    auto* h = holder;
     runtime::TweenVars v{
         {{runtime::TweenProp::X, static_cast<double>(x)}, {runtime::TweenProp::Y, static_cast<double>(y)}},
         0,
         runtime::Ease::QuadOut,
         nullptr};
     if (entering)
-        v.onComplete = [self] { self->listenArrows(true); };
+        v.onComplete = [this] { listenArrows(true); };
     else
-        v.onComplete = [self, h] {
-            if (h->parent() == self.get()) self->removeChild(h.get());
+        v.onComplete = [this, h] {
+            if (h->parent() == this) removeChild(h);
         };
-    runtime::Runtime::current().tween(h, kSlideMs, std::move(v));
+    tween(h, kSlideMs, std::move(v));
 }
 
 void HorizontalFullscreenMenu::onNext(runtime::Event&) {

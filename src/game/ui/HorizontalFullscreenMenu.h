@@ -7,7 +7,7 @@
 
 #include "game/app/Debug.h"
 #include "game/app/ScreenKind.h"
-#include "runtime/display/MovieClip.h"
+#include "game/core/Scene.h"
 
 namespace lurkpaw {
 
@@ -16,7 +16,7 @@ class CustomButton;
 // Pages through a list one item at a time: the arrows slide the next or previous item in while
 // the current one slides out. Locked items show their locked look and cannot be chosen.
 // Three holders are reused in a cycle; at most two items exist at once.
-class HorizontalFullscreenMenu : public runtime::MovieClip {
+class HorizontalFullscreenMenu : public Scene {
 public:
     HorizontalFullscreenMenu();
 
@@ -42,7 +42,7 @@ public:
     static inline const std::string MENU_CLICK = "MenuClick";
 
 private:
-    void onAdded(runtime::Event&);
+    void init() override;
     void firstLoad();
     void updateButtons();
     void listenArrows(bool on);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/script/PathLookup.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
 #include "runtime/display/TreePrinter.h"
@@ -66,7 +67,7 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
                 path = path.substr(1);
                 root = rt.stage().numChildren() ? rt.stage().getChildAt(0) : &rt.stage();
             }
-            runtime::DisplayObject* o = root ? runtime::findByPath(*root, path) : nullptr;
+            runtime::DisplayObject* o = root ? findByPath(*root, path) : nullptr;
             if (!o) return error = "tap " + first + ": no object at that path", false;
             if (!o->visibleOnStage()) return error = "tap " + first + ": the object is not visible", false;
             runtime::Rect b = o->getBounds(nullptr);

@@ -218,6 +218,12 @@ void MovieClip::runScript(int f, std::uint64_t serial) {
 }
 
 DisplayObject* MovieClip::child(const std::string& path) const {
+    DisplayObject* found = childOrNull(path);
+    if (!found) Console::line("Node not found: \"" + path + "\" (relative to \"" + className() + "\")");
+    return found;
+}
+
+DisplayObject* MovieClip::childOrNull(const std::string& path) const {
     const DisplayObject* at = this;
     size_t start = 0;
     while (start <= path.size()) {
@@ -225,10 +231,7 @@ DisplayObject* MovieClip::child(const std::string& path) const {
         std::string seg = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         auto* box = dynamic_cast<const DisplayObjectContainer*>(at);
         const DisplayObject* next = box ? box->getChildByName(seg) : nullptr;
-        if (!next) {
-            Console::line("Node not found: \"" + path + "\" (relative to \"" + className() + "\")");
-            return nullptr;
-        }
+        if (!next) return nullptr;
         at = next;
         if (dot == std::string::npos) break;
         start = dot + 1;

@@ -53,6 +53,8 @@ public:
     // Strict lookup for code bound to art: "a.b.c" by instance names. A miss writes a console
     // line naming the path and this clip, and gives null.
     DisplayObject* child(const std::string& path) const;
+    // The same lookup without the console line, for code that has already reported a miss.
+    DisplayObject* childOrNull(const std::string& path) const;
     template <class T>
     T* child(const std::string& path) const {
         return dynamic_cast<T*>(child(path));

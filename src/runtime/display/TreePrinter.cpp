@@ -35,30 +35,4 @@ void printTree(const DisplayObject& root, std::ostream& out) {
     print(root, 0, out);
 }
 
-DisplayObject* findByPath(DisplayObject& root, const std::string& path) {
-    DisplayObject* at = &root;
-    std::stringstream in(path);
-    for (std::string seg; std::getline(in, seg, '.');) {
-        int nth = 1;
-        if (auto hash = seg.find('#'); hash != std::string::npos) {
-            nth = std::atoi(seg.c_str() + hash + 1);
-            seg.resize(hash);
-        }
-        auto* box = dynamic_cast<DisplayObjectContainer*>(at);
-        if (!box || seg.empty() || nth < 1) return nullptr;
-        DisplayObject* found = nullptr;
-        int seen = 0;
-        for (auto& ch : box->children()) {
-            bool match = ch->name == seg || (ch->name.empty() && ch->className() == seg);
-            if (match && ++seen == nth) {
-                found = ch.get();
-                break;
-            }
-        }
-        if (!found) return nullptr;
-        at = found;
-    }
-    return at;
-}
-
 }  // namespace runtime

@@ -140,23 +140,21 @@ TEST_F(MainTest, DecliningThePacedRatePromptOnlyClosesIt) {
     EXPECT_FALSE(shown("rate_exit")) << "no second prompt in this run";
 }
 
-TEST_F(MainTest, BackDuringTheSplashGoesHomeAtOnceAndTheSplashReplacesItLater) {
+// The splash's move home is its own: once the player has left it, it does not pull them back
+// (out of a level they started meanwhile, say).
+TEST_F(MainTest, BackDuringTheSplashGoesHomeAtOnceAndTheSplashDoesNotMoveOnLater) {
     boot();
     back();  // before the splash's files have even arrived
     ASSERT_EQ(screenClass(), "HomeScreen");
-    auto* first = screen();
     advance(4900);
-    EXPECT_EQ(screen(), first);
     EXPECT_EQ(storedKeyValue()["configured"], true) << "the loads complete although the splash is gone";
     EXPECT_NE(game().getEpisodeData(), nullptr);
-    advance(200);
-    EXPECT_EQ(countLines("JUMPING"), 1);
-    EXPECT_EQ(screenClass(), "HomeScreen");
-    EXPECT_NE(screen(), first) << "the splash's own change builds a fresh home screen";
-    // Only the first home screen of a run plays the long intro.
-    auto* title =
-        static_cast<runtime::MovieClip*>(static_cast<runtime::MovieClip*>(screen())->child("title"));
-    EXPECT_GE(title->currentFrame(), title->frameOfLabel("noAnim"));
+    game().startFromEpisode(0);
+    ASSERT_EQ(screenClass(), "Tutorial_01");
+    advance(2000);
+    EXPECT_EQ(countLines("JUMPING"), 0);
+    EXPECT_EQ(screenClass(), "Tutorial_01") << "the player stays in the level";
+    EXPECT_TRUE(game().game_on);
 }
 
 TEST_F(MainTest, BackDuringALevelShowsAFreshHomeScreenAndEndsTheGame) {

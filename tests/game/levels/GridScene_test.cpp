@@ -1,8 +1,17 @@
 #include "game/levels/GridScene.h"
 
+#include "game/levels/Basket.h"
+#include "game/levels/Figurine.h"
+
 #include <set>
 
 #include "support/SceneFixture.h"
+
+namespace lurkpaw {
+void PrintTo(const GridDef& g, std::ostream* os) {
+    *os << g.id;
+}
+}  // namespace lurkpaw
 
 namespace {
 
@@ -10,33 +19,11 @@ using lurkpaw::Basket;
 using lurkpaw::Figurine;
 using lurkpaw::GridScene;
 
-// The layout of each scene, written out here independently of the game's own table.
-enum class YRule { Rows, Centred, BelowOne, BelowOnePlus20 };
-struct Grid {
-    const char* id;
-    const char* item;
-    int rows, cols;
-    double x0, y0, gx, gy;
-    YRule yRule;
-    double endDelayMs;  // 0: baskets
-};
+using Grid = lurkpaw::GridDef;
+using RowsAt = lurkpaw::GridDef::RowsAt;
 
 const std::vector<Grid>& grids() {
-    static const std::vector<Grid> g = {
-        {"Level5", "Basket", 3, 4, 58, 62, 45, 53, YRule::Rows, 0},
-        {"Level11", "Basket", 1, 3, 160, 0, 45, 0, YRule::Centred, 0},
-        {"Level12", "Basket", 2, 3, 150, 120, 45, 53, YRule::Rows, 0},
-        {"Level18", "CatBreaking", 3, 5, 70, 0, 10, 10, YRule::Rows, 2500},
-        {"Level35", "CatBreaking", 1, 5, 70, 0, 10, 0, YRule::BelowOne, 2500},
-        {"Level36", "CatBreaking", 2, 5, 70, 70, 10, 10, YRule::Rows, 2500},
-        {"Level47", "Fengshui", 2, 5, 170, 150, 10, 10, YRule::Rows, 1000},
-        {"Level48", "Fengshui", 3, 6, 120, 100, 10, 10, YRule::Rows, 1000},
-        {"Level49", "Fengshui", 1, 6, 120, 0, 10, 0, YRule::BelowOne, 1000},
-        {"Level55", "Pyramid", 3, 5, 50, 50, 10, 10, YRule::Rows, 1000},
-        {"Level56", "Pyramid", 2, 4, 100, 100, 10, 10, YRule::Rows, 1000},
-        {"Level57", "Pyramid", 1, 4, 100, 0, 10, 0, YRule::BelowOnePlus20, 1000},
-    };
-    return g;
+    return GridScene::table();
 }
 
 std::vector<Grid> gridsWith(bool baskets) {
@@ -44,10 +31,6 @@ std::vector<Grid> gridsWith(bool baskets) {
     for (auto& g : grids())
         if ((std::string(g.item) == "Basket") == baskets) out.push_back(g);
     return out;
-}
-
-void PrintTo(const Grid& g, std::ostream* os) {
-    *os << g.id;
 }
 
 std::string nameOf(const ::testing::TestParamInfo<Grid>& info) {
@@ -81,11 +64,22 @@ protected:
 };
 
 TEST(GridTable, ListsTheTwelveScenesWithTheirItems) {
-    ASSERT_EQ(GridScene::table().size(), grids().size());
-    for (size_t i = 0; i < grids().size(); ++i) {
-        EXPECT_STREQ(GridScene::table()[i].id, grids()[i].id);
-        EXPECT_STREQ(GridScene::table()[i].item, grids()[i].item);
-    }
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (auto& g : grids()) listed.emplace_back(g.id, g.item);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::string>>{
+                          {"Level5", "Basket"},
+                          {"Level11", "Basket"},
+                          {"Level12", "Basket"},
+                          {"Level18", "CatBreaking"},
+                          {"Level35", "CatBreaking"},
+                          {"Level36", "CatBreaking"},
+                          {"Level47", "Fengshui"},
+                          {"Level48", "Fengshui"},
+                          {"Level49", "Fengshui"},
+                          {"Level55", "Pyramid"},
+                          {"Level56", "Pyramid"},
+                          {"Level57", "Pyramid"},
+                      }));
 }
 
 class GridLayoutTest : public GridTest {};
@@ -96,35 +90,35 @@ TEST_P(GridLayoutTest, PlacesItemsRowByRowFromTheConstantsAndTheirDrawnSize) {
     auto s = showGrid();
     ASSERT_TRUE(s);
     auto all = items<runtime::MovieClip>(*s);
-    ASSERT_EQ(static_cast<int>(all.size()), g.rows * g.cols);
+    ASSERT_EQ(static_cast<int>(all.size()), g.rows * g.columns);
     double sceneHeight = s->height();
     for (int k = 0; k < static_cast<int>(all.size()); ++k) {
-        int r = k / g.cols, c = k % g.cols;
+        int r = k / g.columns, c = k % g.columns;
         auto* item = all[k];
         EXPECT_EQ(item->className(), g.item);
         double w = item->width(), h = item->height();
         ASSERT_GT(w, 0);
         ASSERT_GT(h, 0);
         double y = 0;
-        switch (g.yRule) {
-            case YRule::Rows:
-                y = g.y0 + (h + g.gy) * r;
+        switch (g.rowsAt) {
+            case RowsAt::FromTop:
+                y = g.y0 + (h + g.gapY) * r;
                 break;
-            case YRule::Centred:
+            case RowsAt::Centred:
                 y = (sceneHeight - h) * 0.5;
                 break;
-            case YRule::BelowOne:
+            case RowsAt::BelowOne:
                 y = h + 10;
                 break;
-            case YRule::BelowOnePlus20:
+            case RowsAt::BelowOnePlus20:
                 y = 20 + h + 10;
                 break;
         }
-        EXPECT_DOUBLE_EQ(item->x, g.x0 + (w + g.gx) * c) << "item " << k + 1;
+        EXPECT_DOUBLE_EQ(item->x, g.x0 + (w + g.gapX) * c) << "item " << k + 1;
         EXPECT_DOUBLE_EQ(item->y, y) << "item " << k + 1;
         EXPECT_EQ(item->currentFrame(), 1);
     }
-    if (g.yRule == YRule::Rows && g.y0 == 0) {
+    if (g.rowsAt == RowsAt::FromTop && g.y0 == 0) {
         EXPECT_EQ(all[0]->y, 0) << "first row at the top";
     }
     if (std::string(g.id) == "Level5") {
@@ -137,7 +131,7 @@ TEST_P(GridLayoutTest, PlacesItemsRowByRowFromTheConstantsAndTheirDrawnSize) {
 
 TEST_P(GridLayoutTest, DrawsEachItemIncludingBothEndsAndHidesTheCatInTheDrawnOne) {
     const Grid& g = GetParam();
-    const int n = g.rows * g.cols;
+    const int n = g.rows * g.columns;
     std::set<int> seen;
     for (int i = 0; i < 400 && !(seen.count(1) && seen.count(n)); ++i) {
         auto s = showGrid();

@@ -1,4 +1,5 @@
-#include "game/levels/SpotClips.h"
+#include "game/levels/Market_crowPickingfish.h"
+#include "game/levels/Market_fishFall.h"
 
 #include "game/core/InteractiveObject.h"
 #include "support/LevelFixture.h"

@@ -3,21 +3,21 @@
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
 #include "game/core/InteractiveObject.h"
-#include "game/levels/CarParking.h"
-#include "game/levels/GridScene.h"
-#include "game/levels/HidingSpotScene.h"
-#include "game/levels/SpotClips.h"
-#include "game/levels/TrickScenes.h"
-#include "game/levels/TutorialScene.h"
+#include "game/levels/LevelRegistry.h"
 #include "game/minigame/CatNDogRain.h"
+#include "game/screens/EndScreen.h"
+#include "game/screens/EndScreenNew.h"
 #include "game/screens/EpisodeComplete.h"
+#include "game/screens/EpisodeContinue.h"
+#include "game/screens/GameOver.h"
 #include "game/screens/GamePause.h"
 #include "game/screens/HomeScreen.h"
+#include "game/screens/Intro.h"
 #include "game/screens/MenuScreen.h"
 #include "game/screens/TARNLoader.h"
-#include "game/services/Services.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/HorizontalFullscreenMenu.h"
+#include "game/ui/MenuItem.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -28,10 +28,10 @@ void bind(runtime::Library& lib, const std::string& name) {
     lib.bindClass(name, [] { return runtime::make<T>(); });
 }
 
-// A scene or clip class exists for the game only once its drawing does.
+// Drawn symbols that name the class as their base (base="InteractiveObject").
 template <class T>
-void bindDrawn(runtime::Library& lib, const std::string& name) {
-    if (lib.symbol(name)) bind<T>(lib, name);
+void bindBase(runtime::Library& lib, const std::string& name) {
+    lib.bindBaseClass(name, [](const runtime::Symbol& s) { return runtime::make<T>(s); });
 }
 }  // namespace
 
@@ -40,14 +40,6 @@ void registerGame(runtime::Library& library) {
     bind<TARNLoader>(library, "TARNLoader");
     bind<HomeScreen>(library, "HomeScreen");
     bind<Intro>(library, "Intro");
-
-    library.bindBaseClass("InteractiveObject",
-                          [](const runtime::Symbol& s) { return runtime::make<InteractiveObject>(s); });
-    library.bindBaseClass("CustomButton",
-                          [](const runtime::Symbol& s) { return runtime::make<CustomButton>(s); });
-    library.bindBaseClass("MenuItem", [](const runtime::Symbol& s) { return runtime::make<MenuItem>(s); });
-    library.bindBaseClass("EpisodeContinue",
-                          [](const runtime::Symbol& s) { return runtime::make<EpisodeContinue>(s); });
     bind<MenuScreen>(library, "MenuScreen");
     bind<HorizontalFullscreenMenu>(library, "HorizontalFullscreenMenu");
     bind<GamePause>(library, "GamePause");
@@ -57,13 +49,12 @@ void registerGame(runtime::Library& library) {
     bind<EndScreenNew>(library, "EndScreenNew");
     bind<CatNDogRain>(library, "CatNDogRain");
 
-    HidingSpotScene::registerMembers(library);
-    TutorialScene::registerAll(library);
-    GridScene::registerAll(library);
-    registerTrickScenes(library);
-    bindDrawn<CarParking>(library, "CarParking");
-    bindDrawn<Market_crowPickingfish>(library, "Market_crowPickingfish");
-    bindDrawn<Market_fishFall>(library, "Market_fishFall");
+    bindBase<InteractiveObject>(library, "InteractiveObject");
+    bindBase<CustomButton>(library, "CustomButton");
+    bindBase<MenuItem>(library, "MenuItem");
+    bindBase<EpisodeContinue>(library, "EpisodeContinue");
+
+    registerLevels(library);
 }
 
 void startGame(runtime::Runtime& rt) {

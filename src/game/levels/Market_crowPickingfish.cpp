@@ -1,4 +1,4 @@
-#include "game/levels/SpotClips.h"
+#include "game/levels/Market_crowPickingfish.h"
 
 namespace lurkpaw {
 
@@ -32,20 +32,6 @@ void Market_crowPickingfish::handleCrowClick(runtime::Event& e) {
     if (auto* crow = dynamic_cast<runtime::EventDispatcher*>(e.currentTarget()))
         crow->removeEventListener(runtime::MouseEvent::CLICK, this, &Market_crowPickingfish::handleCrowClick);
     gotoAndPlay("crowFly");
-}
-
-Market_fishFall::Market_fishFall() : MovieClip("Market_fishFall") {
-    addFrameScript(1, &Market_fishFall::frame1);
-    addFrameScript(30, [this] { stop(); });
-}
-
-void Market_fishFall::frame1() {
-    if (auto* cat = getChildByName("catBtn"))
-        cat->addEventListener(runtime::MouseEvent::CLICK, this, &Market_fishFall::handleCatClick);
-}
-
-void Market_fishFall::handleCatClick(runtime::Event&) {
-    dispatchEvent("catFound");
 }
 
 }  // namespace lurkpaw

@@ -17,14 +17,4 @@ private:
     void handleCrowClick(runtime::Event&);
 };
 
-// Fish fall off the stall and uncover the cat; a tap on it tells "catFound".
-class Market_fishFall : public runtime::MovieClip {
-public:
-    Market_fishFall();
-
-private:
-    void frame1();
-    void handleCatClick(runtime::Event&);
-};
-
 }  // namespace lurkpaw

@@ -1,0 +1,40 @@
+#include "game/levels/Level2.h"
+
+#include "game/app/GameSingleton.h"
+#include "game/app/RandomNumber.h"
+
+namespace lurkpaw {
+
+Level2::Level2() : LevelScene("Level2") {
+    GameSingleton::getInstance().trackPage("level" +
+                                           std::to_string(GameSingleton::getInstance().currentLevel() - 1));
+}
+
+bool Level2::solved() const {
+    for (int i = 0; i < 3; ++i)
+        if (!m_tiles[i] || m_tiles[i]->currentFrame() != kSolution[i]) return false;
+    return true;
+}
+
+void Level2::init() {
+    for (int i = 0; i < 3; ++i) m_tiles[i] = child<runtime::MovieClip>("alpha" + std::to_string(i + 1));
+    if (!m_tiles[0] || !m_tiles[1] || !m_tiles[2]) return;
+    do {
+        for (auto* t : m_tiles) t->gotoAndStop(RandomNumber::randomNumWithin(1, 4));
+    } while (solved());
+    for (auto* t : m_tiles) t->addEventListener(runtime::MouseEvent::CLICK, this, &Level2::onTile);
+}
+
+void Level2::onTile(runtime::Event& e) {
+    auto* tile = dynamic_cast<runtime::MovieClip*>(e.currentTarget());
+    if (!tile) return;
+    tile->gotoAndStop(tile->currentFrame() >= 4 ? 1 : tile->currentFrame() + 1);
+    if (!solved()) return;
+    for (auto* t : m_tiles) t->removeEventListener(runtime::MouseEvent::CLICK, this, &Level2::onTile);
+    after(600, [this] {
+        removeDispObj();
+        changeLevel();
+    });
+}
+
+}  // namespace lurkpaw

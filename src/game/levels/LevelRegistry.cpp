@@ -1,0 +1,96 @@
+#include "game/levels/LevelRegistry.h"
+
+#include <map>
+
+#include "game/levels/BlinkScene.h"
+#include "game/levels/CarParking.h"
+#include "game/levels/ClipScene.h"
+#include "game/levels/GridScene.h"
+#include "game/levels/HidingSpotScene.h"
+#include "game/levels/Level2.h"
+#include "game/levels/LoopingCatClip.h"
+#include "game/levels/Market_crowPickingfish.h"
+#include "game/levels/Market_fishFall.h"
+#include "game/levels/RevealScene.h"
+#include "game/levels/TutorialScene.h"
+#include "runtime/Runtime.h"
+
+namespace lurkpaw {
+
+namespace {
+
+// What a table row is bound to, and the drawings it needs.
+std::string idOf(const auto& row) {
+    return row.id;
+}
+std::string idOf(const LoopingCatClipDef& row) {
+    return row.symbol;
+}
+std::vector<std::string> drawingsOf(const auto& row) {
+    return {idOf(row)};
+}
+std::vector<std::string> drawingsOf(const HidingSpotMember& row) {
+    return {row.family->symbol};  // the members of a family share one drawing
+}
+std::vector<std::string> drawingsOf(const GridDef& row) {
+    return {row.id, row.item};
+}
+
+template <class Scene, class Row>
+void addTable(std::vector<LevelClass>& out, const char* className, const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        const Row* r = &row;
+        out.push_back({idOf(row), className, drawingsOf(row), [r] { return runtime::make<Scene>(*r); }});
+    }
+}
+
+template <class Scene>
+void addOne(std::vector<LevelClass>& out, const char* id, const char* className) {
+    out.push_back({id, className, {id}, [] { return runtime::make<Scene>(); }});
+}
+
+}  // namespace
+
+const std::vector<LevelClass>& levelClasses() {
+    static const std::vector<LevelClass> entries = [] {
+        std::vector<LevelClass> e;
+        addTable<HidingSpotScene>(e, "HidingSpotScene", hidingSpotMembers());
+        addTable<TutorialScene>(e, "TutorialScene", TutorialScene::table());
+        addTable<GridScene>(e, "GridScene", GridScene::table());
+        addTable<RevealScene>(e, "RevealScene", RevealScene::table());
+        addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
+        addTable<ClipScene>(e, "ClipScene", ClipScene::table());
+        addOne<CarParking>(e, "CarParking", "CarParking");
+        addOne<Level2>(e, "Level2", "Level2");
+        // Scripted clips placed by the levels' drawings.
+        addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
+        addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
+        addOne<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
+        addOne<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
+        return e;
+    }();
+    return entries;
+}
+
+const LevelClass* findLevelClass(const std::string& id) {
+    static const std::map<std::string, const LevelClass*> byId = [] {
+        std::map<std::string, const LevelClass*> m;
+        for (auto& e : levelClasses()) m.emplace(e.id, &e);
+        return m;
+    }();
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+}
+
+bool isDrawn(const LevelClass& entry, const runtime::Library& library) {
+    for (auto& d : entry.drawings)
+        if (!library.symbol(d)) return false;
+    return true;
+}
+
+void registerLevels(runtime::Library& library) {
+    for (auto& e : levelClasses())
+        if (isDrawn(e, library)) library.bindClass(e.id, e.make);
+}
+
+}  // namespace lurkpaw

@@ -1,0 +1,23 @@
+#include "game/screens/Intro.h"
+
+namespace lurkpaw {
+
+Intro::Intro() : MovieClip("Intro") {
+    addFrameScript(325, &Intro::lastFrame);
+}
+
+// Before this frame the buttons react to nothing: the player cannot leave mid-intro.
+void Intro::lastFrame() {
+    stop();
+    if (auto* b = child("play_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onPlay);
+    if (auto* b = child("store_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onStore);
+}
+
+void Intro::onPlay(runtime::Event&) {
+    dispatchEvent(PLAY_CLICK);
+}
+void Intro::onStore(runtime::Event&) {
+    dispatchEvent(STORE_CLICK);
+}
+
+}  // namespace lurkpaw
