@@ -30,7 +30,7 @@ public:
         o.dataDir = m_data.path();
         o.seed = 1;
         m_rt = std::make_unique<runtime::Runtime>(platform, o);
-        m_rt->library().loadDirectory(o.assetsDir + "/library");
+        m_rt->library().loadDirectory(m_rt->platform(), o.assetsDir + "/library");
         lurkpaw::registerGame(m_rt->library());
         lurkpaw::startGame(*m_rt);
         m_rt->activate();

@@ -34,7 +34,7 @@ void BM_ScreenshotFixtureMain(benchmark::State& state) {
     o.dataDir = data.path();
     o.seed = 1;
     runtime::Runtime rt(platform, o);
-    rt.library().loadDirectory(o.assetsDir + "/library");
+    rt.library().loadDirectory(rt.platform(), o.assetsDir + "/library");
     rt.stage().addChild(rt.library().create("Main"));
     drawScreenshots(state, rt, platform);
 }
@@ -50,7 +50,7 @@ void BM_ScreenshotGameStart(benchmark::State& state) {
     // The game's start-up lines would bury the benchmark's own output.
     runtime::Console::setSink([](const std::string&) {});
     runtime::Runtime rt(platform, o);
-    rt.library().loadDirectory(o.assetsDir + "/library");
+    rt.library().loadDirectory(rt.platform(), o.assetsDir + "/library");
     lurkpaw::registerGame(rt.library());
     lurkpaw::startGame(rt);
     rt.activate();

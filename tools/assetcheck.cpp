@@ -15,6 +15,7 @@
 
 #include "game/Game.h"
 #include "platform/common/SvgRasterizer.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "runtime/Console.h"
 #include "runtime/display/ArtCache.h"
 #include "runtime/library/Library.h"
@@ -187,7 +188,8 @@ int main(int argc, char** argv) {
     runtime::Console::setSink([](const std::string&) {});  // problems are collected and printed below
     Checker c;
     c.assets = assets;
-    c.lib.loadDirectory(assets + "/library");
+    platform::HeadlessPlatform files;  // reads the library as the game does
+    c.lib.loadDirectory(files, assets + "/library");
     lurkpaw::registerGame(c.lib);
     for (auto& p : c.lib.problems()) c.faults.push_back(p);
     c.checkSymbols();

@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
     {
         platform::HeadlessPlatform platform;
         runtime::Runtime rt(platform, {assets, data.string(), seed});
-        rt.library().loadDirectory(assets + "/library");
+        rt.library().loadDirectory(rt.platform(), assets + "/library");
         lurkpaw::registerGame(rt.library());
         lurkpaw::startGame(rt);
         rt.activate();

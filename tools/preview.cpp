@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     platform::HeadlessPlatform platform;
     runtime::Runtime rt(platform, {assets, "/tmp/lurkpaw-preview", 1});
-    rt.library().loadDirectory(assets + "/library");
+    rt.library().loadDirectory(rt.platform(), assets + "/library");
     lurkpaw::registerGame(rt.library());  // drawn spots and buttons name the game's base classes
     if (!rt.library().symbol(symbol)) {
         std::cerr << "preview: no symbol " << symbol << "\n";

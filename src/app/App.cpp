@@ -29,7 +29,7 @@ runtime::RuntimeOptions runtimeOptions(const Options& o) {
 }
 
 void boot(runtime::Runtime& rt) {
-    rt.library().loadDirectory(rt.options().assetsDir + "/library");
+    rt.library().loadDirectory(rt.platform(), rt.options().assetsDir + "/library");
     lurkpaw::registerGame(rt.library());
     lurkpaw::startGame(rt);
     rt.activate();  // the first coming to the foreground, as on a device

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace app {
@@ -26,8 +27,9 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
         } else if (s == "--seed") {
             if (!takeValue(a, i, v, error)) return false;
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end || v[0] == '-')
+            if (v.empty() || *end || v[0] == '-' || errno == ERANGE)
                 return error = "--seed takes a whole number, not \"" + v + "\"", false;
             o.seed = n;
         } else if (s == "--headless") {

@@ -38,7 +38,7 @@ void GameFixture::boot(Binder extra) {
     o.dataDir = dataDir;
     o.seed = seed;
     m_rt = std::make_unique<runtime::Runtime>(platform, o);
-    m_rt->library().loadDirectory(assetsDir + "/library");
+    m_rt->library().loadDirectory(m_rt->platform(), assetsDir + "/library");
     lurkpaw::registerGame(m_rt->library());
     if (extra) extra(m_rt->library());
     lurkpaw::startGame(*m_rt);

@@ -24,7 +24,7 @@ void RuntimeFixture::start() {
     options.dataDir = m_data.path("data");
     options.seed = 1;
     m_rt = std::make_unique<runtime::Runtime>(platform, options);
-    m_rt->library().loadDirectory(options.assetsDir + "/library");
+    m_rt->library().loadDirectory(m_rt->platform(), options.assetsDir + "/library");
 }
 
 void RuntimeFixture::restart() {

@@ -184,7 +184,7 @@ void GameSingleton::giveFreeTaps(double n) {
 }
 
 void GameSingleton::configureEpisodes(const pugi::xml_document& xml) {
-    m_levels = std::make_unique<LevelController>(xml);
+    m_levels = std::make_unique<LevelController>(xml, lsd());
     Value stored = m_lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
     std::vector<double> taps;
     if (stored.is_array())

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "game/app/GameSingleton.h"
+#include "game/data/LocallyStoredData.h"
 #include "game/data/Values.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
@@ -25,7 +25,7 @@ std::string trimmed(std::string s) {
 }
 }  // namespace
 
-LevelController::LevelController(const pugi::xml_document& doc) {
+LevelController::LevelController(const pugi::xml_document& doc, LocallyStoredData& store) : m_store(store) {
     int number = 0;
     for (auto ep : doc.child("episodes").children("episode")) {
         EpisodeRecord r;
@@ -94,7 +94,7 @@ std::optional<double> LevelController::getTapsForEpisode(int ep) const {
 
 void LevelController::unlockEpisode(int ep, double tapCount) {
     if (ep >= 0 && ep < episodeCount()) m_episodes[ep].taps = tapCount;
-    auto& lsd = GameSingleton::getInstance().lsd();
+    auto& lsd = m_store;
     Value stored = lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
     if (!stored.is_array()) stored = Value::array();
     stored.push_back(numberValue(tapCount));
@@ -103,7 +103,7 @@ void LevelController::unlockEpisode(int ep, double tapCount) {
 }
 
 void LevelController::addNewTapsToLatestEpisode(double tapsToAdd) {
-    auto& lsd = GameSingleton::getInstance().lsd();
+    auto& lsd = m_store;
     Value stored = lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
     if (!stored.is_array() || stored.empty()) {
         // Nothing is unlocked: there is no latest episode to top up.

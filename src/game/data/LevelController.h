@@ -13,6 +13,8 @@ class xml_document;
 
 namespace lurkpaw {
 
+class LocallyStoredData;
+
 struct MiniGameInfo {
     ScreenKind game;
     std::map<std::string, std::string> variables;
@@ -29,8 +31,9 @@ struct EpisodeRecord {
 // (mirrored in the store key "ep_taps"), and the level sequence of the running episode.
 class LevelController {
 public:
-    // Names that resolve to no class are left out with a console line each.
-    explicit LevelController(const pugi::xml_document& episodes);
+    // Names that resolve to no class are left out with a console line each. The budgets are
+    // mirrored into `store`, which must outlive the controller.
+    LevelController(const pugi::xml_document& episodes, LocallyStoredData& store);
 
     void setEpTaps(const std::vector<double>& taps);
     void setEpisodeNum(int ep);
@@ -47,6 +50,7 @@ public:
     int episodeCount() const { return static_cast<int>(m_episodes.size()); }
 
 private:
+    LocallyStoredData& m_store;
     std::vector<EpisodeRecord> m_episodes;
     std::vector<double> m_epTaps;
     int m_episode = 0;

@@ -18,6 +18,8 @@ public:
     runtime::Image renderText(const std::string& utf8, const runtime::TextStyle& style,
                               double scale) override;
     std::optional<std::string> readFile(const std::string& path, std::string& error) override;
+    std::optional<std::vector<std::string>> listFiles(const std::string& dir, const std::string& suffix,
+                                                      std::string& error) override;
     bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) override;
     bool appendFile(const std::string& path, const std::string& text, std::string& error) override;
     bool renameFile(const std::string& from, const std::string& to) override;

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "runtime/Console.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
+#include "runtime/platform/Platform.h"
 
 namespace runtime {
 
@@ -242,28 +242,25 @@ void Library::report(const std::string& line) {
     Console::line("library: " + line);
 }
 
-void Library::loadDirectory(const std::string& dir) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().extension() == ".xml") files.push_back(e.path());
-    if (ec) {
-        report(dir + ": cannot read the library folder: " + ec.message());
+void Library::loadDirectory(Platform& platform, const std::string& dir) {
+    std::string error;
+    auto files = platform.listFiles(dir, ".xml", error);
+    if (!files) {
+        report(error);
         return;
     }
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) loadFile(f.string());
+    std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    for (auto& f : *files) loadFile(platform, prefix + f);
 }
 
-bool Library::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        report(path + ": cannot open");
+bool Library::loadFile(Platform& platform, const std::string& path) {
+    std::string error;
+    auto text = platform.readFile(path, error);
+    if (!text) {
+        report(error);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return loadText(ss.str(), path);
+    return loadText(*text, path);
 }
 
 bool Library::loadText(const std::string& xml, const std::string& file) {

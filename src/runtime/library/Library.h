@@ -11,6 +11,7 @@
 namespace runtime {
 
 class DisplayObject;
+class Platform;
 
 // The asset library: every symbol of assets/library/*.xml, and the C++ classes bound to symbol
 // names. Creating a name makes its bound class, else a plain clip or button from the symbol.
@@ -18,11 +19,11 @@ class Library {
 public:
     using Factory = std::function<std::shared_ptr<DisplayObject>()>;
 
-    // Reads every *.xml in a folder, in name order. Problems are reported as console lines naming
-    // file and line, collected in problems(); what could be read is kept.
-    void loadDirectory(const std::string& dir);
+    // Reads every *.xml in a folder through the platform, in name order. Problems are reported
+    // as console lines naming file and line, collected in problems(); what could be read is kept.
+    void loadDirectory(Platform& platform, const std::string& dir);
     // Reads one library file (or text, for tests); false if the XML itself is malformed.
-    bool loadFile(const std::string& path);
+    bool loadFile(Platform& platform, const std::string& path);
     bool loadText(const std::string& xml, const std::string& fileName);
 
     const Symbol* symbol(const std::string& name) const;

@@ -91,6 +91,11 @@ public:
     virtual Image renderText(const std::string& utf8, const TextStyle& style, double scale) = 0;
 
     virtual std::optional<std::string> readFile(const std::string& path, std::string& error) = 0;
+    // The names (not paths) of the files in a folder that end in `suffix`, sorted; nothing and
+    // an error line when the folder cannot be read. A browser back end lists its packed files.
+    virtual std::optional<std::vector<std::string>> listFiles(const std::string& dir,
+                                                              const std::string& suffix,
+                                                              std::string& error) = 0;
     // Replaces the file so that a crash at any moment leaves the old or the new content.
     virtual bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) = 0;
     // Adds text at the end of a file, creating it (and its folder) if needed.

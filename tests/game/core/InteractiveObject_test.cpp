@@ -18,7 +18,8 @@ const HidingSpotMember kCatInPeek{"SpotsPeek", &kSpots, "peek"};
 const HidingSpotMember kCatInBare{"SpotsBare", &kSpots, "bare"};
 
 void bindSpots(runtime::Library& lib) {
-    ASSERT_TRUE(lib.loadFile(std::string(LURKPAW_FIXTURES_DIR) + "/levels/spots.xml"));
+    ASSERT_TRUE(lib.loadFile(runtime::Runtime::current().platform(),
+                             std::string(LURKPAW_FIXTURES_DIR) + "/levels/spots.xml"));
     for (auto* m : {&kCatInPeek, &kCatInBare})
         lib.bindClass(m->id, [m] { return runtime::make<lurkpaw::HidingSpotScene>(*m); });
 }

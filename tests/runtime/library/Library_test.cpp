@@ -25,7 +25,7 @@ TEST_F(LibraryTest, MalformedXmlIsOneLineNamingFileAndLineAndTheRestIsKept) {
               "</library>\n");
     dir.write("b_good.xml", "<library fps=\"40\"><symbol name=\"Whole\"/></library>\n");
     console.clear();
-    library().loadDirectory(dir.path(""));
+    library().loadDirectory(runtime::Runtime::current().platform(), dir.path(""));
     ASSERT_EQ(console.size(), 1u);
     EXPECT_EQ(console[0].rfind("library: " + dir.path("a_broken.xml") + ":4: malformed XML", 0), 0u)
         << console[0];
