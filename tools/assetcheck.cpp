@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "game/levels/LevelRegistry.h"
 #include "platform/common/SvgRasterizer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "runtime/Console.h"
@@ -165,16 +166,43 @@ struct Checker {
 
 }  // namespace
 
+// Every level of "episodes.xml", a line each: episode, id, and the class that plays it (or "not
+// built" / "not drawn").
+int listLevels(const std::string& assets, const runtime::Library& lib) {
+    pugi::xml_document doc;
+    if (!doc.load_file((assets + "/data/episodes.xml").c_str())) {
+        std::cerr << "assetcheck: cannot read " << assets << "/data/episodes.xml\n";
+        return 1;
+    }
+    int total = 0, playable = 0;
+    for (auto ep : doc.child("episodes").children("episode"))
+        for (auto level : ep.children("level")) {
+            std::string id = level.attribute("id").value();
+            const lurkpaw::LevelClass* c = lurkpaw::findLevelClass(id);
+            std::string what = !c                           ? "not built"
+                               : !lurkpaw::isDrawn(*c, lib) ? std::string(c->className) + " (not drawn)"
+                                                            : c->className;
+            std::cout << ep.attribute("id").value() << " " << id << " " << what << "\n";
+            ++total;
+            playable += c && lurkpaw::isDrawn(*c, lib);
+        }
+    std::cout << playable << " of " << total << " levels play\n";
+    return 0;
+}
+
 int main(int argc, char** argv) {
     std::string assets = LURKPAW_ASSETS_DIR, contract;
+    bool levels = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
             assets = argv[++i];
         else if (a == "--contract" && i + 1 < argc)
             contract = argv[++i];
+        else if (a == "--levels")
+            levels = true;
         else {
-            std::cerr << "usage: assetcheck [--assets DIR] [--contract FILE]\n";
+            std::cerr << "usage: assetcheck [--assets DIR] [--contract FILE] [--levels]\n";
             return 2;
         }
     }
@@ -191,6 +219,10 @@ int main(int argc, char** argv) {
     platform::HeadlessPlatform files;  // reads the library as the game does
     c.lib.loadDirectory(files, assets + "/library");
     lurkpaw::registerGame(c.lib);
+    if (levels) {
+        runtime::Console::setSink({});
+        return listLevels(assets, c.lib);
+    }
     for (auto& p : c.lib.problems()) c.faults.push_back(p);
     c.checkSymbols();
     for (auto& f : contracts) c.checkContract(f);

@@ -2,9 +2,12 @@
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <sstream>
 
 #include "game/Game.h"
+#include "game/app/GameSingleton.h"
 #include "game/services/Services.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
@@ -71,14 +74,33 @@ private:
     double m_scale;
 };
 
+// `level ID [TAPS]`: plays that level of "episodes.xml" at once, as if the player had reached it.
+bool levelCommand(const std::string& args, std::string& error) {
+    std::istringstream in(args);
+    std::string id, extra;
+    double taps = 0;
+    in >> id;
+    bool withTaps = static_cast<bool>(in >> taps);
+    if (id.empty() || (withTaps && !(taps >= 1 && taps <= 1e6)) || (in.clear(), in >> extra))
+        return error = "takes a level id and, if wanted, a tap budget from 1 to 1000000", false;
+    return lurkpaw::GameSingleton::getInstance().playLevel(
+        id, withTaps ? std::optional<double>(taps) : std::nullopt, error);
+}
+
+int runScript(platform::ScriptHost& host, std::istream& in, const std::string& name) {
+    platform::ScriptRunner runner(host, in, name);
+    runner.addCommand("level", levelCommand);
+    return runner.run();
+}
+
 int runScript(platform::ScriptHost& host, const std::string& script) {
-    if (script == "-") return platform::ScriptRunner(host, std::cin, "stdin").run();
+    if (script == "-") return runScript(host, std::cin, "stdin");
     std::ifstream in(script);
     if (!in) {
         std::cerr << "lurkpaw: cannot open script " << script << "\n";
         return 2;
     }
-    return platform::ScriptRunner(host, in, script).run();
+    return runScript(host, in, script);
 }
 
 }  // namespace

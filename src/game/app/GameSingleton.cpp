@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 #include "game/app/GameEvent.h"
@@ -96,6 +97,27 @@ void GameSingleton::startFromEpisode(int ep) {
     loadNextLevel();
     GameEvent e(GameEvent::GAME_BEGIN);
     dispatchEvent(e);
+}
+
+bool GameSingleton::playLevel(const std::string& id, std::optional<double> taps, std::string& error) {
+    if (!m_levels) return error = "no episode model (episodes.xml was not loaded)", false;
+    const auto& episodes = m_levels->getEpisodeInfo();
+    for (int ep = 0; ep < static_cast<int>(episodes.size()); ++ep) {
+        const auto& levels = episodes[ep].levels;
+        auto at = std::find(levels.begin(), levels.end(), ScreenKind::of(id));
+        if (at == levels.end()) continue;
+        auto budget = taps ? taps : m_levels->getTapsForEpisode(ep);
+        if (!budget) budget = m_levels->getTapsForEpisode(0);
+        m_episode = ep;
+        clickCount = budget.value_or(1);
+        m_levels->setEpisodeNum(ep);
+        m_levels->setLevelPosition(static_cast<int>(at - levels.begin()));
+        loadNextLevel();
+        GameEvent e(GameEvent::GAME_BEGIN);
+        dispatchEvent(e);
+        return true;
+    }
+    return error = "no episode plays a level \"" + id + "\" (or it has no class yet)", false;
 }
 
 void GameSingleton::loadNextLevel() {

@@ -68,6 +68,9 @@ public:
 
     void changeScreenTo(const ScreenKind& kind);
     void startFromEpisode(int ep);
+    // For scripts and tools: starts the episode that holds level `id` at that level, with `taps`
+    // (else the episode's budget, or the first episode's while it is locked). Stores nothing.
+    bool playLevel(const std::string& id, std::optional<double> taps, std::string& error);
     void loadNextLevel();
     void reloadLevel();
     void loadNextEpisode();

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "game/data/LocallyStoredData.h"
 #include "game/data/Values.h"
 #include "runtime/Console.h"
@@ -75,6 +77,10 @@ void LevelController::setEpisodeNum(int ep) {
     m_episode = ep;
     m_levels = ep >= 0 && ep < episodeCount() ? m_episodes[ep].levels : std::vector<ScreenKind>{};
     m_position = 0;
+}
+
+void LevelController::setLevelPosition(int position) {
+    m_position = std::clamp(position, 0, static_cast<int>(m_levels.size()));
 }
 
 ScreenKind LevelController::getNextLevel() {

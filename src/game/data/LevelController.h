@@ -37,6 +37,8 @@ public:
 
     void setEpTaps(const std::vector<double>& taps);
     void setEpisodeNum(int ep);
+    // The next getNextLevel() gives the level at this position of the running episode.
+    void setLevelPosition(int position);
     int episodeNum() const { return m_episode; }
     int currentLevel() const { return m_position + 1; }
     int levelPosition() const { return m_position; }

@@ -112,6 +112,10 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         runtime::Console::line(rest);
     } else if (cmd == "quit") {
         rt.quit(0);
+    } else if (auto it = m_commands.find(cmd); it != m_commands.end()) {
+        std::string rest;
+        std::getline(in, rest);
+        if (!it->second(rest, error)) return error = cmd + ": " + error, false;
     } else {
         return error = "unknown command \"" + cmd + "\"", false;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <istream>
+#include <map>
 #include <string>
 
 namespace runtime {
@@ -33,11 +35,17 @@ public:
     // it quit otherwise; 2 after a script error, reported on standard error with its line.
     int run();
 
+    // A command of the program's own (the game adds `level`): it gets the rest of the line and
+    // gives false with an error to stop the script.
+    using Command = std::function<bool(const std::string& args, std::string& error)>;
+    void addCommand(const std::string& name, Command command) { m_commands[name] = std::move(command); }
+
 private:
     bool execute(const std::string& line, std::string& error);
     ScriptHost& m_host;
     std::istream& m_in;
     std::string m_source;
+    std::map<std::string, Command> m_commands;
 };
 
 }  // namespace platform
