@@ -302,6 +302,10 @@ int playAsPlayer(Bot& bot, int episodes, int& levels) {
             if (++played >= episodes) return 0;
             continue;
         }
+        if (id == "EndScreen") {
+            std::printf("the end of the game\n");
+            return 0;
+        }
         if (id == "GameOver" || id == "HomeScreen" || id == "MenuScreen" || id == "none")
             return fail(("stuck on " + id).c_str());
         int before = bot.taps;
@@ -386,8 +390,14 @@ int main(int argc, char** argv) {
             game.clickCount = budget;
             for (int n = 1;; ++n) {
                 auto* s = bot.screen();
-                if (!s || s->className() == "EpisodeComplete" || s->className() == "GameOver") break;
+                // Anything but a level ends the episode: episode complete, game over, the end.
+                if (!s || lurkpaw::screens::isFixed(lurkpaw::ScreenKind::of(s->className()))) break;
                 std::string id = s->className();
+                if (n > 100) {
+                    std::printf("episode %d: more than 100 levels, the episode never ends\n", ep + 1);
+                    ++failures;
+                    break;
+                }
                 int before = bot.taps;
                 bool done = bot.playLevel();
                 ++levels;

@@ -114,7 +114,9 @@ void GameFixture::playLevels(const std::vector<std::string>& ids, Binder extra) 
     std::ofstream out(ownData("episodes.xml"));
     out << "<episodes><episode id=\"0\" icon=\"MenuItem_1\">";
     for (auto& id : ids) out << "<level id=\"" << id << "\"/>";
-    out << "</episode></episodes>";
+    // A second episode to unlock, so that the end of the first is an episode end, not the game's.
+    out << "</episode><episode id=\"1\" icon=\"MenuItem_2\"><level id=\"" << ids.front() << "\"/></episode>";
+    out << "</episodes>";
     out.close();
     restart(std::move(extra));
     advance(5100);

@@ -64,6 +64,7 @@ std::int64_t GameSingleton::now() const {
 }
 
 void GameSingleton::changeScreenTo(const ScreenKind& kind) {
+    if (screens::isFixed(kind)) ++m_screensVisited;
     currentScreen = kind;
     ScreenEvent e(ScreenEvent::CHANGE_SCREEN, kind);
     dispatchEvent(e);
@@ -74,13 +75,21 @@ void GameSingleton::changeWithAdvertDelay(const ScreenKind& kind) {
         changeScreenTo(kind);
         return;
     }
-    // Never cancelled: the target is shown when the timer fires, whatever came between.
-    runtime::Runtime::current().setTimeout(2000, [kind] {
-        if (GameSingleton::exists()) GameSingleton::getInstance().changeScreenTo(kind);
+    // Dropped when the player has gone to another screen meantime (back home, say): it would
+    // replace where they are now. A level that followed the last one in the meantime keeps it.
+    runtime::Runtime::current().setTimeout(2000, [kind, visited = m_screensVisited] {
+        if (!GameSingleton::exists()) return;
+        auto& game = GameSingleton::getInstance();
+        if (game.m_screensVisited != visited) {
+            runtime::Console::line("the player has moved on: " + kind.name + " is not shown");
+            return;
+        }
+        game.changeScreenTo(kind);
     });
 }
 
 void GameSingleton::startFromEpisode(int ep) {
+    int before = m_episode;
     m_episode = ep;
     if (!m_levels) {
         runtime::Console::line("no episode model (episodes.xml was not loaded): episode " +
@@ -90,6 +99,17 @@ void GameSingleton::startFromEpisode(int ep) {
     auto taps = m_levels->getTapsForEpisode(ep);
     if (!taps) {
         runtime::Console::line("TAP COUNT RETURNED UNDEFINED");
+        return;
+    }
+    // A budget that is spent never starts a game: free taps top it up first.
+    if (!(*taps >= 1)) {
+        bool store = runtime::Runtime::current().library().hasClass(screens::StoreScreen.name);
+        runtime::Console::line("episode " + std::to_string(ep + 1) + " has no taps left (" +
+                               numberText(*taps) +
+                               "): " + (store ? "the free-taps store" : "the episode menu") + " instead");
+        m_episode = before;  // the player never entered it
+        handleHUD();         // whatever ran before is over; nothing is charged on those screens
+        changeScreenTo(store ? screens::StoreScreen : screens::MenuScreen);
         return;
     }
     clickCount = *taps;
@@ -130,6 +150,13 @@ void GameSingleton::loadNextLevel() {
     if (auto* box = dynamic_cast<runtime::DisplayObjectContainer*>(textField.get()))
         if (auto* t = box->getChild<runtime::TextField>("episode"))
             t->setText(std::to_string(m_episode + 1) + "-" + position);
+    if (next == screens::EpisodeComplete && !m_levels->hasPlayableEpisode(m_episode + 1)) {
+        // Nothing to unlock after this episode: it ends as the last one does.
+        runtime::Console::line("no playable episode after episode " + std::to_string(m_episode + 1) +
+                               ": the end of the game");
+        allEpisodeComplete(screens::EndScreen);
+        return;
+    }
     if (next == screens::EpisodeComplete) {
         GameEvent e(GameEvent::GAME_END);
         dispatchEvent(e);

@@ -126,6 +126,7 @@ private:
     LocallyStoredData m_lsd{"lpw2"};
     std::unique_ptr<LevelController> m_levels;
     int m_episode = 0;
+    int m_screensVisited = 0;  // changes to screens outside the levels
     std::shared_ptr<AdvertExtension> m_ads;
     std::shared_ptr<FacebookExtension> m_fb;
     bool m_fbAvailable = false;

@@ -30,6 +30,11 @@ void Main::init() {
     m_rateExit = child<runtime::MovieClip>("rate_exit");
     m_exit = child<runtime::MovieClip>("exit");
     m_clicker = child<runtime::MovieClip>("clicker");
+    // The marker is drawn over the tap but never takes one: a quick second tap reaches the spot.
+    if (m_clicker) {
+        m_clicker->mouseEnabled = false;
+        m_clicker->mouseChildren = false;
+    }
     if (m_rateExit) m_rateExit->visible = false;
     if (m_exit) m_exit->visible = false;
 
@@ -146,7 +151,7 @@ void Main::onStageTap(runtime::MouseEvent& e) {
     if (!game.game_on || e.pressId < m_chargeFromPress) return;
     game.clickCount -= 1;
     writeClicks();
-    if (game.clickCount == 0) {
+    if (game.clickCount <= 0) {
         m_debug.show("game over");
         game.noTapsLeft();
     }
@@ -163,6 +168,7 @@ void Main::onKey(runtime::KeyboardEvent& e) {
     if (e.keyCode == runtime::KeyboardEvent::BACK) {
         auto& game = GameSingleton::getInstance();
         if (!(game.currentScreen == screens::HomeScreen)) {
+            closePause();  // its Resume would begin a game on the home screen
             game.changeScreenTo(screens::HomeScreen);
             game.handleHUD();
         } else {
@@ -171,6 +177,11 @@ void Main::onKey(runtime::KeyboardEvent& e) {
     }
     e.preventDefault();
     e.stopImmediatePropagation();
+}
+
+void Main::closePause() {
+    if (auto pause = m_gamePause.lock())
+        if (pause->parent()) pause->parent()->removeChild(pause.get());
 }
 
 void Main::exitRequest() {

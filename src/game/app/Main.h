@@ -49,6 +49,7 @@ private:
     void onActivate(runtime::Event&);
     void onDeactivate(runtime::Event&);
     void exitRequest();
+    void closePause();
 
     void onRate(runtime::Event&);
     void onRateExit(runtime::Event&);
@@ -60,7 +61,7 @@ private:
 
     std::shared_ptr<ContentLoader> m_contentLoader;
     std::shared_ptr<runtime::MovieClip> m_clicks;
-    std::shared_ptr<runtime::DisplayObject> m_gamePause;
+    std::weak_ptr<runtime::DisplayObject> m_gamePause;
     std::unique_ptr<AnalyticsTracker> m_tracker;
     std::unique_ptr<runtime::Sound> m_homeScreenSound;
     std::shared_ptr<runtime::SoundChannel> m_soundChannel;

@@ -29,6 +29,14 @@ inline const ScreenKind StoreScreen{"StoreScreen"};
 inline const ScreenKind EpisodeComplete{"EpisodeComplete"};
 inline const ScreenKind EndScreen{"EndScreen"};
 inline const ScreenKind CatNDogRain{"CatNDogRain"};
+
+// The screens outside the levels (every other kind is a level scene or a mini-game).
+inline bool isFixed(const ScreenKind& k) {
+    for (auto* f :
+         {&TARNLoader, &HomeScreen, &MenuScreen, &GameOver, &StoreScreen, &EpisodeComplete, &EndScreen})
+        if (k == *f) return true;
+    return false;
+}
 }  // namespace screens
 
 }  // namespace lurkpaw

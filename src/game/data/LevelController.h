@@ -50,6 +50,10 @@ public:
     void addNewTapsToLatestEpisode(double tapsToAdd);
     const std::vector<EpisodeRecord>& getEpisodeInfo() const { return m_episodes; }
     int episodeCount() const { return static_cast<int>(m_episodes.size()); }
+    // An episode with at least one level that a class plays.
+    bool hasPlayableEpisode(int ep) const {
+        return ep >= 0 && ep < episodeCount() && !m_episodes[ep].levels.empty();
+    }
 
 private:
     LocallyStoredData& m_store;

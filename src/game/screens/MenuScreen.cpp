@@ -61,7 +61,8 @@ MenuScreen::MenuScreen() : MovieClip("MenuScreen") {
     for (auto& ep : *episodes) {
         _episode_linkages.push_back(ep.icon);
         double taps = ep.taps ? *ep.taps : std::nan("");
-        _episode_lock.push_back(taps > 0 ? 0 : 1);
+        // An episode none of whose levels can be played is never offered.
+        _episode_lock.push_back(taps > 0 && !ep.levels.empty() ? 0 : 1);
     }
     m_debug.show("_episode_linkages: " + listText(_episode_linkages));
     m_debug.show("_episode_lock: " + listText(_episode_lock));

@@ -49,7 +49,14 @@ void Stage::sendMouse(const std::string& type, Point p, const std::vector<Displa
     dispatchAlong(e, path);
 }
 
+// The letterbox bars of a window (or a script's point off the stage) are not the game's.
+bool Stage::onStage(Point p) {
+    return p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight;
+}
+
 void Stage::pointerDown(Point p) {
+    m_pointer = p;
+    if (!onStage(p)) return;  // no press: nothing reached, nothing charged
     ++m_presses;
     m_pointer = p;
     m_pressPoint = p;
@@ -98,7 +105,7 @@ void Stage::pointerUp(Point p) {
     moveDragged(p);
     auto upPath = pathTo(hitTarget(p));
     sendMouse(MouseEvent::MOUSE_UP, p, upPath);
-    bool tap = m_pressed && !m_moved;
+    bool tap = m_pressed && !m_moved && onStage(p);
     auto pressPath = std::move(m_pressPath);
     m_pressPath.clear();
     m_pressed = false;

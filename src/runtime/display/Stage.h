@@ -41,6 +41,7 @@ public:
     DisplayObject* pressedTarget() const { return m_pressPath.empty() ? nullptr : m_pressPath.front().get(); }
 
 private:
+    static bool onStage(Point p);
     std::vector<DisplayObjectPtr> pathTo(DisplayObject* target);
     void dispatchAlong(Event& e, const std::vector<DisplayObjectPtr>& path);
     void sendMouse(const std::string& type, Point p, const std::vector<DisplayObjectPtr>& path);

@@ -1,7 +1,6 @@
 #include "runtime/display/TreePrinter.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 #include "runtime/display/MovieClip.h"

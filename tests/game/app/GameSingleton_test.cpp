@@ -96,15 +96,28 @@ TEST_F(GameSingletonTest, ALockedEpisodeChangesOnlyTheEpisodeNumber) {
     EXPECT_EQ(episodeText(), "1-2");
 }
 
-TEST_F(GameSingletonTest, NextEpisodeUnlockedCountsAnyBudgetEvenZero) {
+// Unlocked with no taps, an episode is recorded but never starts: it would never end.
+TEST_F(GameSingletonTest, NextEpisodeUnlockedCountsAnyBudgetEvenZeroButASpentBudgetNeverStarts) {
     bootToHome();
     game().startFromEpisode(0);
     EXPECT_FALSE(game().isNextEpisodeUnlocked());
     game().unlockEpisodes(1, 0);
     EXPECT_TRUE(game().isNextEpisodeUnlocked());
+    for (double topUp : {0.0, 0.5}) {
+        SCOPED_TRACE(topUp);
+        game().giveFreeTaps(topUp);
+        game().startFromEpisode(0);
+        game().loadNextEpisode();
+        EXPECT_EQ(screenClass(), "MenuScreen") << "the free-taps store, once it exists";
+        EXPECT_EQ(game().currentEpisode(), 0);
+        EXPECT_FALSE(game().game_on);
+        EXPECT_FALSE(main().clicks()->visible);
+    }
+    game().giveFreeTaps(4.5);
+    game().startFromEpisode(0);
     game().loadNextEpisode();
     EXPECT_EQ(game().currentEpisode(), 1);
-    EXPECT_EQ(game().clickCount, 0);
+    EXPECT_EQ(game().clickCount, 5);
     EXPECT_EQ(screenClass(), "Bedroom1");
 
     game().loadNextEpisode();

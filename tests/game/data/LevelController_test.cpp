@@ -82,6 +82,7 @@ TEST_F(LevelControllerTest, AnIdThatNoClassAnswersIsLeftOutAndTheEpisodePlaysOn)
         <episode id="0" icon="MenuItem_1">
           <level id="Tutorial_01"/><level id="ZzNoSuchScene"/><level id="Level2"/>
         </episode>
+        <episode id="1" icon="MenuItem_2"><level id="Level2"/></episode>
       </episodes>)";
     boot([](runtime::Library& lib) { FixtureScene::bindTo(lib, {"Tutorial_01", "Level2"}); });
     advance(5100);

@@ -273,6 +273,12 @@ TEST_P(RainResultTest, TheResultUnlocksTheNextEpisodeWithTheTapsLeftPlusTheTapsW
     EXPECT_EQ(game().clickCount, tapsLeft);
 
     ASSERT_TRUE(tapReachable(part("result_screen.continue_btn")));
+    if (tapsLeft + c.won < 1) {
+        // A spent budget is recorded but never starts a game: free taps first.
+        EXPECT_EQ(flow, (std::vector<std::string>{"MenuScreen"}));
+        EXPECT_FALSE(game().game_on);
+        return;
+    }
     EXPECT_EQ(flow, (std::vector<std::string>{"Bedroom1"}));
     EXPECT_EQ(game().currentEpisode(), 1);
     // The recorded budget: the continuing tap began before the game and is not charged.
