@@ -241,11 +241,20 @@ TEST_P(HidingSpotMemberTest, EveryOtherSpotPlaysItsEmptyAnimationOnceAndReturnsT
         EXPECT_EQ(anim->currentFrame(), playedTo) << "not restarted";
 
         int lastSeen = 0;
+        bool showedCat = false;
         ASSERT_TRUE(stepUntil([&] {
-            if (o->currentFrame() == 2) lastSeen = anim->currentFrame();
+            if (o->currentFrame() == 2) {
+                lastSeen = anim->currentFrame();
+                showedCat = showedCat || anim->getChildByName("catBtn");
+            }
             return o->currentFrame() == 1;
         }));
         EXPECT_EQ(lastSeen, stopAt - 1) << "idle again on the animation's stop frame";
+        // A cat in an empty animation could be tapped to no effect; only the laundry bucket's
+        // clip may hold one.
+        if (anim->className() != "Ghat_backetANi2") {
+            EXPECT_FALSE(showedCat) << anim->className();
+        }
         EXPECT_EQ(anim->currentFrame(), stopAt);
         frames(200);
         EXPECT_EQ(o->currentFrame(), 1) << "played once";
