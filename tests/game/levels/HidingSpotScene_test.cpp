@@ -139,10 +139,17 @@ protected:
         ASSERT_EQ(s->className(), m.id);
         auto* cat = spot(s, m.catSpot);
         ASSERT_TRUE(cat && tapReachable(*cat)) << m.id << ": " << m.catSpot;
-        frames(80);
+        watchCat(*cat);
         auto* btn = cat->iObj() ? cat->iObj()->getChildByName("catBtn") : nullptr;
         ASSERT_TRUE(btn && tapReachable(*btn)) << m.id << ": the cat of " << m.catSpot;
         ASSERT_NE(scene(), s) << m.id << " did not end";
+    }
+
+    // Lets the cat animation of `cat` play until the cat is well in view: a long while for one that
+    // stays, half its time for one that hides again ("reset").
+    void watchCat(InteractiveObject& cat) {
+        int resetAt = cat.iObj() ? testsupport::dispatchFrame(*cat.iObj(), "reset") : 0;
+        frames(resetAt ? resetAt / 2 : 160);
     }
 
     // Whether a handler of the spot is still attached to it or its frame's clips.
@@ -177,8 +184,10 @@ TEST_P(CatInSpotTest, TheCatIsInItsSpotOnEveryVisitAndTappingItEndsTheLevelOnce)
         auto* btn = cat->iObj()->getChildByName("catBtn");
         ASSERT_TRUE(btn);
         EXPECT_TRUE(btn->visible);
-        frames(160);
-        EXPECT_EQ(cat->currentFrame(), 3) << "the cat stays on show until it is tapped";
+        bool hidesAgain = testsupport::dispatchFrame(*cat->iObj(), "reset") > 0;
+        watchCat(*cat);
+        EXPECT_EQ(cat->currentFrame(), 3) << (hidesAgain ? "the cat is still on show halfway through"
+                                                         : "the cat stays on show until it is tapped");
         ASSERT_EQ(cat->iObj()->getChildByName("catBtn"), btn);
 
         auto catAnim = std::static_pointer_cast<Clip>(cat->iObj()->shared_from_this());
@@ -388,6 +397,103 @@ TEST_F(HidingSpotSceneTest, TheFishMarketCatIsWithTheThirdSellerOnlyInMember4) {
         findCat(member(id));
     }
 }
+
+// The cats that show themselves for a while and hide again ("reset" on the clip's stop frame).
+struct ResetCat {
+    const char* member;
+    const char* spot;
+    const char* clip;
+    int stopAt;
+};
+
+const ResetCat kResetCats[] = {
+    {"SlideMumbai1", "pString", "LEVEL_SLIDE_PENDULAM_STRING_WITH_CAT", 70},
+    {"SlideMumbai3", "car", "SLIDE_LEVEL_CAR_WITH_CAT", 100},
+    {"YardMumbai1", "bird", "YARD_BIRD_WITH_CAT", 99},
+    {"YardMumbai3", "drain", "YARD_DRAIN_COVER_WITH_CAT", 48},
+};
+
+void PrintTo(const ResetCat& c, std::ostream* os) {
+    *os << c.member << " " << c.spot;
+}
+
+class ResetCatTest : public HidingSpotSceneTest, public ::testing::WithParamInterface<ResetCat> {
+protected:
+    static double shownAlpha(runtime::DisplayObject& btn, const runtime::DisplayObject& spot) {
+        double alpha = 1;
+        for (runtime::DisplayObject* o = &btn; o && o != &spot; o = o->parent()) alpha *= o->alpha;
+        return alpha;
+    }
+    // Fully shown and tappable: opaque, at its full height, and a tap somewhere reaches it.
+    bool inView(runtime::DisplayObject& btn, const runtime::DisplayObject& spot) {
+        return shownAlpha(btn, spot) > 0.99 && btn.scaleY > 0.95 && reachablePoint(btn).has_value();
+    }
+};
+
+TEST_P(ResetCatTest, TheCatShowsForMostOfItsClipHidesAgainOnTheStopFrameAndComesBackOnTheNextTap) {
+    const ResetCat& c = GetParam();
+    playLevels({c.member, "Backyard1"});
+    auto s = scene();
+    ASSERT_EQ(s->className(), c.member);
+    auto* o = spot(s, c.spot);
+    ASSERT_TRUE(o && o->showCat);
+    ASSERT_TRUE(tapReachable(*o));
+    ASSERT_EQ(o->currentFrame(), 3);
+    auto first = std::static_pointer_cast<Clip>(o->iObj()->shared_from_this());
+    ASSERT_EQ(first->className(), c.clip);
+    EXPECT_EQ(testsupport::dispatchFrame(*first, "reset"), c.stopAt);
+    int resets = 0;
+    first->addListener("reset", [&](runtime::Event&) { ++resets; });
+    auto* btn = first->getChildByName("catBtn");
+    ASSERT_TRUE(btn);
+
+    // Frame by frame until the spot is idle again: when the cat is in view, and when it is gone.
+    int firstInView = 0, lastInView = 0, framesInView = 0;
+    double alphaBeforeStop = 1;
+    for (int n = 0; n < c.stopAt + 20 && o->currentFrame() == 3 && first->currentFrame() < c.stopAt; ++n) {
+        int f = first->currentFrame();
+        ASSERT_EQ(first->getChildByName("catBtn"), btn) << "one cat for the whole clip";
+        if (inView(*btn, *o)) {
+            if (!firstInView) firstInView = f;
+            lastInView = f;
+            ++framesInView;
+        }
+        alphaBeforeStop = shownAlpha(*btn, *o);
+        frames(1);
+    }
+    EXPECT_EQ(o->currentFrame(), 1) << "idle again on the stop frame";
+    EXPECT_EQ(first->currentFrame(), c.stopAt);
+    EXPECT_EQ(resets, 1);
+    EXPECT_GT(firstInView, 0) << "the cat is never fully in view";
+    EXPECT_LE(firstInView, 10) << "fully shown quickly";
+    EXPECT_GT(framesInView * 2, c.stopAt) << "in view for most of the clip";
+    EXPECT_LE(lastInView, c.stopAt - 6) << "it ducks back clearly before the clip ends";
+    EXPECT_LT(alphaBeforeStop, 0.05) << "gone before the spot turns idle, so nothing jumps";
+    EXPECT_TRUE(o->showCat) << "the spot still holds the cat";
+    frames(40);
+    EXPECT_EQ(o->currentFrame(), 1);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(count("MEOW"), 0);
+    EXPECT_EQ(scene(), s);
+
+    // The next tap shows it afresh; a tap on it while it shows ends the level.
+    ASSERT_TRUE(tapReachable(*o));
+    ASSERT_EQ(o->currentFrame(), 3);
+    ASSERT_TRUE(o->iObj());
+    EXPECT_NE(o->iObj(), first.get());
+    EXPECT_EQ(o->iObj()->currentFrame(), 1);
+    auto* again = o->iObj()->getChildByName("catBtn");
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(stepUntil([&] { return inView(*again, *o); }, 12));
+    ASSERT_TRUE(tapReachable(*again));
+    EXPECT_EQ(flowNames(), (std::vector<std::string>{"MEOW", "Backyard1"}));
+    EXPECT_EQ(s->numChildren(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, ResetCatTest, ::testing::ValuesIn(kResetCats),
+                         [](const ::testing::TestParamInfo<ResetCat>& info) {
+                             return std::string(info.param.member) + "_" + info.param.spot;
+                         });
 
 TEST_F(HidingSpotSceneTest, TheLaundryGhatSceneStaysOnItsFirstFrame) {
     playLevels({"DhobiGhat1", "DhobiGhat2", "DhobiGhat3", "DhobiGhat4", "DhobiGhat5"});
