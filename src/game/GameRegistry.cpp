@@ -9,6 +9,7 @@
 #include "game/levels/SpotClips.h"
 #include "game/levels/TrickScenes.h"
 #include "game/levels/TutorialScene.h"
+#include "game/levels/WardrobeWithSteps.h"
 #include "game/minigame/CatNDogRain.h"
 #include "game/screens/EpisodeComplete.h"
 #include "game/screens/GamePause.h"
@@ -64,6 +65,7 @@ void registerGame(runtime::Library& library) {
     bindDrawn<CarParking>(library, "CarParking");
     bindDrawn<Market_crowPickingfish>(library, "Market_crowPickingfish");
     bindDrawn<Market_fishFall>(library, "Market_fishFall");
+    bindDrawn<WardrobeWithSteps>(library, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2");
 }
 
 void startGame(runtime::Runtime& rt) {
