@@ -13,6 +13,7 @@
 #include "game/levels/Market_fishFall.h"
 #include "game/levels/RevealScene.h"
 #include "game/levels/TutorialScene.h"
+#include "game/levels/WardrobeWithSteps.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -67,6 +68,7 @@ const std::vector<LevelClass>& levelClasses() {
         addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
         addOne<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
         addOne<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
+        addOne<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
         return e;
     }();
     return entries;

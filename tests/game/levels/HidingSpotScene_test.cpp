@@ -551,4 +551,33 @@ TEST_F(HidingSpotSceneTest, FindingTheCatWhileAnotherSpotAnimatesReleasesThatSpo
     EXPECT_EQ(count("MEOW"), 1);
 }
 
+// The city bedroom's curtain and painting (the clip named iObj) are spots the scene never marks:
+// tapped, they play their empty animations and go idle again, and one still running when the cat
+// is found changes nothing of the found sequence.
+TEST_F(HidingSpotSceneTest, TheCityBedroomCurtainAndPaintingOnlyEverPlayEmpty) {
+    playLevels({"BedroomMumbai1", "BedroomMumbai2", "BedroomMumbai3"});
+    for (int n = 1; n <= 3; ++n) {
+        std::string id = "BedroomMumbai" + std::to_string(n);
+        SCOPED_TRACE(id);
+        auto s = scene();
+        ASSERT_EQ(s->className(), id);
+        for (const char* name : {"curtain", "iObj"}) {
+            auto* o = spot(s, name);
+            ASSERT_TRUE(o) << name;
+            EXPECT_FALSE(o->showCat) << name;
+            ASSERT_TRUE(tapReachable(*o)) << name;
+            ASSERT_EQ(o->currentFrame(), 2) << name;
+            EXPECT_TRUE(stepUntil([&] { return o->currentFrame() == 1; })) << name;
+        }
+        auto* curtain = spot(s, "curtain");
+        ASSERT_TRUE(tapReachable(*curtain));
+        frames(5);
+        findCat(member(id));
+        EXPECT_EQ(count("MEOW"), n);
+    }
+    advance(3000);
+    EXPECT_EQ(count("MEOW"), 3);
+    EXPECT_EQ(screenClass(), "EpisodeComplete");
+}
+
 }  // namespace
