@@ -14,7 +14,8 @@ const HidingSpotFamily bedMumbai{.symbol = "BedMumbai",
 const HidingSpotFamily bedroom{.symbol = "Bedroom",
                                .spots = {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
 const HidingSpotFamily bedroomMumbai{.symbol = "BedroomMumbai", .spots = {"lamps", "slippers", "wardrobe"}};
-const HidingSpotFamily canteen{.symbol = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}};
+const HidingSpotFamily canteen{
+    .symbol = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, .bottle = "cObj2"};
 const HidingSpotFamily chinese{.symbol = "Chinese1_", .spots = {"cObj1", "cObj2", "cObj3", "cObj4", "cObj5"}};
 const HidingSpotFamily dhobiGhat{.symbol = "DhobiGhat",
                                  .spots = {"dgObj1", "dgObj2", "dgObj3", "dgObj4", "dgObj5"},
@@ -90,6 +91,14 @@ void HidingSpotScene::init() {
                 }
             if (f.hasAunty3)
                 if (auto* aunty3 = child("aunty3")) aunty3->visible = false;
+            // The canteen's bottle looks like the one that hides the cat in Canteen5: here it
+            // only wobbles, so a tap on it is not lost on nothing.
+            if (f.bottle) {
+                m_bottle = child<runtime::MovieClip>(f.bottle);
+                if (m_bottle)
+                    m_bottle->addEventListener(runtime::MouseEvent::CLICK, this,
+                                               &HidingSpotScene::handleEmptyBottle);
+            }
             break;
         case Cat::InBottle:
             m_special = child<runtime::MovieClip>("cObj2");
@@ -107,6 +116,10 @@ void HidingSpotScene::init() {
             }
             break;
     }
+}
+
+void HidingSpotScene::handleEmptyBottle(runtime::Event&) {
+    if (m_bottle->currentFrame() == 1) m_bottle->gotoAndPlay("nothere");
 }
 
 // The bottle opens once; the cat stays on show until it is tapped.
@@ -130,6 +143,7 @@ void HidingSpotScene::catFound() {
     removeListeners();
     m_spots.clear();
     m_special = nullptr;
+    m_bottle = nullptr;
     removeDispObj();
     changeLevel();
 }
@@ -138,6 +152,8 @@ void HidingSpotScene::removeListeners() {
     for (auto* spot : m_spots) spot->removeListeners();
     if (m_special)
         m_special->removeEventListener(runtime::MouseEvent::CLICK, this, &HidingSpotScene::handleBottle);
+    if (m_bottle)
+        m_bottle->removeEventListener(runtime::MouseEvent::CLICK, this, &HidingSpotScene::handleEmptyBottle);
 }
 
 }  // namespace lurkpaw

@@ -15,6 +15,7 @@ struct HidingSpotFamily {
     std::vector<const char*> spots;  // instance names, in release order
     bool stopsOnFrame1 = false;      // the drawing has more frames; only frame 1 is ever seen
     bool hasAunty3 = false;          // the third fish seller: hidden unless she has the cat
+    const char* bottle = nullptr;    // a clip that wobbles "nothere" when it does not hold the cat
 };
 
 // Where a member hides its cat: in a spot, or outside the spots.
@@ -38,6 +39,7 @@ private:
     void init() override;
     void catFound();
     void handleBottle(runtime::Event&);
+    void handleEmptyBottle(runtime::Event&);
     void handleCatBtn(runtime::Event&);
     void removeListeners();
 
@@ -45,6 +47,7 @@ private:
     std::vector<InteractiveObject*> m_spots;
     runtime::MovieClip* m_special = nullptr;  // the bottle or the third seller, when the cat is there
     runtime::DisplayObject* m_specialCat = nullptr;
+    runtime::MovieClip* m_bottle = nullptr;  // the bottle of a member whose cat is elsewhere
 };
 
 }  // namespace lurkpaw

@@ -31,6 +31,11 @@ void Level2::onTile(runtime::Event& e) {
     tile->gotoAndStop(tile->currentFrame() >= 4 ? 1 : tile->currentFrame() + 1);
     if (!solved()) return;
     for (auto* t : m_tiles) t->removeEventListener(runtime::MouseEvent::CLICK, this, &Level2::onTile);
+    // The lock opens on the cat, so the player sees what the code was for.
+    if (auto* cat = child<runtime::MovieClip>("cat")) {
+        cat->visible = true;
+        cat->gotoAndPlay(1);
+    }
     after(600, [this] {
         removeDispObj();
         changeLevel();

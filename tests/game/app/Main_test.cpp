@@ -269,3 +269,36 @@ TEST_F(MainTest, ATapOnTheCounterIsNotChargedAndHidesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShellMendTest : public MainTest {};
+
+// The marker is raised over every charged tap; a quick second tap must still reach the scene.
+TEST_F(ShellMendTest, TheTapMarkerTakesNoTaps) {
+    playFirstEpisode();
+    FixtureScene::log().clear();
+    tap(400, 240);
+    advance(50);
+    tap(400, 240);  // within the marker's burst
+    EXPECT_EQ(FixtureScene::log().size(), 2u) << "the second tap reached the marker, not the scene";
+    EXPECT_EQ(game().clickCount, 49);
+}
+
+// Off the 800 x 480 stage (a window's letterbox bars): nothing is reached, nothing is charged.
+TEST_F(ShellMendTest, ATapOffTheStageIsNoTap) {
+    playFirstEpisode();
+    FixtureScene::log().clear();
+    for (auto [x, y] : {std::pair{-100.0, 240.0}, {900.0, 240.0}, {400.0, -5.0}, {400.0, 480.0}}) {
+        tap(x, y);
+        EXPECT_EQ(game().clickCount, 51) << x << "," << y;
+    }
+    EXPECT_TRUE(FixtureScene::log().empty());
+    // A press on the stage released off it is no tap either.
+    rt().pointerDown(400, 240);
+    rt().pointerUp(810, 240);
+    EXPECT_EQ(game().clickCount, 51);
+    EXPECT_TRUE(FixtureScene::log().empty());
+}
+
+}  // namespace

@@ -111,3 +111,29 @@ TEST_F(LevelControllerTest, MoreStoredBudgetsThanEpisodesAreHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// An episode whose levels no class plays (a damaged episodes.xml) is never offered, and the
+// episode before it ends the game as the last one does.
+TEST_F(LevelControllerTest, AnEpisodeWithNothingToPlayIsNotOfferedAndTheOneBeforeItEndsTheGame) {
+    makeOwnAssets();
+    std::ofstream(ownData("episodes.xml")) << R"(<episodes>
+        <episode id="0" icon="MenuItem_1"><level id="Tutorial_01"/></episode>
+        <episode id="1" icon="MenuItem_2"><level id="ZzNoSuchScene"/></episode>
+      </episodes>)";
+    boot([](runtime::Library& lib) { FixtureScene::bindTo(lib, {"Tutorial_01"}); });
+    advance(5100);
+    EXPECT_FALSE(model().hasPlayableEpisode(1));
+    game().unlockEpisodes(1, 20);
+    game().changeScreenTo(lurkpaw::screens::MenuScreen);
+    EXPECT_EQ(countLines("_episode_lock: 0,1"), 1) << "the empty episode shows locked";
+
+    game().startFromEpisode(0);
+    tap(400, 240);
+    EXPECT_EQ(screenClass(), "EndScreen");
+    EXPECT_FALSE(game().game_on);
+    EXPECT_EQ(game().clickCount, 51) << "the finding tap is not charged, as at the end of the game";
+}
+
+}  // namespace

@@ -336,15 +336,21 @@ TEST_F(HidingSpotSceneTest, TheCatInTheBottleOfCanteen5ComesOutOnceAndEndsTheLev
     EXPECT_EQ(flowNames(), (std::vector<std::string>{"MEOW", "Canteen1"}));
     EXPECT_EQ(s->numChildren(), 0);
 
-    // In the other members the bottle is only a picture.
+    // In the other members the bottle only wobbles "not here", once per tap, and settles.
     for (int n = 1; n <= 4; ++n) {
         auto t = scene();
         std::string id = "Canteen" + std::to_string(n);
         ASSERT_EQ(t->className(), id);
         auto* b = part(t, "cObj2");
         ASSERT_TRUE(b && tapReachable(*b)) << id;
+        EXPECT_EQ(b->currentLabel(), "nothere") << id;
+        frames(5);
+        int at = b->currentFrame();
+        ASSERT_TRUE(tapReachable(*b));
+        EXPECT_EQ(b->currentFrame(), at) << id << ": a tap mid-wobble does not restart it";
         frames(40);
         EXPECT_EQ(b->currentFrame(), 1) << id;
+        EXPECT_FALSE(b->isPlaying()) << id;
         EXPECT_EQ(scene(), t);
         findCat(member(id));
     }

@@ -72,7 +72,11 @@ TEST_F(TileCodeTest, ATapMovesATileOnAndFrame4WrapsTo1) {
 }
 
 TEST_F(TileCodeTest, EndsSixHundredMsAfterTheSolvingTapAndIgnoresTapsMeanwhile) {
+    auto* cat = part(s, "cat");
+    ASSERT_TRUE(cat);
+    EXPECT_FALSE(cat->visible) << "the cat hides behind the lock";
     solve();
+    EXPECT_TRUE(cat->visible) << "the solved lock shows the cat at once";
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(tapReachable(*tiles[i]));
         EXPECT_TRUE(solved()) << "tile " << i + 1 << " moved after the code was set";
@@ -114,6 +118,28 @@ TEST_F(TrickTest, Level2ReportsItsPageViewBeforeTheControllersOwn) {
     ASSERT_GE(pages.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(pages.end() - 2, pages.end()),
               (std::vector<std::string>{"page level5", "page ep1_lvl5"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Two quick taps on a tile turn it two steps: the tap marker drawn over it takes none.
+TEST_F(TileCodeTest, TwoQuickTapsOnATileTurnItTwice) {
+    // A tile two steps from its solution, so neither tap solves the code.
+    int i = 0;
+    for (; i < 3; ++i)
+        if (tiles[i]->currentFrame() != kCode[i] && tiles[i]->currentFrame() % 4 + 1 != kCode[i] &&
+            (tiles[i]->currentFrame() + 1) % 4 + 1 != kCode[i])
+            break;
+    if (i == 3) GTEST_SKIP() << "no tile far enough from its place with this seed";
+    int from = tiles[i]->currentFrame();
+    auto at = reachablePoint(*tiles[i]);
+    ASSERT_TRUE(at);
+    tap(at->x, at->y);
+    advance(50);
+    tap(at->x, at->y);
+    EXPECT_EQ(tiles[i]->currentFrame(), (from + 1) % 4 + 1);
 }
 
 }  // namespace

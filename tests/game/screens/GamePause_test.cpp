@@ -212,3 +212,46 @@ TEST_F(InterruptTest, AFailedShareLeavesTheGameOverScreenLive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pause, the back key, then the overlay's Resume: no game may begin on the home screen.
+TEST_F(InterruptTest, TheBackKeyClosesThePauseSoNothingIsChargedAtHome) {
+    playToThirdLevel();
+    ASSERT_NE(openPause(), nullptr);
+    back();
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_FALSE(pauseShown()) << "leaving the level closes its pause";
+    EXPECT_FALSE(main().clicks()->visible);
+    for (int i = 0; i < 5; ++i) tap(400, 240);
+    EXPECT_FALSE(game().game_on);
+    EXPECT_EQ(game().clickCount, 49);
+}
+
+// Out of taps with an advert received, then back home at once: the delayed game-over screen
+// must not replace the home screen two seconds later.
+TEST_F(InterruptTest, ADelayedScreenIsDroppedOnceThePlayerHasMovedOn) {
+    playToThirdLevel(true);
+    ASSERT_TRUE(game().adLoaded);
+    game().clickCount = 1;
+    tap(400, 240);
+    advance(300);
+    back();
+    ASSERT_EQ(screenClass(), "HomeScreen");
+    auto* home = screen();
+    advance(2500);
+    EXPECT_EQ(screen(), home);
+    EXPECT_EQ(countLines("GameOver is not shown"), 1);
+}
+
+// A level that follows meanwhile (the cat found in the delay) keeps the game over coming.
+TEST_F(InterruptTest, ADelayedGameOverStillFollowsANextLevel) {
+    playToThirdLevel(true);
+    game().clickCount = 1;
+    tap(400, 240);  // the fixture scene ends, and the last tap is spent
+    ASSERT_EQ(game().clickCount, 0);
+    advance(2100);
+    EXPECT_EQ(screenClass(), "GameOver");
+}
+
+}  // namespace
