@@ -137,6 +137,18 @@ bool GameSingleton::playLevel(const std::string& id, std::optional<double> taps,
         dispatchEvent(e);
         return true;
     }
+    // A scene that no episode lists (Level1, Level3, Level26) plays as if it came before the
+    // first level of the first episode, which is where it then leads.
+    if (!episodes.empty() && runtime::Runtime::current().library().hasClass(id)) {
+        m_episode = 0;
+        clickCount = taps ? *taps : m_levels->getTapsForEpisode(0).value_or(1);
+        m_levels->setEpisodeNum(0);
+        m_levels->setLevelPosition(0);
+        changeScreenTo(ScreenKind::of(id));
+        GameEvent e(GameEvent::GAME_BEGIN);
+        dispatchEvent(e);
+        return true;
+    }
     return error = "no episode plays a level \"" + id + "\" (or it has no class yet)", false;
 }
 

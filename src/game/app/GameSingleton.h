@@ -69,7 +69,8 @@ public:
     void changeScreenTo(const ScreenKind& kind);
     void startFromEpisode(int ep);
     // For scripts and tools: starts the episode that holds level `id` at that level, with `taps`
-    // (else the episode's budget, or the first episode's while it is locked). Stores nothing.
+    // (else the episode's budget, or the first episode's while it is locked); a level that no
+    // episode lists, but that has a class, is played in front of the first episode. Stores nothing.
     bool playLevel(const std::string& id, std::optional<double> taps, std::string& error);
     void loadNextLevel();
     void reloadLevel();

@@ -1,23 +1,57 @@
 #include "game/levels/ClipScene.h"
 
+#include "game/app/GameSingleton.h"
+#include "game/app/RandomNumber.h"
+
 namespace lurkpaw {
 
+// The drawings' "single touch points" setting needs nothing here: the runtime only ever delivers
+// single-point taps.
 const std::vector<ClipSceneDef>& ClipScene::table() {
     static const std::vector<ClipSceneDef> defs = {
+        {.id = "Level1", .catPart = "kittyBtn", .beginsPlay = true},
+        {.id = "Level3", .catPart = "kitty", .catPlaces = "kitty"},
         {.id = "Level6", .clip = "level6"},
+        {.id = "Level26", .catPart = "level.kittyBtn"},
+        {.id = "Level39", .clip = "level"},
+        {.id = "Level42", .clip = "level"},
+        {.id = "Level43", .clip = "level"},
+        {.id = "Level44", .clip = "level"},
+        {.id = "Level45", .clip = "level"},
+        {.id = "Level46", .clip = "level"},
+        {.id = "Level51", .clip = "level"},
+        {.id = "Level52", .clip = "level"},
+        {.id = "Level53", .clip = "level"},
+        {.id = "Level54", .clip = "level"},
+        {.id = "Level58", .catPart = "level.kitty"},
     };
     return defs;
 }
 
-ClipScene::ClipScene(const ClipSceneDef& def) : LevelScene(def.id), m_def(def) {}
+ClipScene::ClipScene(const ClipSceneDef& def) : LevelScene(def.id), m_def(def) {
+    if (m_def.beginsPlay) GameSingleton::getInstance().game_on = true;
+    // Where the cat hides is drawn on the scene's first frame, before it is ever shown.
+    if (*m_def.catPlaces)
+        addFrameScript(1, [this] {
+            if (auto* places = child<runtime::MovieClip>(m_def.catPlaces))
+                places->gotoAndStop(RandomNumber::randomNumWithin(1, places->totalFrames()));
+        });
+}
 
 void ClipScene::init() {
-    m_clip = child(m_def.clip);
-    if (m_clip) m_clip->addEventListener("kittyFound", this, &ClipScene::onFound);
+    if (*m_def.catPart) {
+        m_cat = child(m_def.catPart);
+        if (m_cat) m_cat->addEventListener(runtime::MouseEvent::CLICK, this, &ClipScene::onFound);
+    } else {
+        m_clip = child(m_def.clip);
+        if (m_clip) m_clip->addEventListener("kittyFound", this, &ClipScene::onFound);
+    }
 }
 
 void ClipScene::onFound(runtime::Event&) {
-    m_clip->removeEventListener("kittyFound", this, &ClipScene::onFound);
+    if (m_cat) m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &ClipScene::onFound);
+    if (m_clip) m_clip->removeEventListener("kittyFound", this, &ClipScene::onFound);
+    m_cat = m_clip = nullptr;
     removeDispObj();
     changeLevel();
 }

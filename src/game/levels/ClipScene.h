@@ -6,12 +6,17 @@
 
 namespace lurkpaw {
 
+// One scene whose trick is all in its drawing. It ends either when its clip says "kittyFound"
+// or on the first tap on its cat part.
 struct ClipSceneDef {
     const char* id;
-    const char* clip;  // the child that holds the whole trick
+    const char* clip = "";       // the child that holds the whole trick and says "kittyFound"
+    const char* catPart = "";    // or: the part (path) whose first tap finds the cat
+    const char* catPlaces = "";  // a clip with one place of the cat per frame; the scene picks one
+    bool beginsPlay = false;     // the scene itself turns tap charging on when it is made
 };
 
-// The whole trick is in one clip, which says "kittyFound" when the cat has been tapped.
+// The whole trick is in the scene's drawing: the scene only waits for the cat to be found.
 class ClipScene : public LevelScene {
 public:
     explicit ClipScene(const ClipSceneDef& def);
@@ -23,6 +28,7 @@ private:
 
     const ClipSceneDef& m_def;
     runtime::DisplayObject* m_clip = nullptr;
+    runtime::DisplayObject* m_cat = nullptr;
 };
 
 }  // namespace lurkpaw

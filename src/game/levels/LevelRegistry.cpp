@@ -11,9 +11,11 @@
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
+#include "game/levels/ObjectCatClip.h"
 #include "game/levels/RevealScene.h"
 #include "game/levels/TutorialScene.h"
 #include "game/levels/WardrobeWithSteps.h"
+#include "game/levels/sadi_01.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -25,6 +27,9 @@ std::string idOf(const auto& row) {
     return row.id;
 }
 std::string idOf(const LoopingCatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const ObjectCatClipDef& row) {
     return row.symbol;
 }
 std::vector<std::string> drawingsOf(const auto& row) {
@@ -65,6 +70,8 @@ const std::vector<LevelClass>& levelClasses() {
         addOne<Level2>(e, "Level2", "Level2");
         // Scripted clips placed by the levels' drawings.
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
+        addTable<ObjectCatClip>(e, "ObjectCatClip", ObjectCatClip::table());
+        addOne<sadi_01>(e, "sadi_01", "sadi_01");
         addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
         addOne<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
         addOne<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");

@@ -5,18 +5,29 @@ namespace lurkpaw {
 const std::vector<LoopingCatClipDef>& LoopingCatClip::table() {
     static const std::vector<LoopingCatClipDef> defs = {
         {.symbol = "level_6_anim", .armedFrames = {9, 28, 68, 85, 117, 138, 171, 204}},
+        {.symbol = "_19", .armedFrames = {1, 71}, .disarmedFrames = {65}, .restartFrame = 146},
     };
     return defs;
 }
 
 LoopingCatClip::LoopingCatClip(const LoopingCatClipDef& def) : MovieClip(def.symbol) {
     addFrameScript(1, [] {});
-    for (int f : def.armedFrames) addFrameScript(f, [this] { arm(); });
+    for (int f : def.armedFrames) addFrameScript(f, [this] { arm(true); });
+    for (int f : def.disarmedFrames) addFrameScript(f, [this] { arm(false); });
+    if (def.restartFrame)
+        addFrameScript(def.restartFrame, [this] {
+            arm(false);
+            gotoAndPlay(1);
+        });
 }
 
-void LoopingCatClip::arm() {
-    if (auto* cat = getChildByName("kittyBtn"))
+void LoopingCatClip::arm(bool on) {
+    auto* cat = getChildByName("kittyBtn");
+    if (!cat) return;
+    if (on)
         cat->addEventListener(runtime::MouseEvent::CLICK, this, &LoopingCatClip::onCat);
+    else
+        cat->removeEventListener(runtime::MouseEvent::CLICK, this, &LoopingCatClip::onCat);
 }
 
 void LoopingCatClip::onCat(runtime::Event&) {
