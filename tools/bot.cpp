@@ -4,11 +4,12 @@
 // does not know where the cat is. It reports the taps each level took and fails when a level
 // cannot be finished.
 //
-//   bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] [--quiet]
+//   bot [--assets DIR] [--seed N] [--episodes A-B] [--levels ID,ID] [--taps N] [--shots DIR] [--quiet]
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <string>
@@ -112,6 +113,18 @@ struct Bot {
         rt.pointerDown(p.x, p.y);
         rt.pointerUp(p.x, p.y);
         ++taps;
+    }
+
+    // One pointer step of a drag ("press", "move" or "release"), recorded like a tap.
+    void pointer(const char* what, runtime::Point p) {
+        if (record) {
+            if (unrecorded > 0) std::fprintf(record, "wait %.0f\n", unrecorded);
+            std::fprintf(record, "%s %.4f %.4f\n", what, p.x, p.y);
+        }
+        unrecorded = 0;
+        if (what[0] == 'p') rt.pointerDown(p.x, p.y);
+        if (what[0] == 'm') rt.pointerMove(p.x, p.y);
+        if (what[0] == 'r') rt.pointerUp(p.x, p.y);
     }
 
     bool tapCatIfSeen(DisplayObject* level) {
@@ -230,6 +243,36 @@ struct Bot {
         return total ? total->text() : "";
     }
 
+    // A cloth that hangs over something (the sarees of Level3): pull each one straight down,
+    // as a finger would, and watch what it uncovers.
+    bool pullClothsDown(DisplayObject* level) {
+        std::vector<DisplayObject*> cloths;
+        std::function<void(DisplayObject*)> walk = [&](DisplayObject* o) {
+            auto* box = dynamic_cast<DisplayObjectContainer*>(o);
+            if (!box || !o->visible) return;
+            for (auto& c : box->children()) {
+                if (c->name == "the_saadi" && c->visible) cloths.push_back(c.get());
+                walk(c.get());
+            }
+        };
+        walk(level);
+        for (auto* cloth : cloths) {
+            runtime::Point at;
+            if (screen() != level || !reachable(cloth, at)) continue;
+            pointer("press", at);
+            for (int i = 1; i <= 10; ++i) {
+                pointer("move", {at.x, at.y + 15 * i});
+                advance(25);
+            }
+            pointer("release", {at.x, at.y + 150});
+            for (int t = 0; t < 20 && screen() == level; ++t) {
+                advance(50);
+                if (tapCatIfSeen(level)) advance(100);
+            }
+        }
+        return !cloths.empty();
+    }
+
     // Plays the level on show; true once another screen has replaced it.
     bool playLevel() {
         auto* level = screen();
@@ -239,6 +282,7 @@ struct Bot {
         shot("idle");
         if (solveTiles(level) && gone()) return true;
         for (int round = 0; round < 6 && !gone(); ++round) {
+            if (pullClothsDown(level) && gone()) return true;
             std::set<DisplayObject*> tried;
             for (;;) {
                 if (gone()) return true;
@@ -328,6 +372,8 @@ int main(int argc, char** argv) {
     bool quiet = false;
     int asPlayer = 0;
     std::string recordFile;
+    std::vector<std::string> levelIds;  // levels played on their own (those no episode lists)
+    bool episodesAsked = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
@@ -339,6 +385,7 @@ int main(int argc, char** argv) {
             auto dash = r.find('-');
             first = std::stoi(r.substr(0, dash));
             last = dash == std::string::npos ? first : std::stoi(r.substr(dash + 1));
+            episodesAsked = true;
         } else if (a == "--taps" && i + 1 < argc)
             budget = std::stod(argv[++i]);
         else if (a == "--shots" && i + 1 < argc)
@@ -349,12 +396,21 @@ int main(int argc, char** argv) {
             asPlayer = std::stoi(argv[++i]);
         else if (a == "--record" && i + 1 < argc)
             recordFile = argv[++i];
-        else {
-            std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] "
+        else if (a == "--levels" && i + 1 < argc) {
+            std::string list = argv[++i];
+            for (size_t at = 0; at <= list.size();) {
+                size_t comma = std::min(list.find(',', at), list.size());
+                if (comma > at) levelIds.push_back(list.substr(at, comma - at));
+                at = comma + 1;
+            }
+        } else {
+            std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--levels ID,ID] [--taps N] "
+                         "[--shots DIR] "
                          "[--quiet] [--as-player EPISODES [--record FILE]]\n";
             return 2;
         }
     }
+    if (!levelIds.empty() && !episodesAsked) last = first - 1;  // only the levels asked for
     auto data = std::filesystem::temp_directory_path() / ("lurkpaw-bot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     if (!shots.empty()) std::filesystem::create_directories(shots);
@@ -411,6 +467,24 @@ int main(int argc, char** argv) {
                     break;
                 }
             }
+        }
+        for (auto& id : levelIds) {
+            // Shown over the first episode, whose first level the found sequence then leads to.
+            game.startFromEpisode(0);
+            game.clickCount = budget;
+            game.changeScreenTo(lurkpaw::ScreenKind::of(id));
+            auto* s = bot.screen();
+            if (!s || s->className() != id) {
+                std::printf("level %s: no such level\n", id.c_str());
+                ++failures;
+                continue;
+            }
+            int before = bot.taps;
+            bool done = bot.playLevel();
+            ++levels;
+            std::printf("level %-20s %s %d taps\n", id.c_str(), done ? "found in" : "NOT FINISHED after",
+                        bot.taps - before);
+            if (!done) ++failures;
         }
         runtime::Console::setSink({});
         lurkpaw::stopGame();

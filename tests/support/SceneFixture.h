@@ -61,6 +61,17 @@ protected:
         return s ? std::dynamic_pointer_cast<T>(s->shared_from_this()) : nullptr;
     }
 
+    // A press at `from`, the pointer moved to `to` in `steps` even steps (a frame apart), and the
+    // release there: a finger dragging something.
+    void drag(runtime::Point from, runtime::Point to, int steps = 10) {
+        rt().pointerDown(from.x, from.y);
+        for (int i = 1; i <= steps; ++i) {
+            rt().pointerMove(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            frames(1);
+        }
+        rt().pointerUp(to.x, to.y);
+    }
+
     int count(const std::string& what) const {
         int n = 0;
         for (auto& f : flow) n += f == what;
