@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -105,7 +106,18 @@ int runScript(platform::ScriptHost& host, const std::string& script) {
 
 }  // namespace
 
+// Without its library the game would open a black window and exit 0: say where it looked.
+bool assetsThere(const std::string& dir) {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir + "/library", ec))
+        if (e.path().extension() == ".xml") return true;
+    std::cerr << "lurkpaw: no game assets in " << dir << " (expected " << dir
+              << "/library/*.xml); give the asset folder with --assets DIR\n";
+    return false;
+}
+
 int run(const Options& o) {
+    if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
     runtime::Console::setTracing(o.trace);
     lurkpaw::setServiceOptions({o.simulateAdverts});
     if (o.headless) {

@@ -21,7 +21,7 @@ void Main::init() {
     auto& rt = runtime::Runtime::current();
     auto& game = GameSingleton::getInstance();  // opens the store "lpw2"
     game.game_web_url = Settings::get().gameWebUrl;
-    game.game_market_url = "market://details?id=air.tarn.lurkpaw";
+    game.game_market_url = Settings::get().storeAddress();
     game.facebookInit();
     game.adMobInit();
     m_tracker = makeAnalyticsTracker(Settings::get().analyticsAccount, "debug", false);

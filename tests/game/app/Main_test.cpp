@@ -6,6 +6,7 @@
 #include "game/app/ContentLoader.h"
 #include "game/app/GameEvent.h"
 #include "game/app/GameSingleton.h"
+#include "game/services/Settings.h"
 #include "runtime/display/TextField.h"
 #include "support/GameFixture.h"
 
@@ -56,7 +57,9 @@ TEST_F(MainTest, StartsUpInTheFixedOrder) {
     EXPECT_FALSE(main().clicks()->visible);
     EXPECT_EQ(screenClass(), "TARNLoader");
     EXPECT_TRUE(game().textField.get() == main().clicks());
-    EXPECT_EQ(game().game_market_url, "market://details?id=air.tarn.lurkpaw");
+    // A desktop opens the store's web page, not the Android market address.
+    EXPECT_EQ(game().game_market_url, lurkpaw::Settings::get().gameWebUrl);
+    EXPECT_EQ(game().game_market_url.rfind("https://", 0), 0u);
 
     // The configuration is applied before the episodes are read, on a later step.
     advance(100);
@@ -91,7 +94,7 @@ TEST_F(MainTest, RatingStoresTheAnswerOpensTheStoreAndLaterBackAsksToLeave) {
     EXPECT_FALSE(shown("rate_exit"));
     EXPECT_TRUE(hostShown());
     EXPECT_EQ(storedKeyValue()["user_rated"], "true");
-    EXPECT_EQ(platform.openedUrls(), (std::vector<std::string>{"market://details?id=air.tarn.lurkpaw"}));
+    EXPECT_EQ(platform.openedUrls(), (std::vector<std::string>{lurkpaw::Settings::get().gameWebUrl}));
     EXPECT_FALSE(rt().quitRequested());
 
     back();
