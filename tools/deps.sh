@@ -8,6 +8,7 @@ packages=(
   fonts-quicksand
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   xvfb xauth libgl1-mesa-dri sox libsox-fmt-all hyperfine python3
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -24,15 +24,28 @@ namespace app {
 
 namespace {
 
+// The assets of an installed game are in <prefix>/share/lurkpaw beside <prefix>/bin/lurkpaw; a
+// binary run from its build folder uses the source tree's.
+std::string defaultAssetsDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "lurkpaw";
+        if (std::filesystem::is_directory(installed / "library", ec)) return installed.string();
+    }
+    return LURKPAW_ASSETS_DIR;
+}
+
 runtime::RuntimeOptions runtimeOptions(const Options& o) {
     runtime::RuntimeOptions r;
-    r.assetsDir = o.assetsDir.empty() ? LURKPAW_ASSETS_DIR : o.assetsDir;
+    r.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
     r.dataDir = resolveDataDir(o);
     r.seed = o.seed;
     return r;
 }
 
 void boot(runtime::Runtime& rt) {
+    runtime::Console::trace("assets " + rt.options().assetsDir);
     rt.library().loadDirectory(rt.platform(), rt.options().assetsDir + "/library");
     lurkpaw::registerGame(rt.library());
     lurkpaw::startGame(rt);
@@ -140,6 +153,7 @@ int run(const Options& o) {
         std::cerr << "lurkpaw: " << error << "\n";
         return 1;
     }
+    platform.setIcon(runtimeOptions(o).assetsDir + "/desktop/air.tarn.lurkpaw.svg");
     Options opts = o;
     std::ofstream record;
     if (!o.record.empty()) {

@@ -1,8 +1,12 @@
 #include "platform/sdl/SdlWindowPlatform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
+#include "platform/common/SvgRasterizer.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
@@ -46,6 +50,28 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);
     m_audio = std::make_unique<SdlAudio>();
     return true;
+}
+
+void SdlWindowPlatform::setIcon(const std::string& svgPath) {
+    double w = 0, h = 0;
+    std::string error;
+    if (!rasterizeSvgFile(svgPath, 1, w, h, error) || w <= 0) {
+        runtime::Console::fault("window icon: " + error);
+        return;
+    }
+    auto image = rasterizeSvgFile(svgPath, 64 / w, w, h, error);
+    if (!image) return;
+    // SDL wants straight alpha; the rasteriser gives premultiplied pixels.
+    std::vector<std::uint8_t> straight(image->pixels);
+    for (size_t i = 0; i + 3 < straight.size(); i += 4)
+        if (int a = straight[i + 3]; a > 0 && a < 255)
+            for (int c = 0; c < 3; ++c)
+                straight[i + c] = static_cast<std::uint8_t>(std::min(255, straight[i + c] * 255 / a));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), image->width, image->height, 32,
+                                                        image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(m_window, s);
+    SDL_FreeSurface(s);
 }
 
 void SdlWindowPlatform::openUrl(const std::string& url) {
