@@ -80,6 +80,7 @@ public:
         return m_offscreen.screenshot(m_rt, path, m_scale, error);
     }
     bool finished() override { return m_platform.closed() || m_rt.quitRequested(); }
+    void toggleFullscreen() override { m_platform.toggleFullscreen(); }
 
 private:
     runtime::Runtime& m_rt;

@@ -52,6 +52,11 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
     return true;
 }
 
+void SdlWindowPlatform::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlWindowPlatform::setIcon(const std::string& svgPath) {
     double w = 0, h = 0;
     std::string error;
@@ -133,8 +138,11 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
         case SDL_KEYDOWN: {
             auto k = e.key.keysym.sym;
             if (k == SDLK_F11) {
-                bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                if (!e.key.repeat) note(rt, "key f11");
+                toggleFullscreen();
+            } else if (k == SDLK_m && !e.key.repeat) {
+                note(rt, "key m");
+                rt.keyDown(runtime::KeyboardEvent::M);
             } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
                 if (!e.key.repeat) {
                     note(rt, "key back");

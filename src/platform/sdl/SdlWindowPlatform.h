@@ -29,6 +29,7 @@ public:
     bool open(bool fullscreen, std::string& error);
     // The window's icon, from the game's SVG icon; a missing file leaves the system's default.
     void setIcon(const std::string& svgPath);
+    void toggleFullscreen();
     SdlAudio& audio() override { return *m_audio; }
     void openUrl(const std::string& url) override;
 
