@@ -39,4 +39,5 @@ rm -rf "$prefix"
 
 echo "== window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt
+tests/window/window_prefs.sh build/lurkpaw
 echo "all tests passed"

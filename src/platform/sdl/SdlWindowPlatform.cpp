@@ -25,7 +25,36 @@ SdlWindowPlatform::~SdlWindowPlatform() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
+namespace {
+// A remembered place that no longer lies on a display (a monitor unplugged, a smaller screen).
+bool fitsADisplay(const SdlWindowPlatform::Place& p) {
+    if (p.width < 200 || p.height < 120) return false;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(d, &r) != 0) continue;
+        if (p.x >= r.x && p.y >= r.y && p.x + p.width <= r.x + r.w && p.y + p.height <= r.y + r.h)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+SdlWindowPlatform::Place SdlWindowPlatform::place() const {
+    Place p;
+    if (!m_window) return p;
+    p.fullscreen = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen, the windowed place is the one to come back to: keep what it was.
+    if (p.fullscreen) {
+        Place w = m_windowed.value_or(Place{});  // none known: the default size next time
+        w.fullscreen = true;
+        return w;
+    }
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    return p;
+}
+
+bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::optional<Place>& place) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -34,9 +63,17 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = kStageWidth, h = kStageHeight;
+    if (place && fitsADisplay(*place)) {
+        x = place->x;
+        y = place->y;
+        w = place->width;
+        h = place->height;
+        m_windowed = *place;
+    }
+    if (place && place->fullscreen) fullscreen = true;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow("Lurkpaw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth,
-                                kStageHeight, flags);
+    m_window = SDL_CreateWindow("Lurkpaw", x, y, w, h, flags);
     if (!m_window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
@@ -54,6 +91,12 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
 
 void SdlWindowPlatform::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        Place p;
+        SDL_GetWindowPosition(m_window, &p.x, &p.y);
+        SDL_GetWindowSize(m_window, &p.width, &p.height);
+        m_windowed = p;
+    }
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
