@@ -154,6 +154,7 @@ void rememberPlace(runtime::Runtime& rt, const platform::SdlWindowPlatform::Plac
 int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
     runtime::Console::setTracing(o.trace);
+    if (o.quiet) runtime::Console::setSink([](const std::string&) {});
     lurkpaw::setServiceOptions({o.simulateAdverts});
     if (o.headless) {
         platform::HeadlessPlatform platform;

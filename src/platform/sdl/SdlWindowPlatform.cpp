@@ -21,6 +21,8 @@ SdlWindowPlatform::~SdlWindowPlatform() {
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window) SDL_DestroyWindow(m_window);
+    if (m_handCursor) SDL_FreeCursor(m_handCursor);
+    if (m_arrowCursor) SDL_FreeCursor(m_arrowCursor);
     m_audio.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -87,6 +89,16 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::opt
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);
     m_audio = std::make_unique<SdlAudio>();
     return true;
+}
+
+// A hand over whatever a tap would reach, an arrow elsewhere.
+void SdlWindowPlatform::showPointer(runtime::Runtime& rt, double x, double y) {
+    bool hand = rt.stage().answersTapAt({x, y});
+    if (hand == m_hand) return;
+    m_hand = hand;
+    if (!m_handCursor) m_handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (!m_arrowCursor) m_arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_SetCursor(hand ? m_handCursor : m_arrowCursor);
 }
 
 void SdlWindowPlatform::toggleFullscreen() {
@@ -170,6 +182,7 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
                 note(rt, at.str());
             }
             rt.pointerMove(std::lround(x), std::lround(y));
+            showPointer(rt, x, y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !toStage(e.button.x, e.button.y, x, y)) break;

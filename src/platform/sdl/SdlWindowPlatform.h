@@ -55,6 +55,7 @@ private:
     void handle(runtime::Runtime& rt, const SDL_Event& e);
     bool toStage(int wx, int wy, double& sx, double& sy) const;
     void note(runtime::Runtime& rt, const std::string& line);
+    void showPointer(runtime::Runtime& rt, double x, double y);
 
     std::unique_ptr<SdlAudio> m_audio;
     SDL_Window* m_window = nullptr;
@@ -66,6 +67,9 @@ private:
     std::ostream* m_record = nullptr;
     double m_lastNoteAt = 0;
     std::optional<Place> m_windowed;  // the place before going full screen
+    SDL_Cursor* m_handCursor = nullptr;
+    SDL_Cursor* m_arrowCursor = nullptr;
+    bool m_hand = false;
 };
 
 }  // namespace platform
