@@ -210,6 +210,9 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                m_mustDraw = true;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -254,9 +257,11 @@ void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
         last = now;
         // A long stall (a debugger, a suspended laptop) is not worth replaying frame by frame.
         rt.advance(std::min(dt, 250.0));
-        present(rt);
+        bool drew = m_renderer && m_frames.render(rt, *m_renderer, m_mustDraw);
+        if (drew) m_mustDraw = false;
         if (ms >= 0 && (now - start) * 1000.0 / freq >= ms) break;
-        if (!m_renderer) SDL_Delay(5);
+        // A still picture is not drawn again: wait for input or the next step instead of vsync.
+        if (!drew) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(1.0, rt.frameMs())));
     }
 }
 

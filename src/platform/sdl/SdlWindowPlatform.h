@@ -9,6 +9,7 @@
 
 #include "platform/common/DesktopServices.h"
 #include "platform/sdl/SdlAudio.h"
+#include "runtime/display/ChangedFrames.h"
 
 namespace runtime {
 class Runtime;
@@ -70,6 +71,8 @@ private:
     SDL_Cursor* m_handCursor = nullptr;
     SDL_Cursor* m_arrowCursor = nullptr;
     bool m_hand = false;
+    runtime::ChangedFrames m_frames;
+    bool m_mustDraw = true;  // resized or uncovered: the next frame is drawn whatever it holds
 };
 
 }  // namespace platform
