@@ -5,6 +5,7 @@
 #include "game/levels/BlinkScene.h"
 #include "game/levels/CarParking.h"
 #include "game/levels/ClipScene.h"
+#include "game/levels/DoorScene.h"
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
@@ -68,6 +69,7 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RevealScene>(e, "RevealScene", RevealScene::table());
         addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
+        addTable<DoorScene>(e, "DoorScene", DoorScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
         // Scripted clips placed by the levels' drawings.
