@@ -4,7 +4,7 @@
 // does not know where the cat is. It reports the taps each level took and fails when a level
 // cannot be finished.
 //
-//   bot [--assets DIR] [--seed N] [--episodes A-B] [--levels ID,ID] [--taps N] [--shots DIR] [--quiet]
+//   bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] [--quiet]
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "game/app/ContentLoader.h"
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
+#include "game/levels/LevelRegistry.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
@@ -132,7 +133,8 @@ struct Bot {
         collect(level, cats, things, 0);
         for (auto* c : cats) {
             runtime::Point at;
-            if (shownAlpha(c) < 0.6 || !reachable(c, at)) continue;
+            // A player taps the cat once it is plainly there (and the screenshot shows it so).
+            if (shownAlpha(c) < 0.95 || !reachable(c, at)) continue;
             shot("cat");
             tap(at);
             return true;
@@ -372,8 +374,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     int asPlayer = 0;
     std::string recordFile;
-    std::vector<std::string> levelIds;  // levels played on their own (those no episode lists)
-    bool episodesAsked = false;
+    bool allLevels = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
@@ -385,7 +386,6 @@ int main(int argc, char** argv) {
             auto dash = r.find('-');
             first = std::stoi(r.substr(0, dash));
             last = dash == std::string::npos ? first : std::stoi(r.substr(dash + 1));
-            episodesAsked = true;
         } else if (a == "--taps" && i + 1 < argc)
             budget = std::stod(argv[++i]);
         else if (a == "--shots" && i + 1 < argc)
@@ -396,21 +396,14 @@ int main(int argc, char** argv) {
             asPlayer = std::stoi(argv[++i]);
         else if (a == "--record" && i + 1 < argc)
             recordFile = argv[++i];
-        else if (a == "--levels" && i + 1 < argc) {
-            std::string list = argv[++i];
-            for (size_t at = 0; at <= list.size();) {
-                size_t comma = std::min(list.find(',', at), list.size());
-                if (comma > at) levelIds.push_back(list.substr(at, comma - at));
-                at = comma + 1;
-            }
-        } else {
-            std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--levels ID,ID] [--taps N] "
-                         "[--shots DIR] "
-                         "[--quiet] [--as-player EPISODES [--record FILE]]\n";
+        else if (a == "--all-levels")
+            allLevels = true;
+        else {
+            std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] "
+                         "[--quiet] [--as-player EPISODES [--record FILE]] [--all-levels]\n";
             return 2;
         }
     }
-    if (!levelIds.empty() && !episodesAsked) last = first - 1;  // only the levels asked for
     auto data = std::filesystem::temp_directory_path() / ("lurkpaw-bot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     if (!shots.empty()) std::filesystem::create_directories(shots);
@@ -437,6 +430,22 @@ int main(int argc, char** argv) {
             last = first - 1;  // the episodes were played through the screens
         } else {
             rt.advance(5100);
+        }
+        if (allLevels) {
+            // Every level the game can play, those no episode lists included, one at a time.
+            last = first - 1;
+            for (auto& entry : lurkpaw::levelClasses()) {
+                if (!entry.level || !lurkpaw::isDrawn(entry, rt.library())) continue;
+                game.startFromEpisode(0);
+                game.clickCount = budget;
+                game.changeScreenTo(lurkpaw::ScreenKind::of(entry.id));
+                int before = bot.taps;
+                bool done = bot.playLevel();
+                ++levels;
+                std::printf("level %-20s %s %d taps\n", entry.id.c_str(),
+                            done ? "found in" : "NOT FINISHED after", bot.taps - before);
+                if (!done) ++failures;
+            }
         }
         for (int ep = first; ep <= last; ++ep) {
             auto* model = game.levelController();
@@ -467,24 +476,6 @@ int main(int argc, char** argv) {
                     break;
                 }
             }
-        }
-        for (auto& id : levelIds) {
-            // Shown over the first episode, whose first level the found sequence then leads to.
-            game.startFromEpisode(0);
-            game.clickCount = budget;
-            game.changeScreenTo(lurkpaw::ScreenKind::of(id));
-            auto* s = bot.screen();
-            if (!s || s->className() != id) {
-                std::printf("level %s: no such level\n", id.c_str());
-                ++failures;
-                continue;
-            }
-            int before = bot.taps;
-            bool done = bot.playLevel();
-            ++levels;
-            std::printf("level %-20s %s %d taps\n", id.c_str(), done ? "found in" : "NOT FINISHED after",
-                        bot.taps - before);
-            if (!done) ++failures;
         }
         runtime::Console::setSink({});
         lurkpaw::stopGame();

@@ -5,6 +5,7 @@
 #include "game/levels/BlinkScene.h"
 #include "game/levels/CarParking.h"
 #include "game/levels/ClipScene.h"
+#include "game/levels/DoorScene.h"
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
@@ -55,6 +56,13 @@ void addOne(std::vector<LevelClass>& out, const char* id, const char* className)
     out.push_back({id, className, {id}, [] { return runtime::make<Scene>(); }});
 }
 
+// A scripted clip that levels' drawings place: bound like a level, but no level itself.
+template <class Clip>
+void addClip(std::vector<LevelClass>& out, const char* id, const char* className) {
+    addOne<Clip>(out, id, className);
+    out.back().level = false;
+}
+
 }  // namespace
 
 const std::vector<LevelClass>& levelClasses() {
@@ -66,16 +74,19 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RevealScene>(e, "RevealScene", RevealScene::table());
         addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
+        addTable<DoorScene>(e, "DoorScene", DoorScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
         // Scripted clips placed by the levels' drawings.
+        size_t clips = e.size();
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
         addTable<ObjectCatClip>(e, "ObjectCatClip", ObjectCatClip::table());
-        addOne<sadi_01>(e, "sadi_01", "sadi_01");
-        addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
-        addOne<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
-        addOne<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
-        addOne<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
+        for (size_t i = clips; i < e.size(); ++i) e[i].level = false;
+        addClip<sadi_01>(e, "sadi_01", "sadi_01");
+        addClip<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
+        addClip<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
+        addClip<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
+        addClip<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
         return e;
     }();
     return entries;
