@@ -8,9 +8,12 @@
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
+#include "game/levels/Level9.h"
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
+#include "game/levels/MovingCatScene.h"
+#include "game/levels/PlaceCyclingScene.h"
 #include "game/levels/RevealScene.h"
 #include "game/levels/TutorialScene.h"
 #include "game/levels/WardrobeWithSteps.h"
@@ -61,8 +64,11 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RevealScene>(e, "RevealScene", RevealScene::table());
         addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
+        addTable<MovingCatScene>(e, "MovingCatScene", MovingCatScene::table());
+        addTable<PlaceCyclingScene>(e, "PlaceCyclingScene", PlaceCyclingScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
+        addOne<Level9>(e, "Level9", "Level9");
         // Scripted clips placed by the levels' drawings.
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
         addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
