@@ -87,8 +87,8 @@ struct Bot {
         if (!box || !o->visible) return;
         for (auto& c : box->children()) {
             if (!c->visible) continue;
-            bool cat =
-                c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" || c->name == "eyeBtn";
+            bool cat = c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" ||
+                       c->name == "eyeBtn" || c->name == "eyes";
             // A basket shows its cat without a button: tapping it again is how it is caught.
             if (auto* clip = dynamic_cast<runtime::MovieClip*>(c.get());
                 clip && clip->className() == "Basket")
@@ -133,6 +133,18 @@ struct Bot {
         std::string file = shots + "/" + (s ? s->className() : "none") + "_" + what + ".png";
         std::string error;
         if (!platform.screenshot(rt, file, 1, error)) std::cerr << "bot: " << error << "\n";
+    }
+
+    // A timed scene shows its cat only for moments (eyes that open, a door that shuts again):
+    // watch for up to `ms`, and tap the cat as soon as it is in sight.
+    void watchForCat(DisplayObject* level, double ms) {
+        for (double t = 0; t < ms && screen() == level; t += 50) {
+            if (tapCatIfSeen(level)) {
+                advance(100);
+                continue;
+            }
+            advance(50);
+        }
     }
 
     // A tile lock: the scene shows the code on a note (clue.clue1..3); set each tile to match.
@@ -265,7 +277,7 @@ struct Bot {
                     if (tapCatIfSeen(level)) advance(100);
                 }
             }
-            advance(1000);  // something may still be on its way (a tutorial's next stop)
+            watchForCat(level, 1000);  // something may still be on its way (a tutorial's next stop)
         }
         return gone();
     }
