@@ -5,6 +5,13 @@
 
 #include "support/SceneFixture.h"
 
+namespace lurkpaw {
+// Failures name the member, not its bytes.
+void PrintTo(const BlinkDef& d, std::ostream* os) {
+    *os << d.id;
+}
+}  // namespace lurkpaw
+
 namespace {
 
 using Clip = runtime::MovieClip;
