@@ -135,18 +135,6 @@ struct Bot {
         if (!platform.screenshot(rt, file, 1, error)) std::cerr << "bot: " << error << "\n";
     }
 
-    // A timed scene shows its cat only for moments (eyes that open, a door that shuts again):
-    // watch for up to `ms`, and tap the cat as soon as it is in sight.
-    void watchForCat(DisplayObject* level, double ms) {
-        for (double t = 0; t < ms && screen() == level; t += 50) {
-            if (tapCatIfSeen(level)) {
-                advance(100);
-                continue;
-            }
-            advance(50);
-        }
-    }
-
     // A tile lock: the scene shows the code on a note (clue.clue1..3); set each tile to match.
     bool solveTiles(DisplayObject* level) {
         auto* box = dynamic_cast<DisplayObjectContainer*>(level);
@@ -277,7 +265,7 @@ struct Bot {
                     if (tapCatIfSeen(level)) advance(100);
                 }
             }
-            watchForCat(level, 1000);  // something may still be on its way (a tutorial's next stop)
+            advance(1000);  // something may still be on its way (a tutorial's next stop)
         }
         return gone();
     }
