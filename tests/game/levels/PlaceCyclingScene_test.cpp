@@ -70,8 +70,17 @@ protected:
     double cycleFrom = 0;
 };
 
-TEST_P(PlaceCyclingTest, BeforeTheCycleTheClipPlaysItsOwnOpeningAndTakesNoTaps) {
-    if (!*def().startEvent) GTEST_SKIP() << "the cycle runs from placement";
+// The members whose cat comes on with an event of their clip.
+std::vector<PlaceCyclingDef> withOpening() {
+    std::vector<PlaceCyclingDef> out;
+    for (auto& d : PlaceCyclingScene::table())
+        if (*d.startEvent) out.push_back(d);
+    return out;
+}
+
+using PlaceCyclingOpeningTest = PlaceCyclingTest;
+
+TEST_P(PlaceCyclingOpeningTest, BeforeTheCycleTheClipPlaysItsOwnOpeningAndTakesNoTaps) {
     game().startFromEpisode(0);  // a fresh scene, from its first frame
     game().clickCount = 10000;
     s = show(def().id);
@@ -160,6 +169,7 @@ TEST_P(PlaceCyclingTest, TapsOutsideTheCountingPartDoNothingAndTheNextOneEndsThe
     EXPECT_EQ(flow, kEnded) << "a timer acted after the end";
 }
 
+INSTANTIATE_TEST_SUITE_P(PlaceCycles, PlaceCyclingOpeningTest, ::testing::ValuesIn(withOpening()), nameOf);
 INSTANTIATE_TEST_SUITE_P(PlaceCycles, PlaceCyclingTest, ::testing::ValuesIn(PlaceCyclingScene::table()),
                          nameOf);
 
