@@ -3,18 +3,24 @@
 #include <map>
 
 #include "game/levels/BlinkScene.h"
+#include "game/levels/ButtonClip.h"
 #include "game/levels/CarParking.h"
 #include "game/levels/ClipScene.h"
+#include "game/levels/DoorScene.h"
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
+#include "game/levels/Level34.h"
+#include "game/levels/Level38.h"
 #include "game/levels/Level9.h"
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
 #include "game/levels/MovingCatScene.h"
 #include "game/levels/PlaceCyclingScene.h"
+#include "game/levels/RelayScene.h"
 #include "game/levels/RevealScene.h"
+#include "game/levels/RoadSideParking.h"
 #include "game/levels/TutorialScene.h"
 #include "game/levels/WardrobeWithSteps.h"
 #include "runtime/Runtime.h"
@@ -28,6 +34,9 @@ std::string idOf(const auto& row) {
     return row.id;
 }
 std::string idOf(const LoopingCatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const ButtonClipDef& row) {
     return row.symbol;
 }
 std::vector<std::string> drawingsOf(const auto& row) {
@@ -53,6 +62,13 @@ void addOne(std::vector<LevelClass>& out, const char* id, const char* className)
     out.push_back({id, className, {id}, [] { return runtime::make<Scene>(); }});
 }
 
+// A scripted clip that levels' drawings place: bound like a level, but no level itself.
+template <class Clip>
+void addClip(std::vector<LevelClass>& out, const char* id, const char* className) {
+    addOne<Clip>(out, id, className);
+    out.back().level = false;
+}
+
 }  // namespace
 
 const std::vector<LevelClass>& levelClasses() {
@@ -64,17 +80,25 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RevealScene>(e, "RevealScene", RevealScene::table());
         addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
-        addTable<MovingCatScene>(e, "MovingCatScene", MovingCatScene::table());
-        addTable<PlaceCyclingScene>(e, "PlaceCyclingScene", PlaceCyclingScene::table());
+        addTable<DoorScene>(e, "DoorScene", DoorScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
+        addTable<RelayScene>(e, "RelayScene", RelayScene::table());
+        addOne<Level34>(e, "Level34", "Level34");
+        addOne<Level38>(e, "Level38", "Level38");
+        addOne<RoadSideParking>(e, "RoadSideParking", "RoadSideParking");
+        addTable<MovingCatScene>(e, "MovingCatScene", MovingCatScene::table());
+        addTable<PlaceCyclingScene>(e, "PlaceCyclingScene", PlaceCyclingScene::table());
         addOne<Level9>(e, "Level9", "Level9");
         // Scripted clips placed by the levels' drawings.
+        size_t clips = e.size();
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
-        addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
-        addOne<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
-        addOne<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
-        addOne<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
+        addTable<ButtonClip>(e, "ButtonClip", ButtonClip::table());
+        for (size_t i = clips; i < e.size(); ++i) e[i].level = false;
+        addClip<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
+        addClip<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
+        addClip<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
+        addClip<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
         return e;
     }();
     return entries;
