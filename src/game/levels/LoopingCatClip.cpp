@@ -5,6 +5,8 @@ namespace lurkpaw {
 const std::vector<LoopingCatClipDef>& LoopingCatClip::table() {
     static const std::vector<LoopingCatClipDef> defs = {
         {.symbol = "level_6_anim", .armedFrames = {9, 28, 68, 85, 117, 138, 171, 204}},
+        {.symbol = "window_level_cat_movement", .armedFrames = {1}, .disarmedFrames = {23}},
+        {.symbol = "transmission_level_assets_kittywalkcopy", .armedFrames = {1}, .disarmedFrames = {19}},
         {.symbol = "_19", .armedFrames = {1, 71}, .disarmedFrames = {65}, .restartFrame = 146},
     };
     return defs;

@@ -8,13 +8,13 @@ namespace lurkpaw {
 
 struct LoopingCatClipDef {
     const char* symbol;
-    std::vector<int> armedFrames;          // frames that arm the cat button (placed anew or not)
-    std::vector<int> disarmedFrames = {};  // frames that stop listening to it
+    std::vector<int> armedFrames;          // the frames that place the cat button anew, or arm it
+    std::vector<int> disarmedFrames = {};  // the frames from which a tap on it no longer counts
     int restartFrame = 0;                  // this frame disarms the cat and plays on from frame 1
 };
 
-// A looping clip whose cat button counts only from the frames that arm it to the frames that
-// disarm it (or to the end of its keyframe span). A tap on it says "kittyFound".
+// A looping clip whose cat button is placed anew on some frames; each time it is, it is armed.
+// Some clips disarm it again later in the loop. A tap on it while armed says "kittyFound".
 class LoopingCatClip : public runtime::MovieClip {
 public:
     explicit LoopingCatClip(const LoopingCatClipDef& def);
