@@ -309,6 +309,7 @@ struct Bot {
     // A cloth that hangs over something (the sarees of Level3): pull each one straight down,
     // as a finger would, and watch what it uncovers.
     bool pullClothsDown(DisplayObject* level) {
+        if (keysOnly) return false;  // a drag needs a pointer: the focus ring only taps
         std::vector<DisplayObject*> cloths;
         std::function<void(DisplayObject*)> walk = [&](DisplayObject* o) {
             auto* box = dynamic_cast<DisplayObjectContainer*>(o);
