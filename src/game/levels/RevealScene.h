@@ -40,7 +40,7 @@ struct RevealDef {
     Before before;
     OnFound onFound;
     const char* foundEvent = "kittyFound";
-    bool hidesAgain = false;   // "kittyLost" disarms the cat and re-arms the trigger
+    bool hidesAgain = false;  // "kittyLost" disarms the cat and re-arms the trigger
     int startFrame = 2;
     bool hideAtConstruction = false;  // the cat button is hidden before the scene is placed
     bool hidesTrigger = false;        // the trigger's tap hides it (the clip draws it from then on)

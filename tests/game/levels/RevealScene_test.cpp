@@ -4,6 +4,13 @@
 
 #include "support/SceneFixture.h"
 
+namespace lurkpaw {
+// Names the member in a failing case.
+void PrintTo(const RevealDef& def, std::ostream* os) {
+    *os << def.id;
+}
+}  // namespace lurkpaw
+
 namespace {
 
 using Clip = runtime::MovieClip;
@@ -76,7 +83,6 @@ TEST_F(BirdRevealTest, EveryTapOnTheBirdReplaysFromFrame2AndTheCatStaysShownAndA
     EXPECT_EQ(flow, kEnded);
 }
 
-
 // Every member, against what its trick must do. The scenes come from the production table; what
 // each one must do is written down here, once per member.
 
@@ -98,11 +104,11 @@ enum class CatBefore {
 
 struct Member {
     const char* id;
-    const char* symbol;   // the library symbol of the reveal clip
-    int startFrame;       // where the first tap on the trigger sends the clip
-    int foundFrame;       // where the clip says the cat may be caught
-    int restFrame;        // where it stops after that (the found frame or later)
-    int lostFrame;        // where it says the cat has gone again; 0: never
+    const char* symbol;  // the library symbol of the reveal clip
+    int startFrame;      // where the first tap on the trigger sends the clip
+    int foundFrame;      // where the clip says the cat may be caught
+    int restFrame;       // where it stops after that (the found frame or later)
+    int lostFrame;       // where it says the cat has gone again; 0: never
     Again again;
     CatBefore cat;
     bool hidesTrigger;
@@ -121,12 +127,14 @@ const Member kMembers[] = {
     {"Level20", "level20_Symbol1", 2, 108, 150, 0, Again::Released, CatBefore::InTheClip, false, false, true},
     {"Level21", "SLIDEPARK_ASSETS_Symbol1", 2, 46, 46, 0, Again::Released, CatBefore::InTheClip, true, false,
      true},
-    {"Level22", "RAIN_ASSETS_Symbol3", 2, 23, 44, 0, Again::Released, CatBefore::InTheClip, false, false, true},
+    {"Level22", "RAIN_ASSETS_Symbol3", 2, 23, 44, 0, Again::Released, CatBefore::InTheClip, false, false,
+     true},
     {"Level23", "CHRISTMAS_ASSETS_Symbol1", 2, 16, 1, 51, Again::Released, CatBefore::InTheClip, false, false,
      false},
-    {"Level24", "FISHBOWL_ASSETS_Symbol1", 4, 42, 42, 0, Again::Released, CatBefore::VisibleUnarmed, false, false,
-     true},
-    {"Level32", "milk_Symbol1", 2, 55, 84, 0, Again::Released, CatBefore::VisibleUnarmed, false, false, false},
+    {"Level24", "FISHBOWL_ASSETS_Symbol1", 4, 42, 42, 0, Again::Released, CatBefore::VisibleUnarmed, false,
+     false, true},
+    {"Level32", "milk_Symbol1", 2, 55, 84, 0, Again::Released, CatBefore::VisibleUnarmed, false, false,
+     false},
     {"Level33", "tableFan", 2, 44, 45, 0, Again::Released, CatBefore::VisibleUnarmed, false, false, false},
     {"Level41", "_1", 2, 71, 71, 0, Again::Released, CatBefore::HiddenArmed, true, false, true},
     {"Level60", "button_reveal_level", 2, 81, 81, 0, Again::Released, CatBefore::VisibleUnarmed, false, false,
@@ -372,8 +380,9 @@ using CatHidesAgainTest = RevealMemberTest;
 TEST_P(CatHidesAgainTest, AMissedCatHidesAndTheTriggerStartsItAgain) {
     revealToFound();
     ASSERT_TRUE(stepUntil([&] {
+        if (frame() == m->lostFrame) return true;
         EXPECT_TRUE(armed(cat)) << "frame " << frame();
-        return frame() == m->lostFrame;
+        return false;
     }));
     EXPECT_FALSE(armed(cat));
     ASSERT_TRUE(stepUntil([&] { return !clip->isPlaying(); }));
