@@ -378,12 +378,15 @@ INSTANTIATE_TEST_SUITE_P(Members, RevealMemberTest, ::testing::ValuesIn(rows()),
 using CatHidesAgainTest = RevealMemberTest;
 
 TEST_P(CatHidesAgainTest, AMissedCatHidesAndTheTriggerStartsItAgain) {
+    std::vector<int> lost;
+    clip->addListener("kittyLost", [&](runtime::Event&) { lost.push_back(frame()); });
     revealToFound();
     ASSERT_TRUE(stepUntil([&] {
-        if (frame() == m->lostFrame) return true;
+        if (!lost.empty()) return true;
         EXPECT_TRUE(armed(cat)) << "frame " << frame();
         return false;
     }));
+    EXPECT_EQ(lost, std::vector<int>{m->lostFrame});
     EXPECT_FALSE(armed(cat));
     ASSERT_TRUE(stepUntil([&] { return !clip->isPlaying(); }));
     EXPECT_EQ(frame(), 1);
