@@ -281,7 +281,10 @@ TEST_P(RevealMemberTest, BeforeTheTriggerTheCatCannotBeCaught) {
         EXPECT_EQ(armed(cat), m->cat == CatBefore::HiddenArmed);
         bool hidden = m->cat == CatBefore::HiddenArmed || m->cat == CatBefore::HiddenUnarmed;
         EXPECT_EQ(cat->visible, !hidden);
-        tapOn(*cat);  // a visible but unarmed cat only costs a tap
+        // Out of sight until the reveal: hidden, or wholly behind something that takes the tap.
+        auto seen = reachablePoint(*cat);
+        EXPECT_FALSE(seen) << "the cat shows at " << seen->x << "," << seen->y;
+        tapOn(*cat);  // a drawn but unarmed cat only costs a tap
     }
     frames(40);
     EXPECT_EQ(frame(), 1);
