@@ -4,6 +4,7 @@
 
 #include "game/levels/BlinkScene.h"
 #include "game/levels/CarParking.h"
+#include "game/levels/CatClip.h"
 #include "game/levels/ClipScene.h"
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
@@ -11,9 +12,14 @@
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
+#include "game/levels/OrderPuzzle.h"
+#include "game/levels/PiecePuzzle.h"
 #include "game/levels/RevealScene.h"
+#include "game/levels/RopePuzzle.h"
 #include "game/levels/TutorialScene.h"
+#include "game/levels/TwoAnswerPuzzle.h"
 #include "game/levels/WardrobeWithSteps.h"
+#include "game/levels/WrongAnswerClip.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -25,6 +31,12 @@ std::string idOf(const auto& row) {
     return row.id;
 }
 std::string idOf(const LoopingCatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const WrongAnswerClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const CatClipDef& row) {
     return row.symbol;
 }
 std::vector<std::string> drawingsOf(const auto& row) {
@@ -63,12 +75,18 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
+        addTable<PiecePuzzle>(e, "PiecePuzzle", PiecePuzzle::table());
+        addTable<RopePuzzle>(e, "RopePuzzle", RopePuzzle::table());
+        addTable<TwoAnswerPuzzle>(e, "TwoAnswerPuzzle", TwoAnswerPuzzle::table());
+        addTable<OrderPuzzle>(e, "OrderPuzzle", OrderPuzzle::table());
         // Scripted clips placed by the levels' drawings.
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
         addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
         addOne<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
         addOne<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
         addOne<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
+        addTable<WrongAnswerClip>(e, "WrongAnswerClip", WrongAnswerClip::table());
+        addTable<CatClip>(e, "CatClip", CatClip::table());
         return e;
     }();
     return entries;
