@@ -44,8 +44,8 @@ void TwoAnswerPuzzle::frame3() {
 }
 
 void TwoAnswerPuzzle::listenToAnswers(bool on) {
-    for (auto [button, handler] : {std::pair{m_false, &TwoAnswerPuzzle::onWrong},
-                                   std::pair{m_true, &TwoAnswerPuzzle::onRight}}) {
+    for (auto [button, handler] :
+         {std::pair{m_false, &TwoAnswerPuzzle::onWrong}, std::pair{m_true, &TwoAnswerPuzzle::onRight}}) {
         if (!button) continue;
         if (on)
             button->addEventListener(MouseEvent::CLICK, this, handler);

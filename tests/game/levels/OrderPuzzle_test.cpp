@@ -8,7 +8,8 @@ using lurkpaw::OrderPuzzle;
 using lurkpaw::OrderPuzzleDef;
 using Clip = runtime::MovieClip;
 
-class OrderPuzzleTest : public testsupport::PuzzleFixture, public ::testing::WithParamInterface<OrderPuzzleDef> {
+class OrderPuzzleTest : public testsupport::PuzzleFixture,
+                        public ::testing::WithParamInterface<OrderPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);

@@ -7,7 +7,8 @@ namespace {
 using lurkpaw::PiecePuzzleDef;
 using Clip = runtime::MovieClip;
 
-class PiecePuzzleTest : public testsupport::PuzzleFixture, public ::testing::WithParamInterface<PiecePuzzleDef> {
+class PiecePuzzleTest : public testsupport::PuzzleFixture,
+                        public ::testing::WithParamInterface<PiecePuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);

@@ -7,7 +7,8 @@ namespace {
 using lurkpaw::RopePuzzleDef;
 using Clip = runtime::MovieClip;
 
-class RopePuzzleTest : public testsupport::PuzzleFixture, public ::testing::WithParamInterface<RopePuzzleDef> {
+class RopePuzzleTest : public testsupport::PuzzleFixture,
+                       public ::testing::WithParamInterface<RopePuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
