@@ -50,6 +50,7 @@ void OrderPuzzle::onBox(runtime::Event&) {
         return;
     }
     m_box->gotoAndPlay(2);
+    m_boxBtn = nullptr;  // gone with the box's frame 1; the reset finds the new one
     m_wrong = child("movFrame1.boxFrame2");
     if (m_wrong) m_wrong->addEventListener("reset", this, &OrderPuzzle::onReset);
 }

@@ -52,6 +52,8 @@ void TwoAnswerPuzzle::listenToAnswers(bool on) {
         else
             button->removeEventListener(MouseEvent::CLICK, this, handler);
     }
+    // Frame 1's answers go with the frame; the next question brings its own.
+    if (!on) m_false = m_true = nullptr;
 }
 
 void TwoAnswerPuzzle::listenToCat(bool on) {
