@@ -25,6 +25,19 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+echo "== install"
+prefix=$(mktemp -d)
+cmake --install build --prefix "$prefix" >/dev/null
+desktop-file-validate "$prefix/share/applications/air.tarn.lurkpaw.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/air.tarn.lurkpaw.metainfo.xml" >/dev/null
+# The installed binary, run from elsewhere without --assets, finds its own assets.
+out=$(cd "$(mktemp -d)" && printf 'wait 13500\ntree\n' |
+  "$prefix/bin/lurkpaw" --headless --trace --data-dir "$(mktemp -d)" --script -)
+grep -q "^# assets $prefix/share/lurkpaw$" <<<"$out"
+grep -q " HomeScreen " <<<"$out"
+rm -rf "$prefix"
+
 echo "== window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt
+tests/window/window_prefs.sh build/lurkpaw
 echo "all tests passed"

@@ -18,6 +18,7 @@
 #include "game/app/ContentLoader.h"
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
+#include "game/levels/LevelRegistry.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
@@ -119,7 +120,8 @@ struct Bot {
         collect(level, cats, things, 0);
         for (auto* c : cats) {
             runtime::Point at;
-            if (shownAlpha(c) < 0.6 || !reachable(c, at)) continue;
+            // A player taps the cat once it is plainly there (and the screenshot shows it so).
+            if (shownAlpha(c) < 0.95 || !reachable(c, at)) continue;
             shot("cat");
             tap(at);
             return true;
@@ -353,6 +355,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     int asPlayer = 0;
     std::string recordFile;
+    bool allLevels = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
@@ -374,9 +377,11 @@ int main(int argc, char** argv) {
             asPlayer = std::stoi(argv[++i]);
         else if (a == "--record" && i + 1 < argc)
             recordFile = argv[++i];
+        else if (a == "--all-levels")
+            allLevels = true;
         else {
             std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] "
-                         "[--quiet] [--as-player EPISODES [--record FILE]]\n";
+                         "[--quiet] [--as-player EPISODES [--record FILE]] [--all-levels]\n";
             return 2;
         }
     }
@@ -406,6 +411,22 @@ int main(int argc, char** argv) {
             last = first - 1;  // the episodes were played through the screens
         } else {
             rt.advance(5100);
+        }
+        if (allLevels) {
+            // Every level the game can play, those no episode lists included, one at a time.
+            last = first - 1;
+            for (auto& entry : lurkpaw::levelClasses()) {
+                if (!entry.level || !lurkpaw::isDrawn(entry, rt.library())) continue;
+                game.startFromEpisode(0);
+                game.clickCount = budget;
+                game.changeScreenTo(lurkpaw::ScreenKind::of(entry.id));
+                int before = bot.taps;
+                bool done = bot.playLevel();
+                ++levels;
+                std::printf("level %-20s %s %d taps\n", entry.id.c_str(),
+                            done ? "found in" : "NOT FINISHED after", bot.taps - before);
+                if (!done) ++failures;
+            }
         }
         for (int ep = first; ep <= last; ++ep) {
             auto* model = game.levelController();

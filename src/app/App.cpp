@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -23,15 +24,28 @@ namespace app {
 
 namespace {
 
+// The assets of an installed game are in <prefix>/share/lurkpaw beside <prefix>/bin/lurkpaw; a
+// binary run from its build folder uses the source tree's.
+std::string defaultAssetsDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "lurkpaw";
+        if (std::filesystem::is_directory(installed / "library", ec)) return installed.string();
+    }
+    return LURKPAW_ASSETS_DIR;
+}
+
 runtime::RuntimeOptions runtimeOptions(const Options& o) {
     runtime::RuntimeOptions r;
-    r.assetsDir = o.assetsDir.empty() ? LURKPAW_ASSETS_DIR : o.assetsDir;
+    r.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
     r.dataDir = resolveDataDir(o);
     r.seed = o.seed;
     return r;
 }
 
 void boot(runtime::Runtime& rt) {
+    runtime::Console::trace("assets " + rt.options().assetsDir);
     rt.library().loadDirectory(rt.platform(), rt.options().assetsDir + "/library");
     lurkpaw::registerGame(rt.library());
     lurkpaw::startGame(rt);
@@ -66,6 +80,7 @@ public:
         return m_offscreen.screenshot(m_rt, path, m_scale, error);
     }
     bool finished() override { return m_platform.closed() || m_rt.quitRequested(); }
+    void toggleFullscreen() override { m_platform.toggleFullscreen(); }
 
 private:
     runtime::Runtime& m_rt;
@@ -105,8 +120,41 @@ int runScript(platform::ScriptHost& host, const std::string& script) {
 
 }  // namespace
 
+// Without its library the game would open a black window and exit 0: say where it looked.
+bool assetsThere(const std::string& dir) {
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir + "/library", ec))
+        if (e.path().extension() == ".xml") return true;
+    std::cerr << "lurkpaw: no game assets in " << dir << " (expected " << dir
+              << "/library/*.xml); give the asset folder with --assets DIR\n";
+    return false;
+}
+
+// The window's place is remembered in the preferences (prefs.json in the data folder), which
+// the game's own preferences share; read before the runtime exists, written through its store.
+std::optional<platform::SdlWindowPlatform::Place> rememberedPlace(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/prefs.json");
+    if (!in) return std::nullopt;
+    auto prefs = nlohmann::json::parse(in, nullptr, false);
+    if (!prefs.is_object() || !prefs.contains("window") || !prefs["window"].is_object()) return std::nullopt;
+    const auto& w = prefs["window"];
+    auto num = [&](const char* k) { return w.contains(k) && w[k].is_number_integer() ? w[k].get<int>() : 0; };
+    platform::SdlWindowPlatform::Place p{
+        num("x"), num("y"), num("width"), num("height"),
+        w.contains("fullscreen") && w["fullscreen"].is_boolean() && w["fullscreen"].get<bool>()};
+    return p;
+}
+
+void rememberPlace(runtime::Runtime& rt, const platform::SdlWindowPlatform::Place& p) {
+    if (auto* prefs = rt.store("prefs"))
+        prefs->data()["window"] = {
+            {"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+}
+
 int run(const Options& o) {
+    if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
     runtime::Console::setTracing(o.trace);
+    if (o.quiet) runtime::Console::setSink([](const std::string&) {});
     lurkpaw::setServiceOptions({o.simulateAdverts});
     if (o.headless) {
         platform::HeadlessPlatform platform;
@@ -124,10 +172,11 @@ int run(const Options& o) {
 
     platform::SdlWindowPlatform platform;
     std::string error;
-    if (!platform.open(o.fullscreen, error)) {
+    if (!platform.open(o.fullscreen, error, rememberedPlace(resolveDataDir(o)))) {
         std::cerr << "lurkpaw: " << error << "\n";
         return 1;
     }
+    platform.setIcon(runtimeOptions(o).assetsDir + "/desktop/air.tarn.lurkpaw.svg");
     Options opts = o;
     std::ofstream record;
     if (!o.record.empty()) {
@@ -152,7 +201,11 @@ int run(const Options& o) {
             platform.run(rt, -1);
             code = rt.exitCode();
         }
-        if (!rt.quitRequested()) rt.saveStores();  // quitting has saved them already
+        rememberPlace(rt, platform.place());
+        if (!rt.quitRequested())
+            rt.saveStores();
+        else if (auto* prefs = rt.store("prefs"))
+            prefs->flush();  // quitting saved the rest already, before the place was known
         lurkpaw::stopGame();
     }
     return code;

@@ -50,6 +50,8 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
             o.trace = true;
         } else if (s == "--fullscreen") {
             o.fullscreen = true;
+        } else if (s == "--quiet") {
+            o.quiet = true;
         } else if (s == "--simulate-adverts") {
             o.simulateAdverts = true;
         } else if (s == "--version") {
@@ -90,6 +92,7 @@ Usage: lurkpaw [options]
   --fullscreen            start in full screen (F11 toggles)
   --simulate-adverts      stand in for an advert network: placeholder adverts arrive,
                           show and close, so the advert delays can be played
+  --quiet                 print no console lines (errors still go to standard error)
   --version               print the version and exit
   --help                  print this and exit
 
@@ -101,7 +104,8 @@ Script commands, one a line (# starts a comment):
                           is an instance name, or a class name for unnamed children, and
                           #N picks the N-th match
   press X Y | move X Y | release X Y
-  key back                the device's back key (Escape or Backspace in the window)
+  key back|m|f11          the back key (Escape or Backspace), the sound on or off, full screen
+  level ID [TAPS]         play level ID of episodes.xml at once, as if reached (TAPS: the budget)
   deactivate | activate   the game goes to the background or comes back
   screenshot FILE.png     save what the player sees
   tree                    print the display tree

@@ -18,6 +18,7 @@ struct Options {
     bool trace = false;
     bool fullscreen = false;
     bool simulateAdverts = false;
+    bool quiet = false;  // no console lines on standard output; errors still on standard error
     bool version = false;
     bool help = false;
 };

@@ -18,6 +18,7 @@
 #include "game/ui/CustomButton.h"
 #include "game/ui/HorizontalFullscreenMenu.h"
 #include "game/ui/MenuItem.h"
+#include "game/ui/SoundButton.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -53,6 +54,7 @@ void registerGame(runtime::Library& library) {
     bindBase<CustomButton>(library, "CustomButton");
     bindBase<MenuItem>(library, "MenuItem");
     bindBase<EpisodeContinue>(library, "EpisodeContinue");
+    bindBase<SoundButton>(library, "SoundButton");
 
     registerLevels(library);
 }

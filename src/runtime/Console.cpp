@@ -9,6 +9,10 @@ Console::Sink& sink() {
     static Console::Sink s;
     return s;
 }
+bool& faultsToStderr() {
+    static bool on = true;
+    return on;
+}
 bool& tracingFlag() {
     static bool on = false;
     return on;
@@ -23,6 +27,18 @@ void Console::line(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void Console::fault(const std::string& text) {
+    line(text);
+    if (!faultsToStderr()) return;
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void Console::setFaultsToStandardError(bool on) {
+    faultsToStderr() = on;
 }
 
 void Console::trace(const std::string& text) {

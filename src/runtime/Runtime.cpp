@@ -182,7 +182,7 @@ bool Runtime::appendDataFile(const std::string& name, const std::string& line) {
     if (name.empty() || name.find('/') != std::string::npos || name == "..") return false;
     std::string error;
     if (m_platform.appendFile(m_options.dataDir + "/" + name, line + "\n", error)) return true;
-    Console::line("data: " + error);
+    Console::fault("data: " + error);
     return false;
 }
 
@@ -193,9 +193,9 @@ int Runtime::soundId(const std::string& name) {
     if (auto* def = m_library.sound(name)) {
         std::string error;
         id = m_platform.audio().loadSound(m_options.assetsDir + "/" + def->source, error);
-        if (id < 0) Console::line("sound: " + name + ": " + error);
+        if (id < 0) Console::fault("sound: " + name + ": " + error);
     } else {
-        Console::line("sound: no library sound \"" + name + "\"");
+        Console::fault("sound: no library sound \"" + name + "\"");
     }
     m_sounds[name] = id;
     return id;

@@ -112,6 +112,10 @@ public:
     void changeWithAdvertDelay(const ScreenKind& kind);
 
     static inline const std::string SHOW_EXIT = "showExit";
+    // The player turned music and meows on or off (a preference of the device, not progress).
+    static inline const std::string SOUND_CHANGED = "SOUND_CHANGED";
+    bool soundOn();
+    void setSoundOn(bool on);
     static inline const std::string LOGGED_IN = "loggedIn";
     static inline const std::string DIALOG_SUCCESS = "DialogSuccess";
     static inline const std::string DIALOG_FAIL = "DialogFail";

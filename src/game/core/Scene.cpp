@@ -5,6 +5,14 @@
 namespace lurkpaw {
 
 Scene::Scene(const std::string& symbol) : MovieClip(symbol) {
+    listen();
+}
+
+Scene::Scene(const runtime::Symbol& symbol) : MovieClip(&symbol) {
+    listen();
+}
+
+void Scene::listen() {
     addEventListener(runtime::Event::ADDED_TO_STAGE, this, &Scene::onAdded);
     addEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &Scene::onRemoved);
 }

@@ -17,6 +17,8 @@ namespace lurkpaw {
 class Scene : public runtime::MovieClip {
 public:
     explicit Scene(const std::string& symbol);
+    // For drawn symbols that name the class as their base.
+    explicit Scene(const runtime::Symbol& symbol);
 
 protected:
     // The set-up, run once, when the scene is first placed on the display.
@@ -32,6 +34,7 @@ protected:
     std::shared_ptr<runtime::TweenTimeline> newTimeline();
 
 private:
+    void listen();
     void onAdded(runtime::Event&);
     void onRemoved(runtime::Event&);
 

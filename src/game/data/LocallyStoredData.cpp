@@ -52,8 +52,10 @@ void LocallyStoredData::load() {
         m_debug.show(s);
         Value parsed = Value::parse(s, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
-            // A damaged section must not wipe what this run already knows.
+            // A damaged section must not wipe what this run already knows, nor what the file
+            // held: a copy is kept before anything is written over it.
             runtime::Console::line("LSD: the stored " + prop + " text is not a JSON object; it is ignored");
+            if (r) r->keepCopyAside("the stored " + prop + " could not be read");
             return;
         }
         map = std::move(parsed);

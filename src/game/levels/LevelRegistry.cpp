@@ -6,6 +6,7 @@
 #include "game/levels/CarParking.h"
 #include "game/levels/CatClip.h"
 #include "game/levels/ClipScene.h"
+#include "game/levels/DoorScene.h"
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
@@ -62,6 +63,13 @@ void addOne(std::vector<LevelClass>& out, const char* id, const char* className)
     out.push_back({id, className, {id}, [] { return runtime::make<Scene>(); }});
 }
 
+// A scripted clip that levels' drawings place: bound like a level, but no level itself.
+template <class Clip>
+void addClip(std::vector<LevelClass>& out, const char* id, const char* className) {
+    addOne<Clip>(out, id, className);
+    out.back().level = false;
+}
+
 }  // namespace
 
 const std::vector<LevelClass>& levelClasses() {
@@ -73,6 +81,7 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RevealScene>(e, "RevealScene", RevealScene::table());
         addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
+        addTable<DoorScene>(e, "DoorScene", DoorScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
         addTable<PiecePuzzle>(e, "PiecePuzzle", PiecePuzzle::table());
@@ -80,13 +89,15 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<TwoAnswerPuzzle>(e, "TwoAnswerPuzzle", TwoAnswerPuzzle::table());
         addTable<OrderPuzzle>(e, "OrderPuzzle", OrderPuzzle::table());
         // Scripted clips placed by the levels' drawings.
+        size_t clips = e.size();
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
-        addOne<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
-        addOne<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
-        addOne<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
-        addOne<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
         addTable<WrongAnswerClip>(e, "WrongAnswerClip", WrongAnswerClip::table());
         addTable<CatClip>(e, "CatClip", CatClip::table());
+        for (size_t i = clips; i < e.size(); ++i) e[i].level = false;
+        addClip<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
+        addClip<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");
+        addClip<Market_fishFall>(e, "Market_fishFall", "Market_fishFall");
+        addClip<WardrobeWithSteps>(e, "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2", "WardrobeWithSteps");
         return e;
     }();
     return entries;

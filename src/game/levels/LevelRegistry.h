@@ -19,6 +19,7 @@ struct LevelClass {
     const char* className;              // the class that plays it
     std::vector<std::string> drawings;  // the symbols it needs; bound only once all are drawn
     std::function<std::shared_ptr<runtime::DisplayObject>()> make;
+    bool level = true;  // false for a scripted clip inside a level's drawing
 };
 
 // Every level class of the game, table by table. A new scene family is a drawing plus rows in

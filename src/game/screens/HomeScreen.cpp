@@ -57,7 +57,7 @@ void HomeScreen::onShare(runtime::Event&) {
 }
 
 void HomeScreen::onLike(runtime::Event&) {
-    runtime::Runtime::current().openUrl("fb://page/" + Settings::get().facebookPageId);
+    runtime::Runtime::current().openUrl(Settings::get().facebookPageAddress());
 }
 
 // A share from the title screen earns nothing.

@@ -36,4 +36,20 @@ const Settings& Settings::get() {
     return s;
 }
 
+#if defined(__ANDROID__)
+std::string Settings::storeAddress() const {
+    return "market://details?id=air.tarn.lurkpaw";
+}
+std::string Settings::facebookPageAddress() const {
+    return "fb://page/" + facebookPageId;
+}
+#else
+std::string Settings::storeAddress() const {
+    return gameWebUrl;
+}
+std::string Settings::facebookPageAddress() const {
+    return "https://www.facebook.com/" + facebookPageId;
+}
+#endif
+
 }  // namespace lurkpaw

@@ -14,6 +14,11 @@ struct Settings {
     std::string gameWebUrl = "https://play.google.com/store/apps/details?id=air.tarn.lurkpaw";
     std::string shareImageUrl = "tarngames.in/lurkpaw/lurkpaw_128.png";
 
+    // Where "Rate now" and the Like button lead: the device's store and Facebook apps on Android;
+    // a desktop cannot open those addresses, so it gets the web pages.
+    std::string storeAddress() const;
+    std::string facebookPageAddress() const;
+
     // Reads the overrides once; a bad file is reported and ignored.
     static const Settings& get();
 };

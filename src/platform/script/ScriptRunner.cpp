@@ -86,8 +86,11 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     } else if (cmd == "key") {
         std::string k;
         in >> k;
-        if (k != "back" || !nothingLeft(in)) return error = "key takes: back", false;
-        rt.keyDown(runtime::KeyboardEvent::BACK);
+        if ((k != "back" && k != "m" && k != "f11") || !nothingLeft(in))
+            return error = "key takes: back, m or f11", false;
+        if (k == "back") rt.keyDown(runtime::KeyboardEvent::BACK);
+        if (k == "m") rt.keyDown(runtime::KeyboardEvent::M);
+        if (k == "f11") m_host.toggleFullscreen();
     } else if (cmd == "deactivate" || cmd == "activate") {
         if (!nothingLeft(in)) return error = cmd + " takes nothing", false;
         cmd == "activate" ? rt.activate() : rt.deactivate();

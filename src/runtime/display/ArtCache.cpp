@@ -60,11 +60,11 @@ std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
     a->m_fullPath = m_artDir + "/" + path;
     std::string error;
     if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
-        Console::line("art: " + path + ": art paths stay inside the art folder");
+        Console::fault("art: " + path + ": art paths stay inside the art folder");
     } else if (readSvgSize(a->m_fullPath, a->m_width, a->m_height, error)) {
         a->m_valid = true;
     } else {
-        Console::line("art: " + a->m_fullPath + ": " + error);
+        Console::fault("art: " + a->m_fullPath + ": " + error);
     }
     m_assets[path] = a;
     return a;
@@ -88,7 +88,7 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
     m_cache->m_rasterCount++;
     if (!img) {
         m_rasterFailed = true;
-        Console::line("art: " + error);
+        Console::fault("art: " + error);
         return nullptr;
     }
     auto tex = r.createTexture(*img);
@@ -104,7 +104,7 @@ int ArtAsset::alphaAt(double ux, double uy) {
         std::string error;
         m_mask = m_cache->m_platform.rasterizeSvg(m_fullPath, 1.0, w, h, error);
         m_cache->m_rasterCount++;
-        if (!m_mask) Console::line("art: " + error);
+        if (!m_mask) Console::fault("art: " + error);
     }
     if (!m_mask || m_mask->empty()) return 0;
     int px = std::min(m_mask->width - 1, static_cast<int>(ux * m_mask->width / m_width));

@@ -83,6 +83,7 @@ public:
     static inline const std::string KEY_DOWN = "keyDown";
     // The device's back key (Escape and Backspace on a desktop).
     static constexpr int BACK = 0x01000016;
+    static constexpr int M = 'm';  // the sound on or off
 };
 
 // A failed file load: a number and a text, as the game logs them.

@@ -19,18 +19,18 @@ LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name
     std::string error;
     auto text = m_platform.readFile(m_path, error);
     if (!text) {
-        Console::line("store: cannot read " + m_path + ": " + error + "; starting with an empty store");
+        m_readOnly = true;
+        Console::fault("store: cannot read " + m_path + ": " + error +
+                       "; the file is left untouched and this run plays without saving");
         return;
     }
+    m_original = *text;
     auto parsed = nlohmann::json::parse(*text, nullptr, false);
     if (!parsed.is_discarded() && parsed.is_object()) {
         m_data = std::move(parsed);
         return;
     }
-    std::string aside = m_path + ".corrupt-" + std::to_string(m_platform.epochMsAtStart());
-    // Moving onto an earlier copy would delete it (a fixed clock repeats the start time).
-    for (int n = 2; m_platform.fileExists(aside); ++n)
-        aside = m_path + ".corrupt-" + std::to_string(m_platform.epochMsAtStart()) + "-" + std::to_string(n);
+    std::string aside = asideName();
     if (m_platform.renameFile(m_path, aside))
         Console::line("store: " + m_path + " is not valid JSON; moved aside to " + aside +
                       "; starting fresh");
@@ -38,7 +38,34 @@ LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name
         Console::line("store: " + m_path + " is not valid JSON and could not be moved aside; starting fresh");
 }
 
+std::string LocalStore::asideName() const {
+    std::string aside = m_path + ".corrupt-" + std::to_string(m_platform.epochMsAtStart());
+    // Moving onto an earlier copy would delete it (a fixed clock repeats the start time).
+    for (int n = 2; m_platform.fileExists(aside); ++n)
+        aside = m_path + ".corrupt-" + std::to_string(m_platform.epochMsAtStart()) + "-" + std::to_string(n);
+    return aside;
+}
+
+bool LocalStore::keepCopyAside(const std::string& why) {
+    if (m_copied || m_original.empty()) return m_copied;
+    std::string aside = asideName(), error;
+    if (!m_platform.writeFileAtomic(aside, m_original, error)) {
+        Console::fault("store: " + m_path + ": " + why + ", and no copy could be kept (" + error +
+                       "); this run plays without saving");
+        m_readOnly = true;
+        return false;
+    }
+    m_copied = true;
+    Console::line("store: " + m_path + ": " + why + "; a copy is kept in " + aside);
+    return true;
+}
+
 bool LocalStore::flush() {
+    if (m_readOnly) {
+        if (!m_toldReadOnly) Console::line("store: " + m_path + " is not written (it could not be read)");
+        m_toldReadOnly = true;
+        return false;
+    }
     std::string error;
     if (!m_platform.writeFileAtomic(m_path, m_data.dump(), error)) {
         Console::line("store: could not write " + m_path + ": " + error);

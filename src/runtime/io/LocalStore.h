@@ -17,8 +17,14 @@ public:
     nlohmann::json& data() { return m_data; }
     const std::string& name() const { return m_name; }
     const std::string& path() const { return m_path; }
-    // Writes the record to storage now; false (with a console line) if storage refused.
+    // Writes the record to storage now; false (with a console line) if storage refused. A store
+    // whose file exists but could not be read is never written: the run plays without saving
+    // rather than replace progress it could not see.
     bool flush();
+    bool readOnly() const { return m_readOnly; }
+    // Keeps a copy of the file as it was read (beside it, never over an earlier copy) before the
+    // game writes over a part it could not understand. Once per run; false if nothing was kept.
+    bool keepCopyAside(const std::string& why);
 
     // Store names become file names: letters, digits, '_' and '-' only.
     static bool validName(const std::string& name);
@@ -28,6 +34,11 @@ private:
     std::string m_name;
     std::string m_path;
     nlohmann::json m_data = nlohmann::json::object();
+    std::string m_original;  // the file's text as read
+    bool m_readOnly = false;
+    bool m_copied = false;
+    bool m_toldReadOnly = false;
+    std::string asideName() const;
 };
 
 }  // namespace runtime

@@ -239,7 +239,7 @@ std::string Symbol::labelAt(int frame) const {
 
 void Library::report(const std::string& line) {
     m_problems.push_back(line);
-    Console::line("library: " + line);
+    Console::fault("library: " + line);
 }
 
 void Library::loadDirectory(Platform& platform, const std::string& dir) {
@@ -323,7 +323,7 @@ std::shared_ptr<DisplayObject> Library::create(const std::string& name) {
     if (auto* s = symbol(name)) return createPlain(*s);
     if (!m_reportedUnknown[name]) {
         m_reportedUnknown[name] = true;
-        Console::line("library: unknown symbol \"" + name + "\": drawn as nothing");
+        Console::fault("library: unknown symbol \"" + name + "\": drawn as nothing");
     }
     auto empty = make<MovieClip>();
     empty->setClassName(name);
@@ -336,7 +336,7 @@ std::shared_ptr<DisplayObject> Library::createPlain(const Symbol& s) {
         if (b != m_bases.end()) return b->second(s);
         if (!m_reportedUnknown[s.base]) {
             m_reportedUnknown[s.base] = true;
-            Console::line("library: symbol " + s.name + " names unknown base class \"" + s.base + "\"");
+            Console::fault("library: symbol " + s.name + " names unknown base class \"" + s.base + "\"");
         }
     }
     if (s.button) return make<SimpleButton>(&s);

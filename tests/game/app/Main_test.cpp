@@ -6,6 +6,7 @@
 #include "game/app/ContentLoader.h"
 #include "game/app/GameEvent.h"
 #include "game/app/GameSingleton.h"
+#include "game/services/Settings.h"
 #include "runtime/display/TextField.h"
 #include "support/GameFixture.h"
 
@@ -56,7 +57,9 @@ TEST_F(MainTest, StartsUpInTheFixedOrder) {
     EXPECT_FALSE(main().clicks()->visible);
     EXPECT_EQ(screenClass(), "TARNLoader");
     EXPECT_TRUE(game().textField.get() == main().clicks());
-    EXPECT_EQ(game().game_market_url, "market://details?id=air.tarn.lurkpaw");
+    // A desktop opens the store's web page, not the Android market address.
+    EXPECT_EQ(game().game_market_url, lurkpaw::Settings::get().gameWebUrl);
+    EXPECT_EQ(game().game_market_url.rfind("https://", 0), 0u);
 
     // The configuration is applied before the episodes are read, on a later step.
     advance(100);
@@ -91,7 +94,7 @@ TEST_F(MainTest, RatingStoresTheAnswerOpensTheStoreAndLaterBackAsksToLeave) {
     EXPECT_FALSE(shown("rate_exit"));
     EXPECT_TRUE(hostShown());
     EXPECT_EQ(storedKeyValue()["user_rated"], "true");
-    EXPECT_EQ(platform.openedUrls(), (std::vector<std::string>{"market://details?id=air.tarn.lurkpaw"}));
+    EXPECT_EQ(platform.openedUrls(), (std::vector<std::string>{lurkpaw::Settings::get().gameWebUrl}));
     EXPECT_FALSE(rt().quitRequested());
 
     back();
@@ -299,6 +302,28 @@ TEST_F(ShellMendTest, ATapOffTheStageIsNoTap) {
     rt().pointerUp(810, 240);
     EXPECT_EQ(game().clickCount, 51);
     EXPECT_TRUE(FixtureScene::log().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The window shows a hand where a tap would be answered: by the same hit test as taps.
+TEST_F(ShellMendTest, ThePointerShowsAHandOverSpotsAndButtonsOnly) {
+    boot();
+    advance(5100);
+    std::string error;
+    ASSERT_TRUE(game().playLevel("Backyard1", std::nullopt, error)) << error;
+    auto* scene = static_cast<runtime::MovieClip*>(screen());
+    auto* spot = scene->child("bObj1");
+    auto at = reachablePoint(*spot);
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(rt().stage().answersTapAt(*at));
+    EXPECT_FALSE(rt().stage().answersTapAt({400, 30})) << "the sky is background";
+    EXPECT_FALSE(rt().stage().answersTapAt({-10, 30})) << "off the stage";
+    auto counter = reachablePoint(*main().clicks());
+    ASSERT_TRUE(counter);
+    EXPECT_TRUE(rt().stage().answersTapAt(*counter)) << "the counter opens the pause";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -125,14 +126,25 @@ TEST_F(LocallyStoredDataTest, AnEraseLastsWhenTheRecordIsSavedBeforeAnotherWrite
     EXPECT_TRUE(lsd->read("key_value", "a")->is_null());
 }
 
-TEST_F(LocallyStoredDataTest, ADamagedSectionIsIgnored) {
+// Ignored, but what the file held is copied aside before the first write replaces it.
+TEST_F(LocallyStoredDataTest, ADamagedSectionIsIgnoredAndTheFileKeptBeforeItIsWritten) {
     end();
-    std::ofstream(recordPath()) << R"({"key_value": "{not json", "complex_arr": 5})";
+    const std::string original = R"({"key_value": "{not json", "complex_arr": 5})";
+    std::ofstream(recordPath()) << original;
     run();
     EXPECT_TRUE(lsd->read("key_value", "a")->is_null());
     EXPECT_EQ(count("LSD: the stored key_value text is not a JSON object; it is ignored"), 2);
     lsd->write("a", 1, "key_value");
     EXPECT_EQ(*lsd->read("key_value", "a"), 1);
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(recordPath()).parent_path()))
+        if (e.path().filename().string().find("lpw2.json.corrupt-") == 0) {
+            ++copies;
+            std::ifstream in(e.path());
+            std::string kept((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(kept, original);
+        }
+    EXPECT_EQ(copies, 1);
 }
 
 }  // namespace

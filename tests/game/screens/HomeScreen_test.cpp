@@ -1,6 +1,7 @@
 #include "game/screens/HomeScreen.h"
 
 #include "game/app/GameSingleton.h"
+#include "game/services/Settings.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -58,8 +59,9 @@ TEST_F(HomeScreenTest, LikeOpensTheMakersPageAndShareChangesNothing) {
     bootToHome();
     tapOn(homePart("fb_like"));
     ASSERT_EQ(platform.openedUrls().size(), 1u);
-    EXPECT_EQ(platform.openedUrls()[0].rfind("fb://page/", 0), 0u);
-    EXPECT_EQ(platform.openedUrls()[0].size(), std::string("fb://page/").size() + 15);
+    // The maker's page on the web: a desktop has no Facebook app for fb:// addresses.
+    EXPECT_EQ(platform.openedUrls()[0],
+              "https://www.facebook.com/" + lurkpaw::Settings::get().facebookPageId);
     auto* before = screen();
     tapOn(homePart("fb_share"));
     game().dispatchEvent(lurkpaw::GameSingleton::DIALOG_SUCCESS);

@@ -136,3 +136,42 @@ TEST_F(LocalStoreTest, ACorruptStoreMetTwiceKeepsBothCopies) {
 
 }  // namespace
 }  // namespace runtime
+
+namespace runtime {
+namespace {
+
+// A store file that is there but cannot be read is never replaced: the run plays without saving.
+TEST_F(LocalStoreTest, AStoreThatCannotBeReadIsLeftUntouchedAndNeverWritten) {
+    fs::create_directories(storeFile());  // a folder where the file should be: unreadable as a file
+    fs::path inside = fs::path(storeFile()) / "keep.txt";
+    std::ofstream(inside) << "mine";
+    console.clear();
+    LocalStore s(platform, dataPath("data"), "lpw2");
+    EXPECT_TRUE(s.readOnly());
+    ASSERT_EQ(consoleWith("plays without saving").size(), 1u);
+    s.data()["key_value"] = "{\"ep_taps\":[51]}";
+    EXPECT_FALSE(s.flush());
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(consoleWith("is not written").size(), 1u) << "said once";
+    EXPECT_TRUE(fs::is_directory(storeFile()));
+    EXPECT_EQ(contentOf(inside.string()), "mine");
+}
+
+// A store that parses but holds a part the game cannot use is copied aside before any write.
+TEST_F(LocalStoreTest, ACopyOfTheFileAsReadIsKeptOnceBeforeItIsWrittenOver) {
+    const std::string original = R"({"key_value":"{broken","complex_arr":null})";
+    writeStoreFile(original);
+    LocalStore s(platform, dataPath("data"), "lpw2");
+    EXPECT_FALSE(s.readOnly());
+    ASSERT_TRUE(s.keepCopyAside("the stored key_value could not be read"));
+    ASSERT_TRUE(s.keepCopyAside("again"));
+    auto copies = filesWith(".corrupt-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(contentOf(copies[0]), original);
+    s.data()["key_value"] = "{}";
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(contentOf(copies[0]), original) << "the copy survives the write";
+}
+
+}  // namespace
+}  // namespace runtime
