@@ -40,4 +40,5 @@ rm -rf "$prefix"
 echo "== window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt
 tests/window/window_prefs.sh build/lurkpaw
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/gamepad_check "$PWD/assets"
 echo "all tests passed"

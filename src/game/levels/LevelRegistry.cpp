@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/levels/BlinkScene.h"
+#include "game/levels/ButtonClip.h"
 #include "game/levels/CarParking.h"
 #include "game/levels/CatClip.h"
 #include "game/levels/ClipScene.h"
@@ -10,12 +11,16 @@
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
+#include "game/levels/Level34.h"
+#include "game/levels/Level38.h"
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
 #include "game/levels/OrderPuzzle.h"
 #include "game/levels/PiecePuzzle.h"
+#include "game/levels/RelayScene.h"
 #include "game/levels/RevealScene.h"
+#include "game/levels/RoadSideParking.h"
 #include "game/levels/RopePuzzle.h"
 #include "game/levels/TutorialScene.h"
 #include "game/levels/TwoAnswerPuzzle.h"
@@ -38,6 +43,9 @@ std::string idOf(const WrongAnswerClipDef& row) {
     return row.symbol;
 }
 std::string idOf(const CatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const ButtonClipDef& row) {
     return row.symbol;
 }
 std::vector<std::string> drawingsOf(const auto& row) {
@@ -88,9 +96,14 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RopePuzzle>(e, "RopePuzzle", RopePuzzle::table());
         addTable<TwoAnswerPuzzle>(e, "TwoAnswerPuzzle", TwoAnswerPuzzle::table());
         addTable<OrderPuzzle>(e, "OrderPuzzle", OrderPuzzle::table());
+        addTable<RelayScene>(e, "RelayScene", RelayScene::table());
+        addOne<Level34>(e, "Level34", "Level34");
+        addOne<Level38>(e, "Level38", "Level38");
+        addOne<RoadSideParking>(e, "RoadSideParking", "RoadSideParking");
         // Scripted clips placed by the levels' drawings.
         size_t clips = e.size();
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
+        addTable<ButtonClip>(e, "ButtonClip", ButtonClip::table());
         addTable<WrongAnswerClip>(e, "WrongAnswerClip", WrongAnswerClip::table());
         addTable<CatClip>(e, "CatClip", CatClip::table());
         for (size_t i = clips; i < e.size(); ++i) e[i].level = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -24,6 +25,7 @@ SdlWindowPlatform::~SdlWindowPlatform() {
     if (m_handCursor) SDL_FreeCursor(m_handCursor);
     if (m_arrowCursor) SDL_FreeCursor(m_arrowCursor);
     m_audio.reset();
+    if (m_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -88,7 +90,60 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::opt
     }
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);
     m_audio = std::make_unique<SdlAudio>();
+    // Pads are a bonus: without the subsystem the game plays on with mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_pads = true;
     return true;
+}
+
+int SdlWindowPlatform::focusKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT:
+            return runtime::KeyboardEvent::LEFT;
+        case SDLK_RIGHT:
+            return runtime::KeyboardEvent::RIGHT;
+        case SDLK_UP:
+            return runtime::KeyboardEvent::UP;
+        case SDLK_DOWN:
+            return runtime::KeyboardEvent::DOWN;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return runtime::KeyboardEvent::ENTER;
+        default:
+            return 0;
+    }
+}
+
+int SdlWindowPlatform::padKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return runtime::KeyboardEvent::LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return runtime::KeyboardEvent::RIGHT;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return runtime::KeyboardEvent::UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return runtime::KeyboardEvent::DOWN;
+        case SDL_CONTROLLER_BUTTON_A:
+            return runtime::KeyboardEvent::ENTER;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return runtime::KeyboardEvent::BACK;
+        case SDL_CONTROLLER_BUTTON_START:
+            return runtime::KeyboardEvent::PAUSE;
+        default:
+            return 0;
+    }
+}
+
+void SdlWindowPlatform::pressFocusKey(runtime::Runtime& rt, int key) {
+    static const std::map<int, const char*> names = {
+        {runtime::KeyboardEvent::LEFT, "left"},   {runtime::KeyboardEvent::RIGHT, "right"},
+        {runtime::KeyboardEvent::UP, "up"},       {runtime::KeyboardEvent::DOWN, "down"},
+        {runtime::KeyboardEvent::ENTER, "enter"}, {runtime::KeyboardEvent::BACK, "back"},
+        {runtime::KeyboardEvent::PAUSE, "pause"}};
+    note(rt, std::string("key ") + names.at(key));
+    rt.keyDown(key);
 }
 
 // A hand over whatever a tap would reach, an arrow elsewhere.
@@ -199,6 +254,8 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
             } else if (k == SDLK_m && !e.key.repeat) {
                 note(rt, "key m");
                 rt.keyDown(runtime::KeyboardEvent::M);
+            } else if (int key = focusKey(k)) {
+                pressFocusKey(rt, key);
             } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
                 if (!e.key.repeat) {
                     note(rt, "key back");
@@ -207,6 +264,25 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
             } else if (!e.key.repeat) {
                 rt.keyDown(static_cast<int>(k));
             }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Any pad SDL's mapping database knows, plugged in now or at start.
+            if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (int key = padKey(e.cbutton.button)) pressFocusKey(rt, key);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            // The left stick moves the ring once per push past the middle.
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            int dir = e.caxis.value > 16000 ? 1 : e.caxis.value < -16000 ? -1 : 0;
+            int& held = x ? m_stickX : m_stickY;
+            if (dir != 0 && dir != held)
+                pressFocusKey(rt, x ? (dir > 0 ? runtime::KeyboardEvent::RIGHT : runtime::KeyboardEvent::LEFT)
+                                    : (dir > 0 ? runtime::KeyboardEvent::DOWN : runtime::KeyboardEvent::UP));
+            held = dir;
             break;
         }
         case SDL_WINDOWEVENT:

@@ -57,6 +57,9 @@ private:
     bool toStage(int wx, int wy, double& sx, double& sy) const;
     void note(runtime::Runtime& rt, const std::string& line);
     void showPointer(runtime::Runtime& rt, double x, double y);
+    static int focusKey(SDL_Keycode k);
+    static int padKey(Uint8 button);
+    void pressFocusKey(runtime::Runtime& rt, int key);
 
     std::unique_ptr<SdlAudio> m_audio;
     SDL_Window* m_window = nullptr;
@@ -71,6 +74,8 @@ private:
     SDL_Cursor* m_handCursor = nullptr;
     SDL_Cursor* m_arrowCursor = nullptr;
     bool m_hand = false;
+    bool m_pads = false;
+    int m_stickX = 0, m_stickY = 0;
     runtime::ChangedFrames m_frames;
     bool m_mustDraw = true;  // resized or uncovered: the next frame is drawn whatever it holds
 };

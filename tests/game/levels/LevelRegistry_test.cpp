@@ -24,10 +24,12 @@ TEST(LevelRegistry, AnswersWhichClassPlaysALevel) {
     for (auto c :
          {Case{"Backyard3", "HidingSpotScene"}, Case{"Level5", "GridScene"}, Case{"Level16", "RevealScene"},
           Case{"Level7", "BlinkScene"}, Case{"Level6", "ClipScene"}, Case{"Tutorial_02", "TutorialScene"},
-          Case{"CarParking", "CarParking"}, Case{"Level2", "Level2"}, Case{"CatPuzzle02", "PiecePuzzle"},
-          Case{"CatPuzzle03", "RopePuzzle"}, Case{"CatPuzzle10", "TwoAnswerPuzzle"},
-          Case{"CatPuzzle06", "OrderPuzzle"}, Case{"cutTheRope4b", "WrongAnswerClip"},
-          Case{"cutTheRopeA", "CatClip"}, Case{"NoSuchLevel", nullptr}}) {
+          Case{"CarParking", "CarParking"}, Case{"Level2", "Level2"}, Case{"Level29", "RelayScene"},
+          Case{"Level34", "Level34"}, Case{"Level38", "Level38"}, Case{"RoadSideParking", "RoadSideParking"},
+          Case{"CatPuzzle02", "PiecePuzzle"}, Case{"CatPuzzle03", "RopePuzzle"},
+          Case{"CatPuzzle10", "TwoAnswerPuzzle"}, Case{"CatPuzzle06", "OrderPuzzle"},
+          Case{"cutTheRope4b", "WrongAnswerClip"}, Case{"cutTheRopeA", "CatClip"},
+          Case{"NoSuchLevel", nullptr}}) {
         auto* e = findLevelClass(c.id);
         if (!c.className) {
             EXPECT_EQ(e, nullptr) << c.id;
