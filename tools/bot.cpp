@@ -88,8 +88,8 @@ struct Bot {
         if (!box || !o->visible) return;
         for (auto& c : box->children()) {
             if (!c->visible) continue;
-            bool cat =
-                c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" || c->name == "eyeBtn";
+            bool cat = c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" ||
+                       c->name == "eyeBtn" || c->name == "eyes";
             // A basket shows its cat without a button: tapping it again is how it is caught.
             if (auto* clip = dynamic_cast<runtime::MovieClip*>(c.get());
                 clip && clip->className() == "Basket")

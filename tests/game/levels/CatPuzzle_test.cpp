@@ -1,11 +1,33 @@
 #include "game/levels/CatPuzzle.h"
 
 #include "game/app/Main.h"
+#include "game/levels/LevelRegistry.h"
 #include "support/PuzzleFixture.h"
 
 namespace {
 
 using Clip = runtime::MovieClip;
+
+// Which class plays each puzzle, and binds the clips the puzzles place.
+TEST(CatPuzzleClasses, EachPuzzleAndClipIsPlayedByItsFamilysClass) {
+    struct Case {
+        const char* id;
+        const char* className;
+        bool level;
+    };
+    for (auto c : {Case{"CatPuzzle01", "PiecePuzzle", true}, Case{"CatPuzzle02", "PiecePuzzle", true},
+                   Case{"CatPuzzle03", "RopePuzzle", true}, Case{"CatPuzzle04", "TwoAnswerPuzzle", true},
+                   Case{"CatPuzzle05", "TwoAnswerPuzzle", true}, Case{"CatPuzzle06", "OrderPuzzle", true},
+                   Case{"CatPuzzle07", "TwoAnswerPuzzle", true}, Case{"CatPuzzle08", "TwoAnswerPuzzle", true},
+                   Case{"CatPuzzle09", "TwoAnswerPuzzle", true}, Case{"CatPuzzle10", "TwoAnswerPuzzle", true},
+                   Case{"CatPuzzle11", "TwoAnswerPuzzle", true},
+                   Case{"cutTheRope4b", "WrongAnswerClip", false}, Case{"cutTheRopeA", "CatClip", false}}) {
+        auto* e = lurkpaw::findLevelClass(c.id);
+        ASSERT_NE(e, nullptr) << c.id;
+        EXPECT_STREQ(e->className, c.className) << c.id;
+        EXPECT_EQ(e->level, c.level) << c.id;
+    }
+}
 
 // The puzzles where the shipped episodes put them: CatPuzzle10 ends the game, CatPuzzle01 its
 // episode.
