@@ -317,6 +317,12 @@ struct Bot {
         return total ? total->text() : "";
     }
 
+    // A level is finished when the next screen replaced it, not when the taps ran out on it.
+    bool finished(bool replaced) {
+        auto* s = screen();
+        return replaced && !(s && s->className() == "GameOver");
+    }
+
     // Plays the level on show; true once another screen has replaced it.
     bool playLevel() {
         auto* level = screen();
@@ -397,7 +403,7 @@ int playAsPlayer(Bot& bot, int episodes, int& levels) {
         if (id == "GameOver" || id == "HomeScreen" || id == "MenuScreen" || id == "none")
             return fail(("stuck on " + id).c_str());
         int before = bot.taps;
-        bool done = bot.playLevel();
+        bool done = bot.finished(bot.playLevel());
         ++levels;
         std::printf("level %-20s %s %d taps\n", id.c_str(), done ? "found in" : "NOT FINISHED after",
                     bot.taps - before);
@@ -485,7 +491,7 @@ int main(int argc, char** argv) {
                 game.clickCount = budget;
                 game.changeScreenTo(lurkpaw::ScreenKind::of(entry.id));
                 int before = bot.taps;
-                bool done = bot.playLevel();
+                bool done = bot.finished(bot.playLevel());
                 ++levels;
                 std::printf("level %-20s %s %d taps\n", entry.id.c_str(),
                             done ? "found in" : "NOT FINISHED after", bot.taps - before);
@@ -509,7 +515,7 @@ int main(int argc, char** argv) {
                     break;
                 }
                 int before = bot.taps;
-                bool done = bot.playLevel();
+                bool done = bot.finished(bot.playLevel());
                 ++levels;
                 std::printf("episode %d level %d %-20s %s %d taps\n", ep + 1, n, id.c_str(),
                             done ? "found in" : "NOT FINISHED after", bot.taps - before);
