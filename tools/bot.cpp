@@ -231,6 +231,30 @@ struct Bot {
         return true;
     }
 
+    // A question with two answers (a cat puzzle's falseBtn and trueBtn): like a player, the bot
+    // tries the left-hand answer first and, when the question comes back, the one it has not
+    // tried. True once it has answered (the cat, if it showed, is tapped).
+    bool answerQuestion(DisplayObject* level) {
+        std::set<std::string> tried;
+        for (int round = 0; round < 3; ++round) {
+            auto* a = find(level, "falseBtn");
+            auto* b = find(level, "trueBtn");
+            if (!a || !b) return round > 0;
+            if (b->getBounds(nullptr).x < a->getBounds(nullptr).x) std::swap(a, b);
+            auto* pick = tried.count(a->name) ? b : a;
+            runtime::Point at;
+            if (!reachable(pick, at)) return round > 0;
+            tried.insert(pick->name);
+            tap(at);
+            for (double t = 0; t < 6000 && !find(level, "falseBtn"); t += 50) {
+                advance(50);
+                if (t == 300) shot(pick->name == "falseBtn" ? "wrong" : "answer");
+                if (tapCatIfSeen(level)) return true;
+            }
+        }
+        return true;
+    }
+
     // The first visible object of that name below o (depth first), or null.
     DisplayObject* find(DisplayObject* o, const std::string& name) {
         auto* box = dynamic_cast<DisplayObjectContainer*>(o);
@@ -351,6 +375,7 @@ struct Bot {
         advance(200);
         shot("idle");
         if (solveTiles(level) && gone()) return true;
+        if (answerQuestion(level) && gone()) return true;
         for (int round = 0; round < 6 && !gone(); ++round) {
             if (pullClothsDown(level) && gone()) return true;
             std::set<DisplayObject*> tried;

@@ -5,6 +5,7 @@
 #include "game/levels/BlinkScene.h"
 #include "game/levels/ButtonClip.h"
 #include "game/levels/CarParking.h"
+#include "game/levels/CatClip.h"
 #include "game/levels/ClipScene.h"
 #include "game/levels/DoorScene.h"
 #include "game/levels/GridScene.h"
@@ -18,12 +19,17 @@
 #include "game/levels/Market_fishFall.h"
 #include "game/levels/MovingCatScene.h"
 #include "game/levels/ObjectCatClip.h"
+#include "game/levels/OrderPuzzle.h"
+#include "game/levels/PiecePuzzle.h"
 #include "game/levels/PlaceCyclingScene.h"
 #include "game/levels/RelayScene.h"
 #include "game/levels/RevealScene.h"
 #include "game/levels/RoadSideParking.h"
+#include "game/levels/RopePuzzle.h"
 #include "game/levels/TutorialScene.h"
+#include "game/levels/TwoAnswerPuzzle.h"
 #include "game/levels/WardrobeWithSteps.h"
+#include "game/levels/WrongAnswerClip.h"
 #include "game/levels/sadi_01.h"
 #include "runtime/Runtime.h"
 
@@ -36,6 +42,12 @@ std::string idOf(const auto& row) {
     return row.id;
 }
 std::string idOf(const LoopingCatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const WrongAnswerClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const CatClipDef& row) {
     return row.symbol;
 }
 std::string idOf(const ButtonClipDef& row) {
@@ -88,6 +100,10 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<DoorScene>(e, "DoorScene", DoorScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
+        addTable<PiecePuzzle>(e, "PiecePuzzle", PiecePuzzle::table());
+        addTable<RopePuzzle>(e, "RopePuzzle", RopePuzzle::table());
+        addTable<TwoAnswerPuzzle>(e, "TwoAnswerPuzzle", TwoAnswerPuzzle::table());
+        addTable<OrderPuzzle>(e, "OrderPuzzle", OrderPuzzle::table());
         addTable<RelayScene>(e, "RelayScene", RelayScene::table());
         addOne<Level34>(e, "Level34", "Level34");
         addOne<Level38>(e, "Level38", "Level38");
@@ -100,6 +116,8 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
         addTable<ButtonClip>(e, "ButtonClip", ButtonClip::table());
         addTable<ObjectCatClip>(e, "ObjectCatClip", ObjectCatClip::table());
+        addTable<WrongAnswerClip>(e, "WrongAnswerClip", WrongAnswerClip::table());
+        addTable<CatClip>(e, "CatClip", CatClip::table());
         for (size_t i = clips; i < e.size(); ++i) e[i].level = false;
         addClip<sadi_01>(e, "sadi_01", "sadi_01");
         addClip<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
