@@ -18,6 +18,8 @@ struct Options {
     bool trace = false;
     bool fullscreen = false;
     bool simulateAdverts = false;
+    bool simulateFacebook = false;  // else the web pages in the window, nothing headless
+    bool noFacebook = false;
     bool version = false;
     bool help = false;
 };
