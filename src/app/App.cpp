@@ -157,7 +157,7 @@ int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
     runtime::Console::setTracing(o.trace);
     // Facebook: the web pages where there is a browser to show them, steered or none otherwise.
-    auto facebook = o.simulateFacebook               ? lurkpaw::FacebookMode::Simulated
+    auto facebook = o.simulateFacebook           ? lurkpaw::FacebookMode::Simulated
                     : o.noFacebook || o.headless ? lurkpaw::FacebookMode::Unsupported
                                                  : lurkpaw::FacebookMode::Desktop;
     lurkpaw::setServiceOptions({o.simulateAdverts, facebook});

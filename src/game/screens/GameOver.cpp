@@ -35,7 +35,7 @@ void GameOver::removeDialogListeners() {
 // Left by the back key, the screen would still hear a dialog end and reload the lost level
 // over wherever the player is now.
 void GameOver::removed() {
-    removeDialogListeners();
+    if (GameSingleton::exists()) removeDialogListeners();  // not at the end of the run
 }
 
 void GameOver::removeListeners() {

@@ -44,7 +44,8 @@ void StoreScreen::showBudget() {
         text->setText("");
         return;
     }
-    text->setText("Episode " + std::to_string(taps->size()) + ": " + numberText(asNumber(taps->back())) + " taps");
+    text->setText("Episode " + std::to_string(taps->size()) + ": " + numberText(asNumber(taps->back())) +
+                  " taps");
 }
 
 void StoreScreen::listenDialogs(bool on) {
@@ -65,7 +66,7 @@ void StoreScreen::removeListeners() {
 
 // Left any way (home, the back key): a dialog that ends afterwards was not made here.
 void StoreScreen::removed() {
-    listenDialogs(false);
+    if (GameSingleton::exists()) listenDialogs(false);  // not at the end of the run
 }
 
 void StoreScreen::onHome(runtime::Event&) {
@@ -80,7 +81,8 @@ void StoreScreen::onShare(runtime::Event&) {
 
 void StoreScreen::onInvite(runtime::Event&) {
     fb_action = "invite";
-    GameSingleton::getInstance().fbLogin("fbFriendInvite", InviteRecord{"Lurkpaw is awesome", "Play This Game", ""});
+    GameSingleton::getInstance().fbLogin("fbFriendInvite",
+                                         InviteRecord{"Lurkpaw is awesome", "Play This Game", ""});
 }
 
 void StoreScreen::onDialogSuccess(runtime::Event&) {
@@ -92,12 +94,15 @@ void StoreScreen::onDialogSuccess(runtime::Event&) {
     auto* button = childOrNull(share ? "share_btn" : "invite_btn");
     if (!button || rewarded) return;
     rewarded = true;
-    double reward = asNumber(GameSingleton::getInstance().lsd().read(LocallyStoredData::KEY_VALUE,
-                                                                     share ? "taps_for_share" : "taps_for_invite")
-                                 .value_or(Value()));
+    double reward =
+        asNumber(GameSingleton::getInstance()
+                     .lsd()
+                     .read(LocallyStoredData::KEY_VALUE, share ? "taps_for_share" : "taps_for_invite")
+                     .value_or(Value()));
     if (std::isnan(reward)) reward = 0;
     button->alpha = kDimmed;
-    button->removeEventListener(MouseEvent::CLICK, this, share ? &StoreScreen::onShare : &StoreScreen::onInvite);
+    button->removeEventListener(MouseEvent::CLICK, this,
+                                share ? &StoreScreen::onShare : &StoreScreen::onInvite);
     // Dead to the finger too: it no longer shows itself pressed.
     if (auto* clip = dynamic_cast<runtime::DisplayObjectContainer*>(button)) clip->mouseChildren = false;
     GameSingleton::getInstance().giveFreeTaps(reward);

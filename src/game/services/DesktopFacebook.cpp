@@ -26,9 +26,9 @@ void DesktopFacebook::login(const std::string& permissions) {
     reportLater(LOGGED_IN);
 }
 
-void DesktopFacebook::dialogFeed(const std::string& name, const std::string& caption, const std::string& message,
-                                 const std::string& description, const std::string& link,
-                                 const std::string& picture) {
+void DesktopFacebook::dialogFeed(const std::string& name, const std::string& caption,
+                                 const std::string& message, const std::string& description,
+                                 const std::string& link, const std::string& picture) {
     traceCall("dialogFeed", {name, caption, message, description, link, picture});
     // The share page reads the post's name, picture and text from the linked page itself.
     open(facebookShareAddress(link.empty() ? Settings::get().gameWebUrl : link));

@@ -19,7 +19,8 @@ public:
     void dialogFeed(const std::string& name, const std::string& caption, const std::string& message,
                     const std::string& description, const std::string& link,
                     const std::string& picture) override;
-    void dialogRequest(const std::string& message, const std::string& title, const std::string& data) override;
+    void dialogRequest(const std::string& message, const std::string& title,
+                       const std::string& data) override;
 
 private:
     void open(const std::string& address);

@@ -46,9 +46,9 @@ void SimulatedFacebook::login(const std::string& permissions) {
     });
 }
 
-void SimulatedFacebook::dialogFeed(const std::string& name, const std::string& caption, const std::string& message,
-                                   const std::string& description, const std::string& link,
-                                   const std::string& picture) {
+void SimulatedFacebook::dialogFeed(const std::string& name, const std::string& caption,
+                                   const std::string& message, const std::string& description,
+                                   const std::string& link, const std::string& picture) {
     note("dialogFeed", {name, caption, message, description, link, picture});
     openDialog("Sharing " + name + " on Facebook");
 }
@@ -66,7 +66,8 @@ void SimulatedFacebook::openDialog(const std::string& what) {
         if (rt.library().knows("FacebookDialog")) cover = rt.library().create("FacebookDialog");
         if (!cover) cover = runtime::make<runtime::TextField>();
         auto* box = dynamic_cast<runtime::MovieClip*>(cover.get());
-        auto* text = box ? box->getChild<runtime::TextField>("what") : dynamic_cast<runtime::TextField*>(cover.get());
+        auto* text =
+            box ? box->getChild<runtime::TextField>("what") : dynamic_cast<runtime::TextField*>(cover.get());
         if (text) text->setText(what);
         cover->mouseEnabled = true;
         // The game underneath waits for the dialog, as on a device.

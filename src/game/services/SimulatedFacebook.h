@@ -37,7 +37,8 @@ public:
     void dialogFeed(const std::string& name, const std::string& caption, const std::string& message,
                     const std::string& description, const std::string& link,
                     const std::string& picture) override;
-    void dialogRequest(const std::string& message, const std::string& title, const std::string& data) override;
+    void dialogRequest(const std::string& message, const std::string& title,
+                       const std::string& data) override;
 
 private:
     void note(const std::string& call, std::initializer_list<std::string> args = {}) const;
