@@ -223,6 +223,21 @@ TEST_P(StoreRouteTest, LeadsToTheDrawnStoreAndBackHome) {
     EXPECT_TRUE(drawn());
 }
 
+// No button can lead to an empty screen: every screen the controller asks for by name is a bound
+// class with a drawing.
+TEST_F(StoreRouteTest, EveryFixedScreenIsDrawn) {
+    for (auto* kind :
+         {&screens::TARNLoader, &screens::HomeScreen, &screens::MenuScreen, &screens::GameOver,
+          &screens::StoreScreen, &screens::EpisodeComplete, &screens::EndScreen, &screens::CatNDogRain}) {
+        SCOPED_TRACE(kind->name);
+        EXPECT_TRUE(rt().library().hasClass(kind->name));
+        game().changeScreenTo(*kind);
+        advance(100);
+        EXPECT_EQ(screenClass(), kind->name);
+        EXPECT_TRUE(drawn());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, StoreRouteTest,
                          ::testing::Values(Route{"Home", [](StoreTest& t) { t.enterFromHome(); }, false},
                                            Route{"HomeBack", [](StoreTest& t) { t.enterFromHome(); }, true},
