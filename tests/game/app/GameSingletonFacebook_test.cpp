@@ -138,11 +138,11 @@ TEST_F(FacebookTest, AnOpenDialogCoversTheGameAndTakesItsTaps) {
     game().fbLogin("fbPostFeed", record("x"));
     advance(kLogin + 30);
     ASSERT_TRUE(sim().dialogOpen());
-    runtime::DisplayObject* cover = rt().stage().children().back().get();
+    auto cover = rt().stage().children().back();
     EXPECT_EQ(cover->className(), "FacebookDialog");
     auto* hit = rt().stage().hitTarget({44, 440});  // the home screen's share button
-    while (hit && hit != cover) hit = hit->parent();
-    EXPECT_EQ(hit, cover) << "covered";
+    while (hit && hit != cover.get()) hit = hit->parent();
+    EXPECT_EQ(hit, cover.get()) << "covered";
     advance(kDialog);
     EXPECT_FALSE(sim().dialogOpen());
     EXPECT_EQ(cover->parent(), nullptr);
