@@ -39,19 +39,7 @@ rm -rf "$prefix"
 
 echo "== window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt
-
-echo "== window run: Facebook's share page on the desktop"
-# The game over's store button, then the store's share: a stand-in browser (xdg-open first on
-# the PATH) records the address handed to it, and the share's 10 taps reach the stored budget.
-fb=$(mktemp -d)
-mkdir "$fb/bin"
-printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$fb" >"$fb/bin/xdg-open"
-chmod +x "$fb/bin/xdg-open"
-printf 'wait 500\nlevel Backyard1 1\nwait 200\ntap 400 470\nwait 200\ntap @store_btn\nwait 200\ntap @share_btn\nwait 300\nstore\n' >"$fb/share.txt"
-out=$(PATH="$fb/bin:$PATH" xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --trace --data-dir "$fb/data" --script "$fb/share.txt")
-share='https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fplay.google.com%2Fstore%2Fapps%2Fdetails%3Fid%3Dair.tarn.lurkpaw'
-grep -qxF "# open $share" <<<"$out"
-grep -qxF "$share" "$fb/opened"
-grep '^{"key_value"' <<<"$out" | grep -qF '\"ep_taps\":[61]'
-rm -rf "$fb"
+tests/window/window_prefs.sh build/lurkpaw
+tests/window/facebook_share.sh build/lurkpaw
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/gamepad_check "$PWD/assets"
 echo "all tests passed"

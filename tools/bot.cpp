@@ -104,7 +104,68 @@ struct Bot {
         }
     }
 
+    bool keysOnly = false;  // taps are made with the focus ring: direction keys and Enter
+
+    void key(int code, const char* name) {
+        if (record) {
+            if (unrecorded > 0) std::fprintf(record, "wait %.0f\n", unrecorded);
+            std::fprintf(record, "key %s\n", name);
+        }
+        unrecorded = 0;
+        rt.keyDown(code);
+    }
+
+    // The tap at p, made as a player without a pointer would: the ring is moved by direction keys
+    // to what a tap at p would reach (a search over the moves), then Enter.
+    bool keyTap(runtime::Point p) {
+        using K = runtime::KeyboardEvent;
+        auto& ring = rt.focusRing();
+        DisplayObject* want = nullptr;
+        auto all = ring.candidates();
+        for (auto* o = rt.stage().hitTarget(p); o && !want; o = o->parent())
+            for (auto& c : all)
+                if (c.object == o) want = o;
+        if (!want) return false;
+        if (!ring.shown() || !ring.focused()) key(K::DOWN, "down");
+        DisplayObject* from = ring.focused();
+        if (!from) return false;
+        struct Step {
+            DisplayObject* at;
+            std::vector<std::pair<int, const char*>> path;
+        };
+        const std::pair<int, const char*> moves[] = {
+            {K::LEFT, "left"}, {K::RIGHT, "right"}, {K::UP, "up"}, {K::DOWN, "down"}};
+        std::vector<Step> queue = {{from, {}}};
+        std::set<DisplayObject*> seen = {from};
+        const Step* found = from == want ? &queue[0] : nullptr;
+        for (size_t i = 0; i < queue.size() && !found; ++i)
+            for (auto& m : moves) {
+                ring.focusOn(queue[i].at);
+                rt.keyDown(m.first);
+                auto* at = ring.focused();
+                if (!at || !seen.insert(at).second) continue;
+                auto path = queue[i].path;
+                path.push_back(m);
+                queue.push_back({at, path});
+                if (at == want) {
+                    found = &queue.back();
+                    break;
+                }
+            }
+        ring.focusOn(from);
+        if (!found) return false;
+        auto path = found->path;
+        for (auto& m : path) key(m.first, m.second);
+        key(K::ENTER, "enter");
+        ++taps;
+        return true;
+    }
+
     void tap(runtime::Point p) {
+        if (keysOnly) {
+            if (!keyTap(p)) std::printf("keys: nothing the ring can reach at %.0f,%.0f\n", p.x, p.y);
+            return;
+        }
         if (record) {
             if (unrecorded > 0) std::fprintf(record, "wait %.0f\n", unrecorded);
             std::fprintf(record, "tap %.4f %.4f\n", p.x, p.y);
@@ -330,7 +391,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     int asPlayer = 0;
     std::string recordFile;
-    bool allLevels = false;
+    bool allLevels = false, keysOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
@@ -354,9 +415,11 @@ int main(int argc, char** argv) {
             recordFile = argv[++i];
         else if (a == "--all-levels")
             allLevels = true;
+        else if (a == "--keys")
+            keysOnly = true;
         else {
             std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] "
-                         "[--quiet] [--as-player EPISODES [--record FILE]] [--all-levels]\n";
+                         "[--quiet] [--as-player EPISODES [--record FILE]] [--all-levels] [--keys]\n";
             return 2;
         }
     }
@@ -376,6 +439,7 @@ int main(int argc, char** argv) {
         rt.activate();
         auto& game = lurkpaw::GameSingleton::getInstance();
         Bot bot{rt, platform, shots, quiet};
+        bot.keysOnly = keysOnly;
         if (asPlayer > 0) {
             if (!recordFile.empty()) bot.record = std::fopen(recordFile.c_str(), "w");
             failures = playAsPlayer(bot, asPlayer, levels);

@@ -153,9 +153,31 @@ bool assetsThere(const std::string& dir) {
     return false;
 }
 
+// The window's place is remembered in the preferences (prefs.json in the data folder), which
+// the game's own preferences share; read before the runtime exists, written through its store.
+std::optional<platform::SdlWindowPlatform::Place> rememberedPlace(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/prefs.json");
+    if (!in) return std::nullopt;
+    auto prefs = nlohmann::json::parse(in, nullptr, false);
+    if (!prefs.is_object() || !prefs.contains("window") || !prefs["window"].is_object()) return std::nullopt;
+    const auto& w = prefs["window"];
+    auto num = [&](const char* k) { return w.contains(k) && w[k].is_number_integer() ? w[k].get<int>() : 0; };
+    platform::SdlWindowPlatform::Place p{
+        num("x"), num("y"), num("width"), num("height"),
+        w.contains("fullscreen") && w["fullscreen"].is_boolean() && w["fullscreen"].get<bool>()};
+    return p;
+}
+
+void rememberPlace(runtime::Runtime& rt, const platform::SdlWindowPlatform::Place& p) {
+    if (auto* prefs = rt.store("prefs"))
+        prefs->data()["window"] = {
+            {"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+}
+
 int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
     runtime::Console::setTracing(o.trace);
+    if (o.quiet) runtime::Console::setSink([](const std::string&) {});
     // Facebook: the web pages where there is a browser to show them, steered or none otherwise.
     auto facebook = o.simulateFacebook           ? lurkpaw::FacebookMode::Simulated
                     : o.noFacebook || o.headless ? lurkpaw::FacebookMode::Unsupported
@@ -177,7 +199,7 @@ int run(const Options& o) {
 
     platform::SdlWindowPlatform platform;
     std::string error;
-    if (!platform.open(o.fullscreen, error)) {
+    if (!platform.open(o.fullscreen, error, rememberedPlace(resolveDataDir(o)))) {
         std::cerr << "lurkpaw: " << error << "\n";
         return 1;
     }
@@ -206,7 +228,11 @@ int run(const Options& o) {
             platform.run(rt, -1);
             code = rt.exitCode();
         }
-        if (!rt.quitRequested()) rt.saveStores();  // quitting has saved them already
+        rememberPlace(rt, platform.place());
+        if (!rt.quitRequested())
+            rt.saveStores();
+        else if (auto* prefs = rt.store("prefs"))
+            prefs->flush();  // quitting saved the rest already, before the place was known
         lurkpaw::stopGame();
     }
     return code;

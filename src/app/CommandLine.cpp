@@ -50,6 +50,8 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
             o.trace = true;
         } else if (s == "--fullscreen") {
             o.fullscreen = true;
+        } else if (s == "--quiet") {
+            o.quiet = true;
         } else if (s == "--simulate-adverts") {
             o.simulateAdverts = true;
         } else if (s == "--simulate-facebook") {
@@ -102,6 +104,7 @@ Usage: lurkpaw [options]
                           succeed unless the script's fb command decides otherwise
   --no-facebook           no Facebook: share and invite buttons do nothing (the default
                           with --headless; the window opens Facebook's web pages)
+  --quiet                 print no console lines (errors still go to standard error)
   --version               print the version and exit
   --help                  print this and exit
 
@@ -113,7 +116,8 @@ Script commands, one a line (# starts a comment):
                           is an instance name, or a class name for unnamed children, and
                           #N picks the N-th match
   press X Y | move X Y | release X Y
-  key back                the device's back key (Escape or Backspace in the window)
+  key back|m|f11          the back key (Escape or Backspace), the sound on or off, full screen
+  level ID [TAPS]         play level ID of episodes.xml at once, as if reached (TAPS: the budget)
   deactivate | activate   the game goes to the background or comes back
   screenshot FILE.png     save what the player sees
   tree                    print the display tree

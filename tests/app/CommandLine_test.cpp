@@ -29,6 +29,7 @@ TEST(CommandLine, TakesEveryOptionWithItsValue) {
     EXPECT_FALSE(o.version || o.help);
     EXPECT_TRUE(parsed({"--record", "out.txt"}).record == "out.txt");
     EXPECT_TRUE(parsed({"-h"}).help);
+    EXPECT_TRUE(parsed({"--quiet"}).quiet);
     EXPECT_TRUE(parsed({"--version"}).version);
     EXPECT_TRUE(parsed({"--simulate-facebook"}).simulateFacebook);
     EXPECT_TRUE(parsed({"--no-facebook"}).noFacebook);

@@ -184,6 +184,11 @@ void Main::onClicksTap(runtime::Event&) {
 }
 
 void Main::onKey(runtime::KeyboardEvent& e) {
+    // A pad's Start: the pause, as a tap on the counter gives it, where a level is shown.
+    if (e.keyCode == runtime::KeyboardEvent::PAUSE && m_clicks->visible && m_clicks->stage()) {
+        runtime::Event tap(runtime::MouseEvent::CLICK);
+        onClicksTap(tap);
+    }
     if (e.keyCode == runtime::KeyboardEvent::M) {
         auto& game = GameSingleton::getInstance();
         game.setSoundOn(!game.soundOn());

@@ -3,15 +3,21 @@
 #include <map>
 
 #include "game/levels/BlinkScene.h"
+#include "game/levels/ButtonClip.h"
 #include "game/levels/CarParking.h"
 #include "game/levels/ClipScene.h"
+#include "game/levels/DoorScene.h"
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
+#include "game/levels/Level34.h"
+#include "game/levels/Level38.h"
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
+#include "game/levels/RelayScene.h"
 #include "game/levels/RevealScene.h"
+#include "game/levels/RoadSideParking.h"
 #include "game/levels/TutorialScene.h"
 #include "game/levels/WardrobeWithSteps.h"
 #include "runtime/Runtime.h"
@@ -25,6 +31,9 @@ std::string idOf(const auto& row) {
     return row.id;
 }
 std::string idOf(const LoopingCatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const ButtonClipDef& row) {
     return row.symbol;
 }
 std::vector<std::string> drawingsOf(const auto& row) {
@@ -68,11 +77,17 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RevealScene>(e, "RevealScene", RevealScene::table());
         addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
+        addTable<DoorScene>(e, "DoorScene", DoorScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
+        addTable<RelayScene>(e, "RelayScene", RelayScene::table());
+        addOne<Level34>(e, "Level34", "Level34");
+        addOne<Level38>(e, "Level38", "Level38");
+        addOne<RoadSideParking>(e, "RoadSideParking", "RoadSideParking");
         // Scripted clips placed by the levels' drawings.
         size_t clips = e.size();
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
+        addTable<ButtonClip>(e, "ButtonClip", ButtonClip::table());
         for (size_t i = clips; i < e.size(); ++i) e[i].level = false;
         addClip<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
         addClip<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");

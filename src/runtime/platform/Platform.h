@@ -26,9 +26,19 @@ struct Image {
 // A picture uploaded to a renderer. Only the renderer that made it may draw it.
 class Texture {
 public:
+    Texture() : m_serial(nextSerial()) {}
     virtual ~Texture() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // Unique over the run: a new texture never passes for an old one at the same address.
+    std::uint64_t serial() const { return m_serial; }
+
+private:
+    static std::uint64_t nextSerial() {
+        static std::uint64_t n = 0;
+        return ++n;
+    }
+    std::uint64_t m_serial;
 };
 
 // Draws one frame of the display tree. Coordinates are stage units (800 x 480); the renderer
