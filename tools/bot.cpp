@@ -88,8 +88,8 @@ struct Bot {
         if (!box || !o->visible) return;
         for (auto& c : box->children()) {
             if (!c->visible) continue;
-            bool cat =
-                c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" || c->name == "eyeBtn";
+            bool cat = c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" ||
+                       c->name == "eyeBtn" || c->name == "eyes";
             // A basket shows its cat without a button: tapping it again is how it is caught.
             if (auto* clip = dynamic_cast<runtime::MovieClip*>(c.get());
                 clip && clip->className() == "Basket")
@@ -293,6 +293,12 @@ struct Bot {
         return total ? total->text() : "";
     }
 
+    // A level is finished when the next screen replaced it, not when the taps ran out on it.
+    bool finished(bool replaced) {
+        auto* s = screen();
+        return replaced && !(s && s->className() == "GameOver");
+    }
+
     // Plays the level on show; true once another screen has replaced it.
     bool playLevel() {
         auto* level = screen();
@@ -372,7 +378,7 @@ int playAsPlayer(Bot& bot, int episodes, int& levels) {
         if (id == "GameOver" || id == "HomeScreen" || id == "MenuScreen" || id == "none")
             return fail(("stuck on " + id).c_str());
         int before = bot.taps;
-        bool done = bot.playLevel();
+        bool done = bot.finished(bot.playLevel());
         ++levels;
         std::printf("level %-20s %s %d taps\n", id.c_str(), done ? "found in" : "NOT FINISHED after",
                     bot.taps - before);
@@ -460,7 +466,7 @@ int main(int argc, char** argv) {
                 game.clickCount = budget;
                 game.changeScreenTo(lurkpaw::ScreenKind::of(entry.id));
                 int before = bot.taps;
-                bool done = bot.playLevel();
+                bool done = bot.finished(bot.playLevel());
                 ++levels;
                 std::printf("level %-20s %s %d taps\n", entry.id.c_str(),
                             done ? "found in" : "NOT FINISHED after", bot.taps - before);
@@ -484,7 +490,7 @@ int main(int argc, char** argv) {
                     break;
                 }
                 int before = bot.taps;
-                bool done = bot.playLevel();
+                bool done = bot.finished(bot.playLevel());
                 ++levels;
                 std::printf("episode %d level %d %-20s %s %d taps\n", ep + 1, n, id.c_str(),
                             done ? "found in" : "NOT FINISHED after", bot.taps - before);

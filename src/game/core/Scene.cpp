@@ -61,6 +61,10 @@ void Scene::tween(runtime::DisplayObject* target, double ms, runtime::TweenVars 
     runtime::Runtime::current().tween(t, ms, std::move(vars));
 }
 
+void Scene::killTweens(runtime::DisplayObject* target) {
+    runtime::Runtime::current().killTweensOf(target);
+}
+
 std::shared_ptr<runtime::TweenTimeline> Scene::newTimeline() {
     auto t = runtime::Runtime::current().timeline();
     m_timelines.push_back(t);

@@ -30,6 +30,8 @@ protected:
     runtime::TimerHandle after(double ms, std::function<void()> fn);
     // A tween of the scene or one of its pieces, stopped with the scene.
     void tween(runtime::DisplayObject* target, double ms, runtime::TweenVars vars);
+    // Stops every tween of the target at once, without completing it.
+    void killTweens(runtime::DisplayObject* target);
     // A timeline of tweens, cleared with the scene.
     std::shared_ptr<runtime::TweenTimeline> newTimeline();
 

@@ -12,9 +12,12 @@
 #include "game/levels/Level2.h"
 #include "game/levels/Level34.h"
 #include "game/levels/Level38.h"
+#include "game/levels/Level9.h"
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
+#include "game/levels/MovingCatScene.h"
+#include "game/levels/PlaceCyclingScene.h"
 #include "game/levels/RelayScene.h"
 #include "game/levels/RevealScene.h"
 #include "game/levels/RoadSideParking.h"
@@ -84,6 +87,9 @@ const std::vector<LevelClass>& levelClasses() {
         addOne<Level34>(e, "Level34", "Level34");
         addOne<Level38>(e, "Level38", "Level38");
         addOne<RoadSideParking>(e, "RoadSideParking", "RoadSideParking");
+        addTable<MovingCatScene>(e, "MovingCatScene", MovingCatScene::table());
+        addTable<PlaceCyclingScene>(e, "PlaceCyclingScene", PlaceCyclingScene::table());
+        addOne<Level9>(e, "Level9", "Level9");
         // Scripted clips placed by the levels' drawings.
         size_t clips = e.size();
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());

@@ -26,6 +26,7 @@ TEST(LevelRegistry, AnswersWhichClassPlaysALevel) {
           Case{"Level7", "BlinkScene"}, Case{"Level6", "ClipScene"}, Case{"Tutorial_02", "TutorialScene"},
           Case{"CarParking", "CarParking"}, Case{"Level2", "Level2"}, Case{"Level29", "RelayScene"},
           Case{"Level34", "Level34"}, Case{"Level38", "Level38"}, Case{"RoadSideParking", "RoadSideParking"},
+          Case{"Level10", "MovingCatScene"}, Case{"Level37", "PlaceCyclingScene"}, Case{"Level9", "Level9"},
           Case{"NoSuchLevel", nullptr}}) {
         auto* e = findLevelClass(c.id);
         if (!c.className) {
