@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and script tests in a normal
 # build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the asset check, the
-# format check, and a smoke run of the real window under Xvfb.
+# format check, and runs of the real window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -40,5 +40,6 @@ rm -rf "$prefix"
 echo "== window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt
 tests/window/window_prefs.sh build/lurkpaw
+tests/window/facebook_share.sh build/lurkpaw
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/gamepad_check "$PWD/assets"
 echo "all tests passed"

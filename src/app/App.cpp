@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "game/Game.h"
 #include "game/app/GameSingleton.h"
 #include "game/services/Services.h"
+#include "game/services/SimulatedFacebook.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlWindowPlatform.h"
@@ -102,9 +104,30 @@ bool levelCommand(const std::string& args, std::string& error) {
         id, withTaps ? std::optional<double>(taps) : std::nullopt, error);
 }
 
+// `fb login|dialog ok|cancel|fail`: how the simulated Facebook ends its next login or dialog.
+bool fbCommand(const std::string& args, std::string& error) {
+    using Outcome = lurkpaw::SimulatedFacebook::Outcome;
+    std::istringstream in(args);
+    std::string what, how, extra;
+    in >> what >> how;
+    static const std::map<std::string, Outcome> outcomes{
+        {"ok", Outcome::Ok}, {"cancel", Outcome::Cancel}, {"fail", Outcome::Fail}};
+    auto o = outcomes.find(how);
+    if ((what != "login" && what != "dialog") || o == outcomes.end() || in >> extra)
+        return error = "takes login or dialog, then ok, cancel or fail", false;
+    auto* fb = dynamic_cast<lurkpaw::SimulatedFacebook*>(&lurkpaw::GameSingleton::getInstance().facebook());
+    if (!fb) return error = "steers the simulated Facebook only: run with --simulate-facebook", false;
+    if (what == "login")
+        fb->nextLogin(o->second);
+    else
+        fb->nextDialog(o->second);
+    return true;
+}
+
 int runScript(platform::ScriptHost& host, std::istream& in, const std::string& name) {
     platform::ScriptRunner runner(host, in, name);
     runner.addCommand("level", levelCommand);
+    runner.addCommand("fb", fbCommand);
     return runner.run();
 }
 
@@ -155,7 +178,11 @@ int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
     runtime::Console::setTracing(o.trace);
     if (o.quiet) runtime::Console::setSink([](const std::string&) {});
-    lurkpaw::setServiceOptions({o.simulateAdverts});
+    // Facebook: the web pages where there is a browser to show them, steered or none otherwise.
+    auto facebook = o.simulateFacebook           ? lurkpaw::FacebookMode::Simulated
+                    : o.noFacebook || o.headless ? lurkpaw::FacebookMode::Unsupported
+                                                 : lurkpaw::FacebookMode::Desktop;
+    lurkpaw::setServiceOptions({o.simulateAdverts, facebook});
     if (o.headless) {
         platform::HeadlessPlatform platform;
         int code;

@@ -54,6 +54,10 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
             o.quiet = true;
         } else if (s == "--simulate-adverts") {
             o.simulateAdverts = true;
+        } else if (s == "--simulate-facebook") {
+            o.simulateFacebook = true;
+        } else if (s == "--no-facebook") {
+            o.noFacebook = true;
         } else if (s == "--version") {
             o.version = true;
         } else if (s == "--help" || s == "-h") {
@@ -65,6 +69,10 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
     }
     if (o.headless && o.script.empty()) {
         error = "--headless needs --script FILE (or - for standard input)";
+        return false;
+    }
+    if (o.simulateFacebook && o.noFacebook) {
+        error = "--simulate-facebook and --no-facebook do not go together";
         return false;
     }
     if (o.headless && !o.record.empty()) {
@@ -92,6 +100,10 @@ Usage: lurkpaw [options]
   --fullscreen            start in full screen (F11 toggles)
   --simulate-adverts      stand in for an advert network: placeholder adverts arrive,
                           show and close, so the advert delays can be played
+  --simulate-facebook     stand in for Facebook: logged out at first, logins and dialogs
+                          succeed unless the script's fb command decides otherwise
+  --no-facebook           no Facebook: share and invite buttons do nothing (the default
+                          with --headless; the window opens Facebook's web pages)
   --quiet                 print no console lines (errors still go to standard error)
   --version               print the version and exit
   --help                  print this and exit
@@ -110,6 +122,8 @@ Script commands, one a line (# starts a comment):
   screenshot FILE.png     save what the player sees
   tree                    print the display tree
   store                   print the stored progress as JSON
+  fb login ok|cancel|fail    with --simulate-facebook: how the next Facebook login
+  fb dialog ok|cancel|fail   or dialog ends (in order; undecided ones succeed)
   echo TEXT               print TEXT
   quit                    end the run
 )";

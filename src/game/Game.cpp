@@ -14,6 +14,7 @@
 #include "game/screens/HomeScreen.h"
 #include "game/screens/Intro.h"
 #include "game/screens/MenuScreen.h"
+#include "game/screens/StoreScreen.h"
 #include "game/screens/TARNLoader.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/HorizontalFullscreenMenu.h"
@@ -45,6 +46,7 @@ void registerGame(runtime::Library& library) {
     bind<HorizontalFullscreenMenu>(library, "HorizontalFullscreenMenu");
     bind<GamePause>(library, "GamePause");
     bind<GameOver>(library, "GameOver");
+    bind<StoreScreen>(library, "StoreScreen");
     bind<EpisodeComplete>(library, "EpisodeComplete");
     bind<EndScreen>(library, "EndScreen");
     bind<EndScreenNew>(library, "EndScreenNew");

@@ -158,9 +158,9 @@ void Runtime::deactivate() {
     m_stage->dispatchEvent(e);
 }
 
-void Runtime::openUrl(const std::string& url) {
+bool Runtime::openUrl(const std::string& url) {
     Console::trace("open " + url);
-    m_platform.openUrl(url);
+    return m_platform.openUrl(url);
 }
 
 void Runtime::quit(int code) {

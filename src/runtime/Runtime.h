@@ -85,7 +85,8 @@ public:
     void activate();
     void deactivate();
 
-    void openUrl(const std::string& url);
+    // False when the device could not take the address.
+    bool openUrl(const std::string& url);
     void quit(int code);
     bool quitRequested() const { return m_quitCode.has_value(); }
     int exitCode() const { return m_quitCode.value_or(0); }

@@ -357,9 +357,10 @@ void GameSingleton::facebookInit() {
 void GameSingleton::fbLogin(const std::string& fbFun, const FbObject& fbObj) {
     if (!m_fbAvailable) return;
     if (!m_fb->isLoggedIn()) {
-        m_fb->login("user_about_me, status_update");
+        // Remembered first: a login that reports at once still finds what it is for.
         fbFunction = fbFun;
         fbObject = fbObj;
+        m_fb->login("user_about_me, status_update");
         return;
     }
     runFacebook(fbFun, fbObj);

@@ -102,6 +102,7 @@ public:
     void fbPostFeed(const ShareRecord& r);
     void fbFriendInvite(const InviteRecord& r);
     void onFacebookEvent(runtime::Event& e);
+    FacebookExtension& facebook() { return *m_fb; }
 
     void adMobInit();
     void showAdmobAds();

@@ -189,8 +189,10 @@ void SdlWindowPlatform::setIcon(const std::string& svgPath) {
     SDL_FreeSurface(s);
 }
 
-void SdlWindowPlatform::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) runtime::Console::trace("open failed: " + std::string(SDL_GetError()));
+bool SdlWindowPlatform::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    runtime::Console::trace("open failed: " + std::string(SDL_GetError()));
+    return false;
 }
 
 bool SdlWindowPlatform::toStage(int wx, int wy, double& sx, double& sy) const {

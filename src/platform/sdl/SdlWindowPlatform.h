@@ -41,7 +41,7 @@ public:
     void setIcon(const std::string& svgPath);
     void toggleFullscreen();
     SdlAudio& audio() override { return *m_audio; }
-    void openUrl(const std::string& url) override;
+    bool openUrl(const std::string& url) override;
 
     // Runs the window for `ms` of real time (forever when negative), until closed or quit.
     void run(runtime::Runtime& rt, double ms);

@@ -114,7 +114,8 @@ public:
     virtual bool renameFile(const std::string& from, const std::string& to) = 0;
     virtual bool fileExists(const std::string& path) = 0;
 
-    virtual void openUrl(const std::string& url) = 0;
+    // Hands the address to the device (its browser or app); false when it could not.
+    virtual bool openUrl(const std::string& url) = 0;
     // Ends the run with this exit code once the current step returns.
     virtual void requestQuit(int code) = 0;
 
