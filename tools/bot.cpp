@@ -378,7 +378,19 @@ struct Bot {
         if (answerQuestion(level) && gone()) return true;
         for (int round = 0; round < 6 && !gone(); ++round) {
             if (pullClothsDown(level) && gone()) return true;
-            std::set<DisplayObject*> tried;
+            // By place in the scene, not by address: a frame change makes objects anew (the same
+            // thing to a player), and a freed address may come back for another object.
+            std::set<std::string> tried;
+            auto placeOf = [&](DisplayObject* o) {
+                std::string p;
+                for (auto* at = o; at && at != level; at = at->parent()) {
+                    int index = at->parent() ? at->parent()->getChildIndex(at) : 0;
+                    p = (at->name.empty() ? at->className() : at->name) + "#" + std::to_string(index) + "/" +
+                        p;
+                }
+                return p;
+            };
+            auto wasTried = [&](DisplayObject* o) { return tried.count(placeOf(o)) != 0; };
             for (;;) {
                 if (gone()) return true;
                 if (tapCatIfSeen(level)) {
@@ -391,12 +403,12 @@ struct Bot {
                 DisplayObject* next = nullptr;
                 runtime::Point at;
                 for (auto* t : things)
-                    if (!tried.count(t) && reachable(t, at)) {
+                    if (!wasTried(t) && reachable(t, at)) {
                         next = t;
                         break;
                     }
                 if (!next) break;
-                tried.insert(next);
+                tried.insert(placeOf(next));
                 tap(at);
                 // Watch the animation play out; the cat may show itself on the way.
                 for (int t = 0; t < 60 && !gone(); ++t) {
