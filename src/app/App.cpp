@@ -210,6 +210,7 @@ int run(const Options& o) {
         return 1;
     }
     platform.setIcon(runtimeOptions(o).assetsDir + "/desktop/air.tarn.lurkpaw.svg");
+    platform.quitAfterFirstFrame(o.quitAfterFirstFrame);
     Options opts = o;
     std::ofstream record;
     if (!o.record.empty()) {

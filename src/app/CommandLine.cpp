@@ -52,6 +52,8 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
             o.fullscreen = true;
         } else if (s == "--quiet") {
             o.quiet = true;
+        } else if (s == "--quit-after-first-frame") {
+            o.quitAfterFirstFrame = true;
         } else if (s == "--simulate-adverts") {
             o.simulateAdverts = true;
         } else if (s == "--simulate-facebook") {
@@ -73,6 +75,10 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
     }
     if (o.simulateFacebook && o.noFacebook) {
         error = "--simulate-facebook and --no-facebook do not go together";
+        return false;
+    }
+    if (o.headless && o.quitAfterFirstFrame) {
+        error = "--quit-after-first-frame times the window's start; it does not go with --headless";
         return false;
     }
     if (o.headless && !o.record.empty()) {
@@ -105,6 +111,8 @@ Usage: lurkpaw [options]
   --no-facebook           no Facebook: share and invite buttons do nothing (the default
                           with --headless; the window opens Facebook's web pages)
   --quiet                 print no console lines (errors still go to standard error)
+  --quit-after-first-frame  end the process as soon as the window shows its first frame
+                          (for timing the start)
   --version               print the version and exit
   --help                  print this and exit
 

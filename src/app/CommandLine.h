@@ -20,7 +20,9 @@ struct Options {
     bool simulateAdverts = false;
     bool simulateFacebook = false;  // else the web pages in the window, nothing headless
     bool noFacebook = false;
-    bool quiet = false;  // no console lines on standard output; errors still on standard error
+    bool quiet = false;
+    bool quitAfterFirstFrame = false;  // the window ends the process once its first frame is shown  // no
+                                       // console lines on standard output; errors still on standard error
     bool version = false;
     bool help = false;
 };

@@ -60,6 +60,8 @@ void Runtime::advance(double ms) {
 }
 
 void Runtime::collect(DisplayObject* o) {
+    for (auto& h : m_holds)
+        if (h.target.lock().get() == o) return;
     if (o->asMovieClip()) m_clips.push_back(std::static_pointer_cast<DisplayObject>(o->shared_from_this()));
     if (o->hasEventListener(Event::ENTER_FRAME))
         m_frameListeners.push_back(std::static_pointer_cast<DisplayObject>(o->shared_from_this()));
@@ -85,6 +87,12 @@ void Runtime::step() {
         for (auto& l : due) l.loader->deliver(l.ok, std::move(l.data), std::move(l.error));
     }
 
+    dropEndedHolds();
+    if (!m_holds.empty()) {
+        auto held = [this](const DisplayObject* o) { return timeHeld(o); };
+        m_timers.postpone(frameMs(), held);
+        m_tweens.postpone(frameMs(), held);
+    }
     m_timers.fireDue(m_now);
     m_tweens.update(m_now);
 
@@ -137,8 +145,32 @@ void Runtime::keyDown(int keyCode) {
     }
 }
 
-TimerHandle Runtime::setTimeout(double delayMs, std::function<void()> fn) {
-    return m_timers.schedule(m_now, delayMs, std::move(fn));
+TimerHandle Runtime::setTimeout(double delayMs, std::function<void()> fn,
+                                std::weak_ptr<DisplayObject> owner) {
+    return m_timers.schedule(m_now, delayMs, std::move(fn), std::move(owner));
+}
+
+void Runtime::holdTime(const std::shared_ptr<DisplayObject>& target,
+                       const std::shared_ptr<DisplayObject>& holder) {
+    if (target && holder) m_holds.push_back({target, holder});
+}
+
+void Runtime::dropEndedHolds() {
+    std::erase_if(m_holds, [this](const Hold& h) {
+        auto holder = h.holder.lock();
+        return h.target.expired() || !holder || holder->stage() != m_stage.get();
+    });
+}
+
+bool Runtime::timeHeld(const DisplayObject* o) const {
+    for (auto& h : m_holds) {
+        auto target = h.target.lock();
+        auto holder = h.holder.lock();
+        if (!target || !holder || holder->stage() != m_stage.get()) continue;
+        for (const DisplayObject* p = o; p; p = p->parent())
+            if (p == target.get()) return true;
+    }
+    return false;
 }
 
 TweenHandle Runtime::tween(std::shared_ptr<DisplayObject> target, double durationMs, TweenVars vars) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,17 +55,27 @@ public:
     double now() const { return m_now; }
     double frameMs() const { return 1000.0 / m_library.fps(); }
     std::uint64_t stepCount() const { return m_steps; }
+    // How long until advance() would run the next step.
+    double msToNextStep() const { return std::max(0.0, frameMs() - m_carry); }
     // Runs every step that `ms` of real time holds (time left over carries to the next call).
     void advance(double ms);
     void step();
     void render(Renderer& r);
 
-    TimerHandle setTimeout(double delayMs, std::function<void()> fn);
+    // A timer with an owner runs on the owner's time: it waits while the owner's time is held.
+    TimerHandle setTimeout(double delayMs, std::function<void()> fn, std::weak_ptr<DisplayObject> owner = {});
     TweenHandle tween(std::shared_ptr<DisplayObject> target, double durationMs, TweenVars vars);
     std::shared_ptr<TweenTimeline> timeline();
     void killTweensOf(const DisplayObject* target) { m_tweens.killTweensOf(target); }
     Timers& timers() { return m_timers; }
     Tweens& tweens() { return m_tweens; }
+
+    // Time stands still inside `target` for as long as `holder` is on the stage (an overlay
+    // pausing what lies under it): its clips do not advance, it gets no ENTER_FRAME, and the
+    // tweens of its pieces and the timers its objects own wait, to go on where they were.
+    void holdTime(const std::shared_ptr<DisplayObject>& target, const std::shared_ptr<DisplayObject>& holder);
+    // True when the time of `o` (or of a container it is in) stands still.
+    bool timeHeld(const DisplayObject* o) const;
 
     // A uniform real in [0, 1): seeded by --seed, else different every run.
     double random();
@@ -117,6 +128,7 @@ public:
 
 private:
     void collect(DisplayObject* o);
+    void dropEndedHolds();
 
     Platform& m_platform;
     RuntimeOptions m_options;
@@ -145,6 +157,11 @@ private:
     LocalStore* m_firstStore = nullptr;
     std::map<std::string, int> m_sounds;
     std::function<DisplayObject*()> m_scriptRoot;
+
+    struct Hold {
+        std::weak_ptr<DisplayObject> target, holder;
+    };
+    std::vector<Hold> m_holds;
 
     std::vector<std::weak_ptr<DisplayObject>> m_clips;
     std::vector<std::weak_ptr<DisplayObject>> m_frameListeners;

@@ -30,6 +30,7 @@ TEST(CommandLine, TakesEveryOptionWithItsValue) {
     EXPECT_TRUE(parsed({"--record", "out.txt"}).record == "out.txt");
     EXPECT_TRUE(parsed({"-h"}).help);
     EXPECT_TRUE(parsed({"--quiet"}).quiet);
+    EXPECT_TRUE(parsed({"--quit-after-first-frame"}).quitAfterFirstFrame);
     EXPECT_TRUE(parsed({"--version"}).version);
     EXPECT_TRUE(parsed({"--simulate-facebook"}).simulateFacebook);
     EXPECT_TRUE(parsed({"--no-facebook"}).noFacebook);
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--screenshot-scale", "0"}, "above 0"}, Refused{{"--screenshot-scale", "9"}, "at most 8"},
         Refused{{"--screenshot-scale", "nan"}, "above 0"}, Refused{{"--headless"}, "needs --script"},
         Refused{{"--headless", "--script", "s.txt", "--record", "r.txt"}, "does not go with"},
+        Refused{{"--headless", "--script", "s.txt", "--quit-after-first-frame"}, "does not go with"},
         Refused{{"--simulate-facebook", "--no-facebook"}, "do not go together"}));
 
 TEST(CommandLine, TheDataFolderComesFromTheOptionThenTheEnvironment) {

@@ -118,5 +118,52 @@ TEST_F(RuntimeTest, TheHeadlessDrawingIsTheStageAtScaleOne) {
     EXPECT_TRUE(colourIs(img, {150, 105, kBackground}));
 }
 
+// An overlay holds the time of what lies under it: nothing there moves, fires or ticks while the
+// overlay is up, and afterwards everything goes on from where it stood; the rest keeps its time.
+TEST_F(RuntimeTest, HeldTimeStandsStillUnderItsHolderAndGoesOnWhereItStood) {
+    auto level = make<Sprite>();
+    stage().addChild(level);
+    auto track = clip("Track");
+    level->addChild(track);
+    auto piece = make<Sprite>();
+    level->addChild(piece);
+    int levelTicks = 0, stageTicks = 0;
+    level->addListener(Event::ENTER_FRAME, [&](Event&) { ++levelTicks; });
+    stage().addListener(Event::ENTER_FRAME, [&](Event&) { ++stageTicks; });
+    TweenVars slide;
+    slide.to = {{TweenProp::X, 100}};
+    rt().tween(piece, 1000, slide);
+    Log fired;
+    rt().setTimeout(
+        500, [&] { fired.push_back("owned at " + std::to_string(rt().now())); }, piece);
+    rt().setTimeout(500, [&] { fired.push_back("game's at " + std::to_string(rt().now())); });
+    rt().advance(100);
+    const int frame = track->currentFrame();
+    const double x = piece->x;
+    ASSERT_GT(x, 0);
+
+    auto card = make<Sprite>();
+    stage().addChild(card);
+    rt().holdTime(level, card);
+    EXPECT_TRUE(rt().timeHeld(piece.get()));
+    EXPECT_FALSE(rt().timeHeld(card.get()));
+    levelTicks = stageTicks = 0;
+    rt().advance(2000);
+    EXPECT_EQ(track->currentFrame(), frame);
+    EXPECT_EQ(piece->x, x);
+    EXPECT_EQ(levelTicks, 0);
+    EXPECT_EQ(stageTicks, 80) << "the rest of the stage keeps its time";
+    EXPECT_EQ(fired, (Log{"game's at 500.000000"}));
+
+    stage().removeChild(card.get());
+    EXPECT_FALSE(rt().timeHeld(piece.get()));
+    rt().advance(100);
+    EXPECT_EQ(track->currentFrame(), frame + 4);
+    EXPECT_DOUBLE_EQ(piece->x, 20) << "the tween goes on from its 100th ms";
+    EXPECT_GT(levelTicks, 0);
+    rt().advance(400);
+    EXPECT_EQ(fired, (Log{"game's at 500.000000", "owned at 2500.000000"})) << "500 ms of its own time";
+}
+
 }  // namespace
 }  // namespace runtime

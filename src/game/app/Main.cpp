@@ -180,6 +180,8 @@ void Main::onClicksTap(runtime::Event&) {
     auto pause = runtime::Runtime::current().library().create("GamePause");
     m_gamePause = pause;
     addChild(pause);
+    // The level under the card holds still while it is up, and goes on where it was after.
+    runtime::Runtime::current().holdTime(m_contentLoader, pause);
     GameSingleton::getInstance().handleHUD();
 }
 
@@ -227,9 +229,10 @@ void Main::onShowExit(runtime::Event&) {
     showOverlay(m_rateExit);
 }
 
-void Main::showOverlay(runtime::DisplayObject* overlay) {
+void Main::showOverlay(runtime::MovieClip* overlay) {
     if (!overlay) return;
     overlay->visible = true;
+    playOnceAndRest(overlay->child<runtime::MovieClip>("peek"));
     m_contentLoader->visible = false;
 }
 

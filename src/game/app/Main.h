@@ -56,7 +56,7 @@ private:
     void onRateExit(runtime::Event&);
     void onExitExit(runtime::Event&);
     void onExitCancel(runtime::Event&);
-    void showOverlay(runtime::DisplayObject* overlay);
+    void showOverlay(runtime::MovieClip* overlay);
     void closeOverlay(runtime::DisplayObject* overlay);
     void writeClicks();
 

@@ -39,9 +39,15 @@ void Scene::onRemoved(runtime::Event& e) {
 
 runtime::TimerHandle Scene::after(double ms, std::function<void()> fn) {
     std::weak_ptr<runtime::Object> self = weak_from_this();
-    auto h = runtime::Runtime::current().setTimeout(ms, [self, fn = std::move(fn)] {
-        if (self.lock()) fn();
-    });
+    // Owned by the scene, so it waits while the scene's time is held (under the pause).
+    std::weak_ptr<runtime::DisplayObject> owner =
+        std::static_pointer_cast<runtime::DisplayObject>(self.lock());
+    auto h = runtime::Runtime::current().setTimeout(
+        ms,
+        [self, fn = std::move(fn)] {
+            if (self.lock()) fn();
+        },
+        owner);
     // A blinking scene sets timers for as long as it is shown: forget the ones already done.
     std::erase_if(m_timers, [](const runtime::TimerHandle& t) { return !t.pending(); });
     m_timers.push_back(h);
@@ -69,6 +75,12 @@ std::shared_ptr<runtime::TweenTimeline> Scene::newTimeline() {
     auto t = runtime::Runtime::current().timeline();
     m_timelines.push_back(t);
     return t;
+}
+
+void playOnceAndRest(runtime::MovieClip* clip) {
+    if (!clip) return;
+    clip->addFrameScript(clip->totalFrames(), [clip] { clip->stop(); });
+    clip->gotoAndPlay(1);
 }
 
 }  // namespace lurkpaw

@@ -45,4 +45,8 @@ private:
     std::vector<std::weak_ptr<runtime::TweenTimeline>> m_timelines;
 };
 
+// Plays `clip` from its first frame to its last and rests there: the idle of a card that waits
+// on the player plays once, and the still screen then costs nothing to show.
+void playOnceAndRest(runtime::MovieClip* clip);
+
 }  // namespace lurkpaw

@@ -16,6 +16,8 @@ const ChildHandler<GamePause> resumeButton[] = {{"playBtn", &GamePause::onPlay}}
 GamePause::GamePause() : Scene("GamePause") {}
 
 void GamePause::init() {
+    // The cat on the card bobs up once and settles: the paused screen then holds still.
+    playOnceAndRest(child<runtime::MovieClip>("peek"));
     listenChildren(*this, this, MouseEvent::CLICK, pauseButtons, true);
     // Resume acts when the finger comes down, not on a completed tap.
     listenChildren(*this, this, MouseEvent::TOUCH_BEGIN, resumeButton, true);

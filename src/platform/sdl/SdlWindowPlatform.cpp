@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -336,21 +338,36 @@ void SdlWindowPlatform::present(runtime::Runtime& rt) {
 }
 
 void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 start = SDL_GetPerformanceCounter(), last = start;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 last = start;
+    auto since = [freq](Uint64 t) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - t) * 1000.0 / freq;
+    };
     while (!m_closed && !rt.quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(rt, e);
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = (now - last) * 1000.0 / freq;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last) * 1000.0 / freq;
         last = now;
         // A long stall (a debugger, a suspended laptop) is not worth replaying frame by frame.
         rt.advance(std::min(dt, 250.0));
-        bool drew = m_renderer && m_frames.render(rt, *m_renderer, m_mustDraw);
-        if (drew) m_mustDraw = false;
-        if (ms >= 0 && (now - start) * 1000.0 / freq >= ms) break;
-        // A still picture is not drawn again: wait for input or the next step instead of vsync.
-        if (!drew) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(1.0, rt.frameMs())));
+        if (m_renderer && m_frames.render(rt, *m_renderer, m_mustDraw)) {
+            m_mustDraw = false;
+            if (m_quitAfterFirstFrame) {
+                // Timing the start: gone at once after the first present, as the bare SDL
+                // program it is measured against.
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+        }
+        if (ms >= 0 && static_cast<double>(now - start) * 1000.0 / freq >= ms) break;
+        // Nothing can change before the next step: sleep until it is due or input arrives,
+        // rather than spin (a still screen then costs next to nothing).
+        // Rounded up: waking a little early would spin until the step is due.
+        double wait = rt.msToNextStep() - since(now);
+        if (ms >= 0) wait = std::min(wait, ms - since(start));
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
     }
 }
 

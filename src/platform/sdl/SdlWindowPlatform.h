@@ -51,6 +51,8 @@ public:
     SdlRenderer* renderer() { return m_renderer.get(); }
     // Writes the player's input as a script (with waits on the game clock) to `out`.
     void record(std::ostream* out) { m_record = out; }
+    // Ends the process right after the first frame is presented (for timing the start).
+    void quitAfterFirstFrame(bool on) { m_quitAfterFirstFrame = on; }
 
 private:
     void handle(runtime::Runtime& rt, const SDL_Event& e);
@@ -78,6 +80,7 @@ private:
     int m_stickX = 0, m_stickY = 0;
     runtime::ChangedFrames m_frames;
     bool m_mustDraw = true;  // resized or uncovered: the next frame is drawn whatever it holds
+    bool m_quitAfterFirstFrame = false;
 };
 
 }  // namespace platform

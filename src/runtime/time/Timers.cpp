@@ -1,5 +1,9 @@
 #include "runtime/time/Timers.h"
 
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+
 namespace runtime {
 
 void TimerHandle::cancel() {
@@ -14,8 +18,10 @@ bool TimerHandle::pending() const {
     return e && !e->cancelled;
 }
 
-TimerHandle Timers::schedule(double now, double delayMs, std::function<void()> fn) {
+TimerHandle Timers::schedule(double now, double delayMs, std::function<void()> fn,
+                             std::weak_ptr<DisplayObject> owner) {
     auto e = std::make_shared<TimerEntry>();
+    e->owner = std::move(owner);
     e->due = now + (delayMs > 0 ? delayMs : 0);
     e->seq = ++m_seq;
     e->fn = std::move(fn);
@@ -38,6 +44,23 @@ void Timers::fireDue(double now) {
         auto fn = std::move(e->fn);
         e->cancelled = true;  // fired: no longer pending
         if (fn) fn();
+    }
+}
+
+void Timers::postpone(double ms, const std::function<bool(const DisplayObject*)>& held) {
+    std::vector<std::shared_ptr<TimerEntry>> moved;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        auto owner = it->second->owner.lock();
+        if (owner && !it->second->cancelled && held(owner.get())) {
+            moved.push_back(it->second);
+            it = m_queue.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& e : moved) {
+        e->due += ms;
+        m_queue.emplace(std::make_pair(e->due, e->seq), e);
     }
 }
 

@@ -80,6 +80,14 @@ void TweenTimeline::killTweensOf(const DisplayObject* target) {
         if (i.tween->target() == target) i.tween->kill();
 }
 
+void TweenTimeline::postpone(double ms, const std::function<bool(const DisplayObject*)>& held) {
+    for (auto& i : m_items)
+        if (i.tween->target() && held(i.tween->target())) {
+            m_last += ms;
+            return;
+        }
+}
+
 TweenHandle Tweens::to(std::shared_ptr<DisplayObject> target, double now, double durationMs, TweenVars vars) {
     auto t = std::make_shared<Tween>(std::move(target), durationMs, std::move(vars));
     m_tweens.push_back({now, t});
@@ -112,6 +120,12 @@ void Tweens::update(double now) {
     m_timelines.erase(std::remove_if(m_timelines.begin(), m_timelines.end(),
                                      [](auto& tl) { return tl->empty() && tl.use_count() == 1; }),
                       m_timelines.end());
+}
+
+void Tweens::postpone(double ms, const std::function<bool(const DisplayObject*)>& held) {
+    for (auto& r : m_tweens)
+        if (r.tween->target() && held(r.tween->target())) r.zero += ms;
+    for (auto& tl : m_timelines) tl->postpone(ms, held);
 }
 
 void Tweens::clear() {

@@ -73,6 +73,8 @@ public:
 
     void update(double now);
     void killTweensOf(const DisplayObject* target);
+    // The timeline loses `ms` when one of its tweens' targets is `held`.
+    void postpone(double ms, const std::function<bool(const DisplayObject*)>& held);
 
 private:
     struct Item {
@@ -92,6 +94,9 @@ public:
     std::shared_ptr<TweenTimeline> timeline(double now);
     void killTweensOf(const DisplayObject* target);
     void update(double now);
+    // Tweens whose target is `held` (and timelines holding one) start and end `ms` later: their
+    // time stood still.
+    void postpone(double ms, const std::function<bool(const DisplayObject*)>& held);
     void clear();
     size_t activeCount() const { return m_tweens.size(); }
 

@@ -5,7 +5,9 @@
 #include "game/app/Main.h"
 #include "game/services/Services.h"
 #include "game/services/SimulatedFacebook.h"
+#include "runtime/display/ChangedFrames.h"
 #include "runtime/display/TextField.h"
+#include "support/CountingRenderer.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -77,6 +79,35 @@ TEST_F(InterruptTest, ResumeActsOnTouchDownAndCostsNothing) {
 
     tap(400, 240);
     EXPECT_EQ(game().clickCount, 48) << "taps are charged again";
+}
+
+// A paused level is a still screen: once the cat on the card has bobbed up and settled, nothing
+// under or on the card moves and no frame is drawn, until Resume, when the level goes on at once.
+TEST_F(InterruptTest, APausedLevelHoldsStillOnceTheCatOnTheCardHasSettled) {
+    boot();
+    advance(14000);
+    game().startFromEpisode(0);
+    ASSERT_EQ(screenClass(), "Tutorial_01");
+    auto* pause = openPause();
+    ASSERT_NE(pause, nullptr);
+    testsupport::CountingRenderer screenOut;
+    runtime::ChangedFrames shown;
+    auto drawnOver = [&](double ms) {
+        int drawn = 0;
+        for (double t = 0; t < ms; t += rt().frameMs()) {
+            frames(1);
+            drawn += shown.render(rt(), screenOut);
+        }
+        return drawn;
+    };
+    EXPECT_GT(drawnOver(1500), 10) << "the cat bobs up on the card";
+    EXPECT_EQ(drawnOver(10000), 0);
+    auto at = reachablePoint(part(pause, "playBtn"));
+    ASSERT_TRUE(at);
+    rt().pointerDown(at->x, at->y);
+    rt().pointerUp(at->x, at->y);
+    EXPECT_EQ(drawnOver(50), 2) << "the card is gone and the tutorial's hand bobs again";
+    rt().art().forgetRenderer(&screenOut);
 }
 
 TEST_F(InterruptTest, RestartStartsTheEpisodeAgainWithItsRecordedBudget) {

@@ -2,6 +2,8 @@
 
 #include "game/app/GameSingleton.h"
 #include "game/services/Settings.h"
+#include "runtime/display/ChangedFrames.h"
+#include "support/CountingRenderer.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -42,6 +44,29 @@ TEST_F(HomeScreenTest, PlayIsDeadUntilTheTitleStopsOnItsLastFrame) {
     EXPECT_EQ(game().currentScreen.name, screens::MenuScreen.name);
     EXPECT_EQ(meows(), 1);
     EXPECT_FALSE(game().time1.has_value()) << "Play offers no advert";
+}
+
+// The title is a still screen once it has landed: the cat's tail ends its swing and rests, and
+// no frame is drawn until something happens.
+TEST_F(HomeScreenTest, OnceTheTitleHasLandedTheScreenHoldsStill) {
+    bootToHome();
+    testsupport::CountingRenderer screenOut;
+    runtime::ChangedFrames shown;
+    auto drawnOver = [&](double ms) {
+        int drawn = 0;
+        for (double t = 0; t < ms; t += rt().frameMs()) {
+            frames(1);
+            drawn += shown.render(rt(), screenOut);
+        }
+        return drawn;
+    };
+    EXPECT_GT(drawnOver(8200), 200) << "the intro plays";
+    ASSERT_EQ(title().currentFrame(), 325);
+    drawnOver(2000);  // the tail's last swing
+    EXPECT_EQ(drawnOver(10000), 0);
+    rt().pointerDown(400, 250);  // Play, pressed
+    EXPECT_EQ(shown.render(rt(), screenOut), 1);
+    rt().art().forgetRenderer(&screenOut);
 }
 
 TEST_F(HomeScreenTest, StoreOffersAnAdvertThenChangesAtOnce) {

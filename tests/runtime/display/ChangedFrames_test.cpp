@@ -1,25 +1,12 @@
 #include "runtime/display/ChangedFrames.h"
 
+#include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
 
 namespace runtime {
 namespace {
 
-// Counts what reaches the screen; makes plain textures.
-class CountingRenderer : public Renderer {
-public:
-    struct Tex : Texture {
-        int width() const override { return 4; }
-        int height() const override { return 4; }
-    };
-    std::shared_ptr<Texture> createTexture(const Image&) override { return std::make_shared<Tex>(); }
-    void beginFrame() override { ++frames; }
-    void drawTexture(const Texture&, const Matrix&, double) override { ++quads; }
-    void endFrame() override {}
-    double pixelScale() const override { return 1; }
-    std::string name() const override { return "counting"; }
-    int frames = 0, quads = 0;
-};
+using testsupport::CountingRenderer;
 
 class ChangedFramesTest : public testsupport::RuntimeFixture {};
 
