@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -10,10 +11,12 @@
 
 #include "game/Game.h"
 #include "game/app/GameSingleton.h"
+#include "game/app/ScreenKind.h"
 #include "game/services/Services.h"
 #include "game/services/SimulatedFacebook.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
@@ -46,9 +49,13 @@ runtime::RuntimeOptions runtimeOptions(const Options& o) {
     return r;
 }
 
-void boot(runtime::Runtime& rt) {
+// `library`: the game's library, when it has been read already.
+void boot(runtime::Runtime& rt, runtime::Library* library = nullptr) {
     runtime::Console::trace("assets " + rt.options().assetsDir);
-    rt.library().loadDirectory(rt.platform(), rt.options().assetsDir + "/library");
+    if (library)
+        rt.library() = std::move(*library);
+    else
+        rt.library().loadDirectory(rt.platform(), rt.options().assetsDir + "/library");
     lurkpaw::registerGame(rt.library());
     lurkpaw::startGame(rt);
     rt.activate();  // the first coming to the foreground, as on a device
@@ -205,11 +212,31 @@ int run(const Options& o) {
 
     platform::SdlWindowPlatform platform;
     std::string error;
-    if (!platform.open(o.fullscreen, error, rememberedPlace(resolveDataDir(o)))) {
+    // While SDL makes the window (which takes longer, and waits on other work) the library is
+    // read, the icon drawn and the splash's art rasterised: the first frame comes sooner.
+    runtime::Library library;
+    std::optional<runtime::Image> icon;
+    const auto place = rememberedPlace(resolveDataDir(o));
+    // The splash is drawn at scale 1 in a window of the stage's size.
+    const bool stageSized =
+        !o.fullscreen && !(place && (place->fullscreen || place->width != platform::kStageWidth ||
+                                     place->height != platform::kStageHeight));
+    auto reading = std::async(std::launch::async, [&, dir = runtimeOptions(o).assetsDir] {
+        library.loadDirectory(platform, dir + "/library");
+        icon = platform::SdlWindowPlatform::iconImage(dir + "/desktop/air.tarn.lurkpaw.svg");
+        const auto* splash = library.symbol(lurkpaw::screens::TARNLoader.name);
+        if (!splash || !stageSized) return;
+        for (const auto& p : splash->placements)
+            if (p.kind == runtime::Placement::Kind::Svg && p.spans(1) && p.visible && p.base.alpha > 0)
+                platform.prefetchSvg(dir + "/art/" + p.source, 1);
+    });
+    const bool opened = platform.open(o.fullscreen, error, place);
+    reading.wait();
+    if (!opened) {
         std::cerr << "lurkpaw: " << error << "\n";
         return 1;
     }
-    platform.setIcon(runtimeOptions(o).assetsDir + "/desktop/air.tarn.lurkpaw.svg");
+    platform.setIcon(std::move(icon));
     platform.quitAfterFirstFrame(o.quitAfterFirstFrame);
     Options opts = o;
     std::ofstream record;
@@ -227,7 +254,7 @@ int run(const Options& o) {
     int code = 0;
     {
         runtime::Runtime rt(platform, runtimeOptions(opts));
-        boot(rt);
+        boot(rt, &library);
         if (!o.script.empty()) {
             WindowHost host(rt, platform, o.screenshotScale);
             code = runScript(host, o.script);

@@ -31,11 +31,6 @@ int main(int argc, char** argv) {
         platform::SdlWindowPlatform window;
         std::string error;
         if (!window.open(false, error)) return fail(error.c_str());
-        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                              SDL_CONTROLLER_BUTTON_MAX, 0);
-        if (index < 0) return fail(SDL_GetError());
-        SDL_Joystick* pad = SDL_JoystickOpen(index);
-        if (!pad) return fail(SDL_GetError());
 
         runtime::Runtime rt(window, {argv[1], data.string(), 3});
         rt.library().loadDirectory(rt.platform(), std::string(argv[1]) + "/library");
@@ -43,6 +38,12 @@ int main(int argc, char** argv) {
         lurkpaw::startGame(rt);
         rt.activate();
         window.run(rt, 5300);  // the splash loads the episodes
+        // Plugged in once the window is up, as the pads are looked for after the first frame.
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index < 0) return fail(SDL_GetError());
+        SDL_Joystick* pad = SDL_JoystickOpen(index);
+        if (!pad) return fail(SDL_GetError());
         auto& game = lurkpaw::GameSingleton::getInstance();
         if (!game.playLevel("Backyard1", std::nullopt, error)) return fail(error.c_str());
         window.run(rt, 200);

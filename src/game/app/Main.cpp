@@ -34,6 +34,8 @@ void Main::init() {
     if (m_clicker) {
         m_clicker->mouseEnabled = false;
         m_clicker->mouseChildren = false;
+        // At rest until the first tap, as after every burst.
+        m_clicker->gotoAndStop(m_clicker->totalFrames());
     }
     if (m_rateExit) m_rateExit->visible = false;
     if (m_exit) m_exit->visible = false;

@@ -17,7 +17,31 @@ DesktopServices::DesktopServices()
 
 std::optional<runtime::Image> DesktopServices::rasterizeSvg(const std::string& path, double scale, double& w,
                                                             double& h, std::string& error) {
+    {
+        std::lock_guard<std::mutex> lock(m_prefetchLock);
+        for (auto it = m_prefetched.begin(); it != m_prefetched.end(); ++it) {
+            if (it->path != path || it->scale != scale) continue;
+            auto image = std::move(it->image);
+            w = it->unitWidth;
+            h = it->unitHeight;
+            error = it->error;
+            m_prefetched.erase(it);
+            return image;
+        }
+    }
     return rasterizeSvgFile(path, scale, w, h, error);
+}
+
+void DesktopServices::prefetchSvg(const std::string& path, double scale) {
+    Prefetched p{path, scale, std::nullopt, 0, 0, {}};
+    p.image = rasterizeSvgFile(path, scale, p.unitWidth, p.unitHeight, p.error);
+    std::lock_guard<std::mutex> lock(m_prefetchLock);
+    m_prefetched.push_back(std::move(p));
+}
+
+void DesktopServices::dropPrefetched() {
+    std::lock_guard<std::mutex> lock(m_prefetchLock);
+    m_prefetched.clear();
 }
 
 runtime::Image DesktopServices::renderText(const std::string& utf8, const runtime::TextStyle& style,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/common/TextRenderer.h"
 #include "runtime/platform/Platform.h"
@@ -31,7 +34,22 @@ public:
 
     void setEpochMsAtStart(std::int64_t ms) { m_epoch = ms; }
 
+    // Rasterises now, on any thread, what rasterizeSvg is about to be asked for (the first
+    // screen's art while the window is being made); that request then takes these pixels.
+    void prefetchSvg(const std::string& path, double scale);
+    // Lets go of prefetched pixels nobody asked for (the window came up at another scale).
+    void dropPrefetched();
+
 private:
+    struct Prefetched {
+        std::string path;
+        double scale;
+        std::optional<runtime::Image> image;
+        double unitWidth, unitHeight;
+        std::string error;
+    };
+    std::mutex m_prefetchLock;
+    std::vector<Prefetched> m_prefetched;
     std::unique_ptr<TextRenderer> m_text;
     std::int64_t m_epoch;
     int m_quitCode = -1;

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+#ifndef LURKPAW_SDL_MIXER_LIBRARY
+#define LURKPAW_SDL_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0"
+#endif
 
 namespace platform {
 
@@ -15,27 +20,85 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
 constexpr int kMixChannels = 32;
-// Files above this size are music: streamed rather than decoded whole at start.
+// Files above this size are music: streamed rather than decoded whole.
 constexpr long kStreamAbove = 256 * 1024;
+
+// SDL_mixer is loaded when sound starts, not with the program: it brings some forty libraries
+// (decoders, a synthesiser and theirs) that the first frame does not need.
+#define LURKPAW_MIXER_FUNCTIONS(F)                                                                         \
+    F(Init)                                                                                                \
+    F(Quit)                                                                                                \
+    F(OpenAudio) F(CloseAudio) F(QuerySpec) F(AllocateChannels) F(Volume) F(HaltChannel) F(FreeChunk)      \
+        F(HaltMusic) F(FreeMusic) F(LoadMUS) F(LoadWAV_RW) F(PlayMusic) F(SetMusicPosition) F(VolumeMusic) \
+            F(GroupAvailable) F(PlayChannel) F(Playing) F(PlayingMusic) F(MusicDuration)
+
+struct Mixer {
+#define LURKPAW_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+    LURKPAW_MIXER_FUNCTIONS(LURKPAW_MIXER_POINTER)
+#undef LURKPAW_MIXER_POINTER
+};
+
+// Null when the library or one of its functions is missing (reported once).
+const Mixer* mixer() {
+    static const Mixer* loaded = []() -> const Mixer* {
+        static Mixer m;
+        void* lib = SDL_LoadObject(LURKPAW_SDL_MIXER_LIBRARY);
+        if (!lib) lib = SDL_LoadObject("libSDL2_mixer.so");  // a build of its own, unversioned
+        bool ok = lib != nullptr;
+#define LURKPAW_MIXER_LOAD(name)                                                          \
+    if (ok) {                                                                             \
+        m.name = reinterpret_cast<decltype(m.name)>(SDL_LoadFunction(lib, "Mix_" #name)); \
+        ok = m.name != nullptr;                                                           \
+    }
+        LURKPAW_MIXER_FUNCTIONS(LURKPAW_MIXER_LOAD)
+#undef LURKPAW_MIXER_LOAD
+        if (!ok)
+            std::fprintf(stderr, "audio: cannot load SDL_mixer (%s); sounds will not play\n", SDL_GetError());
+        return ok ? &m : nullptr;
+    }();
+    return loaded;
+}
+
+const Mixer& mix() {
+    return *mixer();  // only called once the device is open, so the library is there
+}
+
+bool looksLikeSound(SDL_RWops* file) {
+    char magic[4] = {};
+    bool known = SDL_RWread(file, magic, 1, 4) == 4 &&
+                 (std::memcmp(magic, "OggS", 4) == 0 || std::memcmp(magic, "RIFF", 4) == 0);
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+    return known;
+}
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
-    m_open = openDevice();
+SdlAudio::SdlAudio(bool startNow) {
+    m_channels.resize(kMixChannels);
+    if (startNow) start();
+}
+
+void SdlAudio::start() {
+    if (m_started) return;
+    m_started = true;
+    m_open = mixer() && openDevice();
     if (m_open) {
         const char* driver = SDL_GetCurrentAudioDriver();
         m_driver = driver ? driver : "unknown";
         Uint16 format = 0;
         int channels = 0;
-        Mix_QuerySpec(&m_frequency, &format, &channels);
+        mix().QuerySpec(&m_frequency, &format, &channels);
         m_bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-        Mix_AllocateChannels(kMixChannels);
-        Mix_Volume(-1, m_volume);
-    } else {
+        mix().AllocateChannels(kMixChannels);
+        mix().Volume(-1, m_volume);
+    } else if (mixer()) {
         std::fprintf(stderr, "audio: no sound device or dummy driver (%s); sounds will not play\n",
                      SDL_GetError());
     }
-    m_channels.resize(kMixChannels);
+    if (auto w = std::exchange(m_waiting, std::nullopt)) {
+        Mix_Music* m = m_open ? music(w->sound) : nullptr;
+        if (!m || playMusic(m, w->startMs, w->loops, w->channel) < 0) m_musicChannel = -1;
+    }
 }
 
 bool SdlAudio::openDevice() {
@@ -48,89 +111,141 @@ bool SdlAudio::openDevice() {
     }
     m_audioInit = true;
     // Ogg decoding for Mix_LoadWAV; harmless if the library is built in or missing.
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0) return true;
+    mix().Init(MIX_INIT_OGG);
+    if (mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0) return true;
     // A back end that starts but has no device behind it (a server without a sound card). The dummy
     // driver consumes samples in real time, so channels still end when the sound would have.
     if (SDL_AudioInit("dummy") != 0) return false;
-    return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0;
+    return mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) == 0;
 }
 
 SdlAudio::~SdlAudio() {
     if (m_open) {
-        Mix_HaltChannel(-1);
+        mix().HaltChannel(-1);
         for (int ch = 0; ch < static_cast<int>(m_channels.size()); ++ch) releaseTrimmed(ch);
-        for (Mix_Chunk* chunk : m_sounds)
-            if (chunk) Mix_FreeChunk(chunk);
-        Mix_HaltMusic();
-        for (auto& [id, music] : m_musics) Mix_FreeMusic(music);
-        Mix_CloseAudio();
+        for (Mix_Chunk* c : m_sounds)
+            if (c) mix().FreeChunk(c);
+        mix().HaltMusic();
+        for (auto& [id, m] : m_musics) mix().FreeMusic(m);
+        mix().CloseAudio();
     }
     if (m_audioInit) {
-        Mix_Quit();
+        mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
 int SdlAudio::loadSound(const std::string& path, std::string& error) {
-    if (!m_open) {
-        // Still tell a missing file from a present one, as with a device.
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (!file) {
-            error = "cannot load sound " + path + ": " + SDL_GetError();
-            return -1;
-        }
-        SDL_RWclose(file);
-        m_sounds.push_back(nullptr);
-        return static_cast<int>(m_sounds.size()) - 1;
-    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         error = "cannot load sound " + path + ": " + SDL_GetError();
         return -1;
     }
-    if (SDL_RWsize(file) > kStreamAbove) {
+    const bool known = looksLikeSound(file);
+    const bool isLong = SDL_RWsize(file) > kStreamAbove;
+    // A file that looks like Ogg or WAV is opened when it first plays, not at start: the game names
+    // its sounds long before it needs them. Anything else is tried now, so that a file that is no
+    // sound at all is reported here.
+    if (!known) start();
+    const int id = static_cast<int>(m_sounds.size());
+    if (!m_open && m_started) {
+        // No device: still tell a missing file from a present one, as with a device.
         SDL_RWclose(file);
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        if (!music) {
-            error = "cannot load sound " + path + ": " + Mix_GetError();
-            return -1;
-        }
         m_sounds.push_back(nullptr);
-        int id = static_cast<int>(m_sounds.size()) - 1;
-        m_musics[id] = music;
         return id;
     }
+    if (isLong) {
+        SDL_RWclose(file);
+        m_sounds.push_back(nullptr);
+        m_musicFiles[id] = path;
+        if (!known && !music(id)) {
+            m_sounds.pop_back();
+            m_musicFiles.erase(id);
+            error = "cannot load sound " + path + ": " + SDL_GetError();
+            return -1;
+        }
+        return id;
+    }
+    if (known) {
+        SDL_RWclose(file);
+        m_sounds.push_back(nullptr);
+        m_pending[id] = path;
+        return id;
+    }
+    Mix_Chunk* c = decode(file, path, error);
+    if (!c) return -1;
+    m_sounds.push_back(c);
+    return id;
+}
+
+Mix_Chunk* SdlAudio::decode(SDL_RWops* file, const std::string& path, std::string& error) const {
     // We close the file ourselves: SDL_mixer 2.6 leaks it when a file is shorter than its header.
     // The chunk is fully decoded by then.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    Mix_Chunk* c = mix().LoadWAV_RW(file, 0);
     SDL_RWclose(file);
-    if (!chunk) {
-        error = "cannot load sound " + path + ": " + Mix_GetError();
-        return -1;
+    if (!c) error = "cannot load sound " + path + ": " + SDL_GetError();
+    return c;
+}
+
+Mix_Chunk* SdlAudio::chunk(int sound) const {
+    if (!m_open || sound < 0 || sound >= static_cast<int>(m_sounds.size())) return nullptr;
+    auto p = m_pending.find(sound);
+    if (p != m_pending.end()) {
+        std::string error, path = p->second;
+        m_pending.erase(p);
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (!file) error = "cannot load sound " + path + ": " + SDL_GetError();
+        m_sounds[sound] = file ? decode(file, path, error) : nullptr;
+        if (!m_sounds[sound]) std::fprintf(stderr, "audio: %s\n", error.c_str());
     }
-    m_sounds.push_back(chunk);
-    return static_cast<int>(m_sounds.size()) - 1;
+    return m_sounds[sound];
+}
+
+Mix_Music* SdlAudio::music(int sound) const {
+    if (auto m = m_musics.find(sound); m != m_musics.end()) return m->second;
+    auto f = m_musicFiles.find(sound);
+    if (!m_open || f == m_musicFiles.end()) return nullptr;
+    std::string path = f->second;
+    m_musicFiles.erase(f);
+    Mix_Music* m = mix().LoadMUS(path.c_str());
+    if (!m) {
+        std::fprintf(stderr, "audio: cannot load sound %s: %s\n", path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    m_musics[sound] = m;
+    return m;
 }
 
 void SdlAudio::releaseTrimmed(int mixChannel) {
     Playing& p = m_channels[mixChannel];
-    if (p.trimmed) Mix_FreeChunk(p.trimmed);
+    if (p.trimmed) mix().FreeChunk(p.trimmed);
     p.trimmed = nullptr;
 }
 
+int SdlAudio::playMusic(Mix_Music* m, double startMs, int loops, int channel) {
+    if (mix().PlayMusic(m, std::max(loops, 1)) < 0) return -1;
+    if (startMs > 0) mix().SetMusicPosition(startMs / 1000.0);
+    mix().VolumeMusic(m_volume);
+    m_musicChannel = channel;
+    return channel;
+}
+
 int SdlAudio::play(int sound, double startMs, int loops) {
-    if (auto m = m_musics.find(sound); m_open && m != m_musics.end()) {
-        if (Mix_PlayMusic(m->second, std::max(loops, 1)) < 0) return -1;
-        if (startMs > 0) Mix_SetMusicPosition(startMs / 1000.0);
-        Mix_VolumeMusic(m_volume);
-        m_musicChannel = m_nextChannelId++;
-        return m_musicChannel;
+    if (isMusic(sound)) {
+        if (!m_started) {
+            // Before the device opens the music waits, and starts with it.
+            m_waiting = Waiting{sound, m_nextChannelId++, loops, startMs};
+            m_musicChannel = m_waiting->channel;
+            return m_musicChannel;
+        }
+        Mix_Music* m = music(sound);
+        return m ? playMusic(m, startMs, loops, m_nextChannelId++) : -1;
     }
-    if (!m_open || sound < 0 || sound >= static_cast<int>(m_sounds.size()) || !m_sounds[sound]) return -1;
-    Mix_Chunk* chunk = m_sounds[sound];
+    start();
+    Mix_Chunk* c = chunk(sound);
+    if (!c) return -1;
     // Pick the channel first so its volume is right from the first sample.
-    int ch = Mix_GroupAvailable(-1);
+    int ch = mix().GroupAvailable(-1);
     if (ch < 0 || ch >= static_cast<int>(m_channels.size())) return -1;
 
     Mix_Chunk* trimmed = nullptr;
@@ -138,27 +253,27 @@ int SdlAudio::play(int sound, double startMs, int loops) {
         // Each loop restarts at startMs, so the chunk itself must start there: a private copy.
         auto skip =
             static_cast<Uint32>(startMs * m_frequency / 1000.0) * static_cast<Uint32>(m_bytesPerFrame);
-        if (skip >= chunk->alen) return -1;
+        if (skip >= c->alen) return -1;
         trimmed = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-        Uint8* samples = static_cast<Uint8*>(SDL_malloc(chunk->alen - skip));
+        Uint8* samples = static_cast<Uint8*>(SDL_malloc(c->alen - skip));
         if (!trimmed || !samples) {
             SDL_free(trimmed);
             SDL_free(samples);
             return -1;
         }
-        std::memcpy(samples, chunk->abuf + skip, chunk->alen - skip);
-        *trimmed = {1, samples, chunk->alen - skip, chunk->volume};  // allocated: Mix_FreeChunk frees both
-        chunk = trimmed;
+        std::memcpy(samples, c->abuf + skip, c->alen - skip);
+        *trimmed = {1, samples, c->alen - skip, c->volume};  // allocated: Mix_FreeChunk frees both
+        c = trimmed;
     }
 
     Playing& slot = m_channels[ch];
     m_mixChannelOf.erase(slot.id);
     slot.id = -1;
     releaseTrimmed(ch);
-    Mix_Volume(ch, m_volume);
+    mix().Volume(ch, m_volume);
     // Mix_PlayChannel counts repeats after the first play.
-    if (Mix_PlayChannel(ch, chunk, std::max(loops, 1) - 1) < 0) {
-        if (trimmed) Mix_FreeChunk(trimmed);
+    if (mix().PlayChannel(ch, c, std::max(loops, 1) - 1) < 0) {
+        if (trimmed) mix().FreeChunk(trimmed);
         return -1;
     }
     int id = m_nextChannelId++;
@@ -169,7 +284,8 @@ int SdlAudio::play(int sound, double startMs, int loops) {
 
 void SdlAudio::stop(int channel) {
     if (channel >= 0 && channel == m_musicChannel) {
-        Mix_HaltMusic();
+        m_waiting.reset();
+        if (m_open) mix().HaltMusic();
         m_musicChannel = -1;
         return;
     }
@@ -178,20 +294,21 @@ void SdlAudio::stop(int channel) {
     int ch = it->second;
     m_mixChannelOf.erase(it);
     if (m_channels[ch].id != channel) return;
-    Mix_HaltChannel(ch);  // synchronous: the mixer no longer reads the chunk afterwards
+    mix().HaltChannel(ch);  // synchronous: the mixer no longer reads the chunk afterwards
     m_channels[ch].id = -1;
     releaseTrimmed(ch);
 }
 
 void SdlAudio::stopAll() {
+    m_waiting.reset();
     if (m_open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix().HaltChannel(-1);
+        mix().HaltMusic();
     }
     m_musicChannel = -1;
     for (int ch = 0; ch < static_cast<int>(m_channels.size()); ++ch) {
         m_channels[ch].id = -1;
-        releaseTrimmed(ch);
+        if (m_open) releaseTrimmed(ch);
     }
     m_mixChannelOf.clear();
 }
@@ -199,24 +316,24 @@ void SdlAudio::stopAll() {
 void SdlAudio::setVolume(double volume) {
     m_volume = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
     if (m_open) {
-        Mix_Volume(-1, m_volume);
-        Mix_VolumeMusic(m_volume);
+        mix().Volume(-1, m_volume);
+        mix().VolumeMusic(m_volume);
     }
 }
 
 bool SdlAudio::isPlaying(int channel) const {
-    if (channel >= 0 && channel == m_musicChannel) return Mix_PlayingMusic() != 0;
+    if (channel >= 0 && channel == m_musicChannel) return m_waiting || (m_open && mix().PlayingMusic() != 0);
     auto it = m_mixChannelOf.find(channel);
     if (it == m_mixChannelOf.end()) return false;
-    return m_channels[it->second].id == channel && Mix_Playing(it->second) != 0;
+    return m_channels[it->second].id == channel && mix().Playing(it->second) != 0;
 }
 
 double SdlAudio::lengthMs(int sound) const {
-    if (auto m = m_musics.find(sound); m != m_musics.end())
-        return std::max(0.0, Mix_MusicDuration(m->second) * 1000.0);
-    if (sound < 0 || sound >= static_cast<int>(m_sounds.size()) || !m_sounds[sound] || m_bytesPerFrame <= 0)
-        return 0;
-    return m_sounds[sound]->alen * 1000.0 / (static_cast<double>(m_frequency) * m_bytesPerFrame);
+    const_cast<SdlAudio*>(this)->start();  // a length needs the decoder
+    if (Mix_Music* m = music(sound)) return std::max(0.0, mix().MusicDuration(m) * 1000.0);
+    Mix_Chunk* c = chunk(sound);
+    if (!c || m_bytesPerFrame <= 0) return 0;
+    return c->alen * 1000.0 / (static_cast<double>(m_frequency) * m_bytesPerFrame);
 }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 #pragma once
 
-// Sound through SDL2_mixer. Short sounds are decoded into memory; long ones (the music) stream. Without a
-// usable sound device it falls back to SDL's dummy driver, so sounds still load, play and end on time,
-// silently: the game behaves the same with or without speakers.
+// Sound through SDL2_mixer. Short sounds are decoded into memory when they first play; long ones
+// (the music) stream. Without a usable sound device it falls back to SDL's dummy driver, so sounds
+// still load, play and end on time, silently: the game behaves the same with or without speakers.
 
 #include <SDL_mixer.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,15 @@ namespace platform {
 class SdlAudio : public runtime::Audio {
 public:
     // Initialises SDL's audio subsystem itself (reference-counted, so SDL_Init elsewhere is fine).
-    SdlAudio();
+    // Deferred, the device opens at start() or at the first call that needs it; until then the
+    // music asked for waits, to begin at start.
+    explicit SdlAudio(bool startNow = true);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Loads SDL_mixer and opens the device (once); the music asked for meanwhile starts.
+    void start();
 
     int loadSound(const std::string& path, std::string& error) override;
     // Channel ids are never reused, so a stale id cannot stop or report a later sound.
@@ -40,23 +46,38 @@ private:
         int id = -1;                   // our channel id, -1 when the mixer channel is free of ours
         Mix_Chunk* trimmed = nullptr;  // a copy starting at startMs, owned here
     };
+    struct Waiting {  // the music asked for before start
+        int sound, channel, loops;
+        double startMs;
+    };
     bool openDevice();
     void releaseTrimmed(int mixChannel);
+    Mix_Chunk* decode(SDL_RWops* file, const std::string& path, std::string& error) const;
+    // The decoded sound, decoding it on first need; null when it cannot be.
+    Mix_Chunk* chunk(int sound) const;
+    // The music stream of a sound id, opened on first need; null when it is no music.
+    Mix_Music* music(int sound) const;
+    bool isMusic(int sound) const { return m_musics.count(sound) || m_musicFiles.count(sound); }
+    int playMusic(Mix_Music* music, double startMs, int loops, int channel);
 
+    bool m_started = false;
     bool m_open = false;
     bool m_audioInit = false;
     std::string m_driver = "none";
     int m_frequency = 0;
     int m_bytesPerFrame = 0;
     int m_volume = MIX_MAX_VOLUME;
-    std::vector<Mix_Chunk*> m_sounds;   // by sound id; null when loaded without a device
-    std::vector<Playing> m_channels;    // by mixer channel
-    std::map<int, int> m_mixChannelOf;  // our channel id -> mixer channel
+    mutable std::vector<Mix_Chunk*> m_sounds;      // by sound id; null when not decoded (yet)
+    mutable std::map<int, std::string> m_pending;  // short sounds not decoded yet: their files
+    std::vector<Playing> m_channels;               // by mixer channel
+    std::map<int, int> m_mixChannelOf;             // our channel id -> mixer channel
     int m_nextChannelId = 0;
     // Long sounds (the music) are streamed, decoded as they play, not held whole in memory:
-    // SDL_mixer's one music stream, by sound id.
-    std::map<int, Mix_Music*> m_musics;
+    // SDL_mixer's one music stream, by sound id, opened when first played.
+    mutable std::map<int, Mix_Music*> m_musics;
+    mutable std::map<int, std::string> m_musicFiles;
     int m_musicChannel = -1;  // our channel id of the music playing, if any
+    std::optional<Waiting> m_waiting;
 };
 
 }  // namespace platform

@@ -102,10 +102,18 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::opt
         return false;
     }
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);
-    m_audio = std::make_unique<SdlAudio>();
+    m_audio = std::make_unique<SdlAudio>(false);  // the device opens after the first frame
+    return true;
+}
+
+// What can wait until the player sees the window: the icon and the pads (a pad plugged in now
+// arrives as an added device, like one plugged in later).
+void SdlWindowPlatform::afterFirstFrame() {
+    dropPrefetched();
+    m_audio->start();
+    applyIcon();
     // Pads are a bonus: without the subsystem the game plays on with mouse and keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_pads = true;
-    return true;
 }
 
 int SdlWindowPlatform::focusKey(SDL_Keycode k) {
@@ -180,26 +188,38 @@ void SdlWindowPlatform::toggleFullscreen() {
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlWindowPlatform::setIcon(const std::string& svgPath) {
+std::optional<runtime::Image> SdlWindowPlatform::iconImage(const std::string& svgPath) {
     double w = 0, h = 0;
     std::string error;
     if (!rasterizeSvgFile(svgPath, 1, w, h, error) || w <= 0) {
         runtime::Console::fault("window icon: " + error);
-        return;
+        return std::nullopt;
     }
     auto image = rasterizeSvgFile(svgPath, 64 / w, w, h, error);
-    if (!image) return;
+    if (!image) return std::nullopt;
     // SDL wants straight alpha; the rasteriser gives premultiplied pixels.
-    std::vector<std::uint8_t> straight(image->pixels);
-    for (size_t i = 0; i + 3 < straight.size(); i += 4)
-        if (int a = straight[i + 3]; a > 0 && a < 255)
+    for (size_t i = 0; i + 3 < image->pixels.size(); i += 4)
+        if (int a = image->pixels[i + 3]; a > 0 && a < 255)
             for (int c = 0; c < 3; ++c)
-                straight[i + c] = static_cast<std::uint8_t>(std::min(255, straight[i + c] * 255 / a));
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), image->width, image->height, 32,
-                                                        image->width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return;
-    SDL_SetWindowIcon(m_window, s);
-    SDL_FreeSurface(s);
+                image->pixels[i + c] =
+                    static_cast<std::uint8_t>(std::min(255, image->pixels[i + c] * 255 / a));
+    return image;
+}
+
+void SdlWindowPlatform::setIcon(std::optional<runtime::Image> image) {
+    m_icon = std::move(image);
+    if (m_shown) applyIcon();
+}
+
+void SdlWindowPlatform::applyIcon() {
+    if (!m_icon || m_icon->empty()) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(m_icon->pixels.data(), m_icon->width, m_icon->height,
+                                                        32, m_icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+        SDL_SetWindowIcon(m_window, s);
+        SDL_FreeSurface(s);
+    }
+    m_icon.reset();
 }
 
 bool SdlWindowPlatform::openUrl(const std::string& url) {
@@ -345,14 +365,18 @@ void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
         return static_cast<double>(SDL_GetPerformanceCounter() - t) * 1000.0 / freq;
     };
     while (!m_closed && !rt.quitRequested()) {
+        // Input waits for the first frame: the pointer over a window not yet drawn has nothing
+        // to hover.
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(rt, e);
+        if (m_shown)
+            while (SDL_PollEvent(&e)) handle(rt, e);
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = static_cast<double>(now - last) * 1000.0 / freq;
         last = now;
         // A long stall (a debugger, a suspended laptop) is not worth replaying frame by frame.
         rt.advance(std::min(dt, 250.0));
-        if (m_renderer && m_frames.render(rt, *m_renderer, m_mustDraw)) {
+        const bool drew = m_renderer && m_frames.render(rt, *m_renderer, m_mustDraw);
+        if (drew) {
             m_mustDraw = false;
             if (m_quitAfterFirstFrame) {
                 // Timing the start: gone at once after the first present, as the bare SDL
@@ -360,6 +384,10 @@ void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
                 std::fflush(stdout);
                 std::_Exit(0);
             }
+        }
+        if ((drew || !m_renderer) && !m_shown) {
+            m_shown = true;
+            afterFirstFrame();
         }
         if (ms >= 0 && static_cast<double>(now - start) * 1000.0 / freq >= ms) break;
         // Nothing can change before the next step: sleep until it is due or input arrives,

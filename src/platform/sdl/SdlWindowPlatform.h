@@ -37,8 +37,11 @@ public:
     // Opens the window at `place` when it still fits a display, else centred at the stage's size.
     bool open(bool fullscreen, std::string& error, const std::optional<Place>& place = std::nullopt);
     Place place() const;
-    // The window's icon, from the game's SVG icon; a missing file leaves the system's default.
-    void setIcon(const std::string& svgPath);
+    // The window's icon from an SVG, made on any thread (it calls no SDL); a missing file gives
+    // none, and the system's default stays.
+    static std::optional<runtime::Image> iconImage(const std::string& svgPath);
+    // Shown as the window's icon once the first frame is up.
+    void setIcon(std::optional<runtime::Image> image);
     void toggleFullscreen();
     SdlAudio& audio() override { return *m_audio; }
     bool openUrl(const std::string& url) override;
@@ -55,6 +58,8 @@ public:
     void quitAfterFirstFrame(bool on) { m_quitAfterFirstFrame = on; }
 
 private:
+    void afterFirstFrame();
+    void applyIcon();
     void handle(runtime::Runtime& rt, const SDL_Event& e);
     bool toStage(int wx, int wy, double& sx, double& sy) const;
     void note(runtime::Runtime& rt, const std::string& line);
@@ -81,6 +86,8 @@ private:
     runtime::ChangedFrames m_frames;
     bool m_mustDraw = true;  // resized or uncovered: the next frame is drawn whatever it holds
     bool m_quitAfterFirstFrame = false;
+    bool m_shown = false;  // the first frame is up
+    std::optional<runtime::Image> m_icon;
 };
 
 }  // namespace platform

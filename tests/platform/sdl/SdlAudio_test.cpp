@@ -180,5 +180,35 @@ TEST_F(SdlAudioTest, TheLongMusicStreamsAndBehavesLikeAnySound) {
     EXPECT_FALSE(audio.isPlaying(again));
 }
 
+// Deferred, the device opens at start(): music asked for before it waits and begins then, music
+// stopped before it never plays, and a short sound starts the device at once.
+TEST_F(SdlAudioTest, BeforeStartTheMusicWaitsAndBeginsWithTheDevice) {
+    std::string error;
+    SdlAudio later(false);
+    int music = later.loadSound(LURKPAW_ASSETS_DIR "/sound/BgSound.ogg", error);
+    ASSERT_GE(music, 0) << error;
+    EXPECT_EQ(later.loadSound((dir / "missing.ogg").string(), error), -1) << "a missing file is told at once";
+    int ch = later.play(music, 0, 100);
+    ASSERT_GE(ch, 0);
+    EXPECT_TRUE(later.isPlaying(ch));
+    EXPECT_EQ(later.driver(), "none") << "no device yet";
+    later.start();
+    EXPECT_EQ(later.driver(), "dummy");
+    EXPECT_TRUE(later.isPlaying(ch)) << "the music began with the device";
+    later.stop(ch);
+    EXPECT_FALSE(later.isPlaying(ch));
+
+    SdlAudio stopped(false);
+    int quiet = stopped.play(stopped.loadSound(LURKPAW_ASSETS_DIR "/sound/BgSound.ogg", error), 0, 1);
+    stopped.stop(quiet);
+    stopped.start();
+    EXPECT_FALSE(stopped.isPlaying(quiet));
+
+    SdlAudio meow(false);
+    int tone = meow.play(meow.loadSound((dir / "tone100.wav").string(), error), 0, 1);
+    EXPECT_GE(tone, 0);
+    EXPECT_EQ(meow.driver(), "dummy");
+}
+
 }  // namespace
 }  // namespace platform
