@@ -25,18 +25,35 @@ constexpr long kStreamAbove = 256 * 1024;
 
 // SDL_mixer is loaded when sound starts, not with the program: it brings some forty libraries
 // (decoders, a synthesiser and theirs) that the first frame does not need.
-#define LURKPAW_MIXER_FUNCTIONS(F)                                                                         \
-    F(Init)                                                                                                \
-    F(Quit)                                                                                                \
-    F(OpenAudio) F(CloseAudio) F(QuerySpec) F(AllocateChannels) F(Volume) F(HaltChannel) F(FreeChunk)      \
-        F(HaltMusic) F(FreeMusic) F(LoadMUS) F(LoadWAV_RW) F(PlayMusic) F(SetMusicPosition) F(VolumeMusic) \
-            F(GroupAvailable) F(PlayChannel) F(Playing) F(PlayingMusic) F(MusicDuration)
-
 struct Mixer {
-#define LURKPAW_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
-    LURKPAW_MIXER_FUNCTIONS(LURKPAW_MIXER_POINTER)
-#undef LURKPAW_MIXER_POINTER
+    decltype(&::Mix_Init) Init = nullptr;
+    decltype(&::Mix_Quit) Quit = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_HaltMusic) HaltMusic = nullptr;
+    decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&::Mix_LoadMUS) LoadMUS = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&::Mix_SetMusicPosition) SetMusicPosition = nullptr;
+    decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+    decltype(&::Mix_GroupAvailable) GroupAvailable = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&::Mix_MusicDuration) MusicDuration = nullptr;
 };
+
+template <class F>
+bool bind(void* lib, F& fn, const char* name) {
+    fn = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+    return fn != nullptr;
+}
 
 // Null when the library or one of its functions is missing (reported once).
 const Mixer* mixer() {
@@ -44,14 +61,20 @@ const Mixer* mixer() {
         static Mixer m;
         void* lib = SDL_LoadObject(LURKPAW_SDL_MIXER_LIBRARY);
         if (!lib) lib = SDL_LoadObject("libSDL2_mixer.so");  // a build of its own, unversioned
-        bool ok = lib != nullptr;
-#define LURKPAW_MIXER_LOAD(name)                                                          \
-    if (ok) {                                                                             \
-        m.name = reinterpret_cast<decltype(m.name)>(SDL_LoadFunction(lib, "Mix_" #name)); \
-        ok = m.name != nullptr;                                                           \
-    }
-        LURKPAW_MIXER_FUNCTIONS(LURKPAW_MIXER_LOAD)
-#undef LURKPAW_MIXER_LOAD
+        const bool ok =
+            lib && bind(lib, m.Init, "Mix_Init") && bind(lib, m.Quit, "Mix_Quit") &&
+            bind(lib, m.OpenAudio, "Mix_OpenAudio") && bind(lib, m.CloseAudio, "Mix_CloseAudio") &&
+            bind(lib, m.QuerySpec, "Mix_QuerySpec") &&
+            bind(lib, m.AllocateChannels, "Mix_AllocateChannels") && bind(lib, m.Volume, "Mix_Volume") &&
+            bind(lib, m.HaltChannel, "Mix_HaltChannel") && bind(lib, m.FreeChunk, "Mix_FreeChunk") &&
+            bind(lib, m.HaltMusic, "Mix_HaltMusic") && bind(lib, m.FreeMusic, "Mix_FreeMusic") &&
+            bind(lib, m.LoadMUS, "Mix_LoadMUS") && bind(lib, m.LoadWAV_RW, "Mix_LoadWAV_RW") &&
+            bind(lib, m.PlayMusic, "Mix_PlayMusic") &&
+            bind(lib, m.SetMusicPosition, "Mix_SetMusicPosition") &&
+            bind(lib, m.VolumeMusic, "Mix_VolumeMusic") &&
+            bind(lib, m.GroupAvailable, "Mix_GroupAvailable") &&
+            bind(lib, m.PlayChannel, "Mix_PlayChannel") && bind(lib, m.Playing, "Mix_Playing") &&
+            bind(lib, m.PlayingMusic, "Mix_PlayingMusic") && bind(lib, m.MusicDuration, "Mix_MusicDuration");
         if (!ok)
             std::fprintf(stderr, "audio: cannot load SDL_mixer (%s); sounds will not play\n", SDL_GetError());
         return ok ? &m : nullptr;
