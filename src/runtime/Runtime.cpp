@@ -71,6 +71,7 @@ void Runtime::collect(DisplayObject* o) {
 
 void Runtime::step() {
     m_now += frameMs();
+    m_art.setNow(m_now);
     std::uint64_t thisStep = m_steps;
 
     // Loads asked for before this step complete now.
@@ -118,6 +119,12 @@ void Runtime::step() {
 }
 
 void Runtime::render(Renderer& r) {
+    m_art.setNow(m_now);
+    // The art of screens left behind is let go once nothing has drawn it for a while.
+    if (m_now - m_lastArtRelease >= 1000) {
+        m_art.releaseIdle(kArtIdleMs);
+        m_lastArtRelease = m_now;
+    }
     RenderContext ctx{r, m_art, r.pixelScale()};
     r.beginFrame();
     m_stage->render(ctx, Matrix{}, 1);

@@ -138,8 +138,12 @@ private:
     std::unique_ptr<FocusRing> m_focusRing;
     Timers m_timers;
     Tweens m_tweens;
+    // Art unused this long, and on no display object, has its pixels let go.
+    static constexpr double kArtIdleMs = 10000;
+
     double m_now = 0;
     double m_carry = 0;
+    double m_lastArtRelease = 0;
     std::uint64_t m_steps = 0;
     std::mt19937_64 m_rng;
     std::optional<int> m_quitCode;

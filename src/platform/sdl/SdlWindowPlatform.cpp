@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <map>
 #include <sstream>
 #include <vector>
@@ -19,8 +22,10 @@ namespace platform {
 SdlWindowPlatform::SdlWindowPlatform() = default;
 
 SdlWindowPlatform::~SdlWindowPlatform() {
-    if (runtime::Runtime::exists() && m_renderer)
+    if (runtime::Runtime::exists() && m_renderer) {
         runtime::Runtime::current().art().forgetRenderer(m_renderer.get());
+        runtime::Runtime::current().art().forgetRenderer(m_frames.cacheKey());
+    }
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -389,6 +394,13 @@ void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
             m_shown = true;
             afterFirstFrame();
         }
+#ifdef __GLIBC__
+        // Art let go leaves free pages inside the heap, which glibc keeps unless asked.
+        if (int released = rt.art().releasedCount(); released != m_artReleased) {
+            m_artReleased = released;
+            malloc_trim(0);
+        }
+#endif
         if (ms >= 0 && static_cast<double>(now - start) * 1000.0 / freq >= ms) break;
         // Nothing can change before the next step: sleep until it is due or input arrives,
         // rather than spin (a still screen then costs next to nothing).

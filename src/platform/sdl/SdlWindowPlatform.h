@@ -87,6 +87,7 @@ private:
     bool m_mustDraw = true;  // resized or uncovered: the next frame is drawn whatever it holds
     bool m_quitAfterFirstFrame = false;
     bool m_shown = false;  // the first frame is up
+    int m_artReleased = 0;
     std::optional<runtime::Image> m_icon;
 };
 

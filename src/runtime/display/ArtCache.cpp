@@ -77,8 +77,31 @@ void ArtCache::forgetRenderer(const Renderer* r) {
     }
 }
 
+int ArtCache::releaseIdle(double idleMs) {
+    int released = 0;
+    for (auto& [path, a] : m_assets) {
+        if (m_now - a->m_lastUse < idleMs) continue;
+        if (a->m_textures.empty() && !a->m_maskTried) continue;
+        a->m_textures.clear();
+        a->m_mask = {};
+        a->m_maskTried = false;
+        ++released;
+    }
+    m_releasedCount += released;
+    return released;
+}
+
+void ArtAsset::keepMask(const Image& image) {
+    m_maskTried = true;
+    m_maskWidth = image.width;
+    m_maskHeight = image.height;
+    m_mask.resize(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < m_mask.size(); ++i) m_mask[i] = image.pixels[i * 4 + 3];
+}
+
 const Texture* ArtAsset::texture(Renderer& r, double scale) {
     if (!m_valid || m_rasterFailed) return nullptr;
+    m_lastUse = m_cache->m_now;
     int key = static_cast<int>(std::lround(scale * 100));
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) return it->second.get();
@@ -98,18 +121,22 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
 
 int ArtAsset::alphaAt(double ux, double uy) {
     if (!m_valid || ux < 0 || uy < 0 || ux >= m_width || uy >= m_height) return 0;
+    m_lastUse = m_cache->m_now;
     if (!m_maskTried) {
         m_maskTried = true;
         double w, h;
         std::string error;
-        m_mask = m_cache->m_platform.rasterizeSvg(m_fullPath, 1.0, w, h, error);
+        auto image = m_cache->m_platform.rasterizeSvg(m_fullPath, 1.0, w, h, error);
         m_cache->m_rasterCount++;
-        if (!m_mask) Console::fault("art: " + error);
+        if (image)
+            keepMask(*image);
+        else
+            Console::fault("art: " + error);
     }
-    if (!m_mask || m_mask->empty()) return 0;
-    int px = std::min(m_mask->width - 1, static_cast<int>(ux * m_mask->width / m_width));
-    int py = std::min(m_mask->height - 1, static_cast<int>(uy * m_mask->height / m_height));
-    return m_mask->alphaAt(px, py);
+    if (m_mask.empty()) return 0;
+    int px = std::min(m_maskWidth - 1, static_cast<int>(ux * m_maskWidth / m_width));
+    int py = std::min(m_maskHeight - 1, static_cast<int>(uy * m_maskHeight / m_height));
+    return m_mask[static_cast<size_t>(py) * m_maskWidth + px];
 }
 
 }  // namespace runtime

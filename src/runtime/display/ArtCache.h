@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/platform/Platform.h"
 
@@ -32,8 +33,13 @@ private:
     double m_width = 0;
     double m_height = 0;
     std::map<std::pair<const Renderer*, int>, std::shared_ptr<Texture>> m_textures;
-    std::optional<Image> m_mask;
+    // The drawn pixels' alpha at scale 1, one byte each, made on the first hit test.
+    std::vector<std::uint8_t> m_mask;
+    int m_maskWidth = 0, m_maskHeight = 0;
     bool m_maskTried = false;
+    double m_lastUse = 0;  // runtime clock of the last draw or hit test
+
+    void keepMask(const Image& image);
 };
 
 class ArtCache {
@@ -46,6 +52,13 @@ public:
     void forgetRenderer(const Renderer* r);
     // How many rasterisations have happened: steady frames must not add any.
     int rasterCount() const { return m_rasterCount; }
+    // The clock that draws and hit tests are stamped with.
+    void setNow(double ms) { m_now = ms; }
+    // Lets go of the pixels (textures, hit mask) of art last drawn or hit `idleMs` or more ago (a
+    // screen left behind); drawn again, it is rasterised again. How many pieces were let go.
+    int releaseIdle(double idleMs);
+    // How many pieces of art have been let go so far.
+    int releasedCount() const { return m_releasedCount; }
     Platform& platform() { return m_platform; }
 
     // Reads an SVG's size in units from its root element. False with a reason on failure.
@@ -57,6 +70,8 @@ private:
     std::string m_artDir;
     std::map<std::string, std::shared_ptr<ArtAsset>> m_assets;
     int m_rasterCount = 0;
+    int m_releasedCount = 0;
+    double m_now = 0;
 };
 
 }  // namespace runtime

@@ -4,9 +4,8 @@
 
 namespace runtime {
 
-namespace {
-// Takes the frame down instead of drawing it; textures are still made by the real renderer.
-class Recorder : public Renderer {
+// Textures are still made by the real renderer.
+class ChangedFrames::Recorder : public Renderer {
 public:
     Recorder(Renderer& real, std::vector<ChangedFrames::Quad>& out) : m_real(real), m_out(out) {}
     std::shared_ptr<Texture> createTexture(const Image& image) override {
@@ -19,16 +18,23 @@ public:
     void endFrame() override {}
     double pixelScale() const override { return m_real.pixelScale(); }
     std::string name() const override { return m_real.name(); }
+    const Renderer& real() const { return m_real; }
 
 private:
     Renderer& m_real;
     std::vector<ChangedFrames::Quad>& m_out;
 };
-}  // namespace
+
+ChangedFrames::ChangedFrames() = default;
+ChangedFrames::~ChangedFrames() = default;
+
+const Renderer* ChangedFrames::cacheKey() const {
+    return m_recorder.get();
+}
 
 bool ChangedFrames::render(Runtime& rt, Renderer& r, bool force) {
-    Recorder recorder(r, m_now);
-    rt.render(recorder);
+    if (!m_recorder || &m_recorder->real() != &r) m_recorder = std::make_unique<Recorder>(r, m_now);
+    rt.render(*m_recorder);
     if (m_drawn && !force && m_now == m_last) return false;
     // The textures named in the list are alive: the tree that was just walked holds them.
     r.beginFrame();

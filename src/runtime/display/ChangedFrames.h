@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/platform/Platform.h"
@@ -17,6 +18,11 @@ public:
     // Draws on `r` when the picture changed since the last call, or when `force` (the window
     // was resized or uncovered). True when it drew.
     bool render(Runtime& rt, Renderer& r, bool force = false);
+    ChangedFrames();
+    ~ChangedFrames();
+    // What the art cache knows as the renderer of these frames (null before the first), for
+    // ArtCache::forgetRenderer.
+    const Renderer* cacheKey() const;
 
     struct Quad {
         const Texture* texture;
@@ -30,6 +36,10 @@ public:
     };
 
 private:
+    // Takes the frame down instead of drawing it. Kept, so that the art cache, which keys its
+    // textures by renderer, finds them again frame after frame.
+    class Recorder;
+    std::unique_ptr<Recorder> m_recorder;
     std::vector<Quad> m_last, m_now;
     bool m_drawn = false;
 };

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Runs a program and samples it from /proc at the marks it prints.
+
+    proc_sample.py OUT.json -- COMMAND [ARG...]
+
+Every line of the program's standard output that starts with "mark NAME" records, at that moment,
+the process's CPU time in clock ticks (utime + stime of all its threads, the GL driver's included),
+its resident memory (VmRSS) and its peak (VmHWM), in kB. OUT.json holds the marks and the exit
+code; the figures between two marks come from their differences (report.py).
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+
+def stat(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        text = f.read()
+    fields = text[text.rindex(")") + 2:].split()
+    ticks = int(fields[11]) + int(fields[12])  # utime, stime
+    mem = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "VmHWM"):
+                mem[key] = int(value.split()[0])
+    return ticks, mem
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[2] != "--":
+        sys.exit("usage: proc_sample.py OUT.json -- COMMAND [ARG...]")
+    out, command = sys.argv[1], sys.argv[3:]
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, text=True, errors="replace")
+    marks = []
+    for line in proc.stdout:
+        if not line.startswith("mark "):
+            continue
+        ticks, mem = stat(proc.pid)
+        marks.append({"name": line[5:].strip(), "time": time.monotonic(), "ticks": ticks,
+                      "rss_kb": mem.get("VmRSS", 0), "hwm_kb": mem.get("VmHWM", 0)})
+    code = proc.wait()
+    with open(out, "w") as f:
+        json.dump({"command": command, "exit": code, "clock_ticks": os.sysconf("SC_CLK_TCK"),
+                   "marks": marks}, f, indent=1)
+    sys.exit(0 if code == 0 else 1)
+
+
+if __name__ == "__main__":
+    main()
