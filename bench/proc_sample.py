@@ -5,8 +5,10 @@
 
 Every line of the program's standard output that starts with "mark NAME" records, at that moment,
 the process's CPU time in clock ticks (utime + stime of all its threads, the GL driver's included),
-its resident memory (VmRSS) and its peak (VmHWM), in kB. OUT.json holds the marks and the exit
-code; the figures between two marks come from their differences (report.py).
+its resident memory (VmRSS, and of it RssAnon and RssFile: the libraries' pages) and its peak
+(VmHWM), in kB. OUT.json holds the marks, the exit code, and when the program was started and
+when it ended (monotonic seconds); the figures between two marks come from their differences
+(report.py).
 """
 import json
 import os
@@ -24,7 +26,7 @@ def stat(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             key, _, value = line.partition(":")
-            if key in ("VmRSS", "VmHWM"):
+            if key in ("VmRSS", "VmHWM", "RssAnon", "RssFile"):
                 mem[key] = int(value.split()[0])
     return ticks, mem
 
@@ -33,6 +35,7 @@ def main():
     if len(sys.argv) < 4 or sys.argv[2] != "--":
         sys.exit("usage: proc_sample.py OUT.json -- COMMAND [ARG...]")
     out, command = sys.argv[1], sys.argv[3:]
+    started = time.monotonic()
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, text=True, errors="replace")
     marks = []
     for line in proc.stdout:
@@ -40,11 +43,13 @@ def main():
             continue
         ticks, mem = stat(proc.pid)
         marks.append({"name": line[5:].strip(), "time": time.monotonic(), "ticks": ticks,
-                      "rss_kb": mem.get("VmRSS", 0), "hwm_kb": mem.get("VmHWM", 0)})
+                      "rss_kb": mem.get("VmRSS", 0), "hwm_kb": mem.get("VmHWM", 0),
+                      "anon_kb": mem.get("RssAnon", 0), "file_kb": mem.get("RssFile", 0)})
     code = proc.wait()
+    ended = time.monotonic()
     with open(out, "w") as f:
         json.dump({"command": command, "exit": code, "clock_ticks": os.sysconf("SC_CLK_TCK"),
-                   "marks": marks}, f, indent=1)
+                   "started": started, "ended": ended, "marks": marks}, f, indent=1)
     sys.exit(0 if code == 0 else 1)
 
 

@@ -18,6 +18,13 @@ COLD_START_GOAL_MS = 200.0
 SCREEN_CHANGE_GOAL_MS = 2.0
 SCENE_CREATE_GOAL_MS = 2.0
 GAME_FRAME_RATIO_GOAL = 3.0  # a real game screen's frame / empty frame
+# Against the bare SDL program, measured interleaved in the same run (bench/contenders.sh).
+START_VS_BARE_GOAL = 1.3  # the window's first frame / bare SDL's first present
+FRAME_VS_BARE_GOAL = 0.9  # the reference frame / bare SDL drawing the same quads
+MEMORY_OVER_BARE_GOAL_MB = 20.0  # window while a level is played, above bare SDL drawing
+HEADLESS_MEMORY_GOAL_MB = 50.0  # peak over a whole play-through
+IDLE_CPU_GOAL = 2.0  # % of one core on a still screen, over 10 s
+HEADLESS_SPEED_GOAL = 2000.0  # game time / wall time for a play-through of every level
 
 
 def load(path):
@@ -116,6 +123,289 @@ def cpu_model():
     return platform.processor() or "unknown CPU"
 
 
+
+def median(values):
+    v = sorted(values)
+    if not v:
+        return None
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def mean(values):
+    return sum(values) / len(values) if values else None
+
+
+def mb(kb):
+    return kb / 1024.0
+
+
+def load_contenders(results):
+    """What bench/contenders.sh wrote, or None when it did not run."""
+    d = os.path.join(results, "contenders")
+    if not os.path.isdir(d):
+        return None
+
+    def numbered(prefix):
+        found = []
+        for name in os.listdir(d):
+            if name.startswith(prefix) and name.endswith(".json"):
+                try:
+                    found.append((int(name[len(prefix):-5]), load(os.path.join(d, name))))
+                except (ValueError, json.JSONDecodeError):
+                    pass
+        return [doc for _, doc in sorted(found, key=lambda x: x[0])]
+
+    def optional(name):
+        path = os.path.join(d, name)
+        try:
+            return load(path) if name.endswith(".json") else open(path).read().strip()
+        except (OSError, json.JSONDecodeError):
+            return None
+
+    return {
+        "start": numbered("start_"),
+        "frame_bare": numbered("frame_bare_"),
+        "frame_game": numbered("frame_game_"),
+        "memory_bare": numbered("memory_bare_"),
+        "memory_game": numbered("memory_game_"),
+        "idle_paused": optional("idle_paused.json"),
+        "idle_title": optional("idle_title.json"),
+        "playthrough": optional("playthrough.json"),
+        "headless": numbered("headless_"),
+        "load": f"{optional('load_before.txt') or '?'} / {optional('load_after.txt') or '?'}",
+    }
+
+
+def mark(doc, name):
+    for m in (doc or {}).get("marks", []):
+        if m["name"] == name:
+            return m
+    return None
+
+
+def idle_share(doc):
+    """% of one core between the run's first and last mark, and the seconds between them."""
+    marks = (doc or {}).get("marks", [])
+    if (doc or {}).get("exit") != 0 or len(marks) < 2:
+        return None, None
+    a, b = marks[0], marks[-1]
+    seconds = b["time"] - a["time"]
+    cpu = (b["ticks"] - a["ticks"]) / doc["clock_ticks"]
+    return (100.0 * cpu / seconds if seconds > 0 else None), seconds
+
+
+def reference_runs(doc):
+    """Reference-frame runs of one drawing-benchmark round: name -> mean_ms (a variant, such as
+    another drawing mode, keeps its own name)."""
+    out = {}
+    for name, b in runs(doc).items():
+        if name.startswith("BM_FrameReference60") and not failed(b) and "mean_ms" in b:
+            out[name] = b["mean_ms"]
+    return out
+
+
+def contender_goals(c):
+    """Goal rows from the interleaved rounds, and the figures the section prints."""
+    goals, f = [], {}
+    # Start: all runs of all rounds pooled; the medians are compared (a burst of load elsewhere moves
+    # a mean more than a median), the means shown too.
+    bare_t, game_t, round_ratios = [], [], []
+    for doc in c["start"]:
+        res = doc.get("results", [])
+        if len(res) < 2:
+            continue
+        bare_t += res[0]["times"]
+        game_t += res[1]["times"]
+        if res[0]["median"] > 0:
+            round_ratios.append(res[1]["median"] / res[0]["median"])
+        f.setdefault("start_exit_ok", True)
+        f["start_exit_ok"] = f["start_exit_ok"] and all(e == 0 for r in res for e in r.get("exit_codes", [0]))
+    if bare_t and game_t:
+        f["start"] = (mean(bare_t) * 1000, median(bare_t) * 1000, mean(game_t) * 1000, median(game_t) * 1000,
+                      len(bare_t), len(game_t), round_ratios)
+        ratio = median(game_t) / median(bare_t)
+        goals.append(("Window start to its first (splash) frame vs. a bare SDL window + renderer + one "
+                      "present, same run, interleaved; medians",
+                      f"≤ {START_VS_BARE_GOAL:g}×",
+                      f"{ratio:.2f}× ({median(game_t) * 1000:.0f} ms / {median(bare_t) * 1000:.0f} ms)",
+                      ratio <= START_VS_BARE_GOAL and f["start_exit_ok"]))
+    else:
+        goals.append(("Window start vs. bare SDL", f"≤ {START_VS_BARE_GOAL:g}×", "not measured", False))
+    # Frame: the game's reference frame against bare SDL drawing the same quads, round by round.
+    pairs = []
+    for bare_doc, game_doc in zip(c["frame_bare"], c["frame_game"]):
+        refs = reference_runs(game_doc)
+        if "mean_ms" in bare_doc and "BM_FrameReference60" in refs:
+            pairs.append((bare_doc, refs))
+    f["frame"] = pairs
+    if pairs:
+        ratios = [refs["BM_FrameReference60"] / b["mean_ms"] for b, refs in pairs]
+        r = median(ratios)
+        goals.append(("Reference frame vs. a bare SDL program drawing the same quads, same run, "
+                      "interleaved; median of the rounds' ratios",
+                      f"≤ {FRAME_VS_BARE_GOAL:g}×",
+                      f"{r:.2f}× ({median([refs['BM_FrameReference60'] for _, refs in pairs]):.3f} ms / "
+                      f"{median([b['mean_ms'] for b, _ in pairs]):.3f} ms)", r <= FRAME_VS_BARE_GOAL))
+    else:
+        goals.append(("Reference frame vs. bare SDL", f"≤ {FRAME_VS_BARE_GOAL:g}×", "not measured", False))
+    # Memory while a level is played, at the run's last mark, round by round.
+    mem = []
+    for bare_doc, game_doc in zip(c["memory_bare"], c["memory_game"]):
+        b, g = mark(bare_doc, "end"), mark(game_doc, "end")
+        if b and g and bare_doc.get("exit") == 0 and game_doc.get("exit") == 0:
+            mem.append((b, g))
+    f["memory"] = mem
+    if mem:
+        over = median([mb(g["rss_kb"] - b["rss_kb"]) for b, g in mem])
+        goals.append(("Window resident memory (VmRSS) while a level is played, above the bare SDL program "
+                      "drawing the reference frame, same run; median",
+                      f"≤ {MEMORY_OVER_BARE_GOAL_MB:g} MB",
+                      f"+{over:.1f} MB ({median([mb(g['rss_kb']) for _, g in mem]):.0f} MB / "
+                      f"{median([mb(b['rss_kb']) for b, _ in mem]):.0f} MB)", over <= MEMORY_OVER_BARE_GOAL_MB))
+    else:
+        goals.append(("Window memory above bare SDL", f"≤ {MEMORY_OVER_BARE_GOAL_MB:g} MB", "not measured", False))
+    # Still screens.
+    for key, label in (("idle_paused", "a paused level (the first tutorial, its card's cat settled)"),
+                       ("idle_title", "the title after its intro")):
+        share, seconds = idle_share(c[key])
+        f[key] = (share, seconds)
+        goals.append((f"Window CPU on a still screen, {label}, over {seconds:.0f} s (all threads)"
+                       if seconds else f"Window CPU on a still screen, {label}",
+                       f"< {IDLE_CPU_GOAL:g} % of one core",
+                       f"{share:.2f} %" if share is not None else "not measured",
+                       share is not None and share < IDLE_CPU_GOAL))
+    # Headless play-through of every level.
+    pt = c["playthrough"] or {}
+    speeds, peaks = [], []
+    for doc in c["headless"]:
+        if doc.get("exit") != 0 or not pt.get("game_ms"):
+            continue
+        wall = doc["ended"] - doc["started"]
+        if wall > 0:
+            speeds.append(pt["game_ms"] / 1000.0 / wall)
+        end = mark(doc, "end")
+        if end:
+            peaks.append(mb(end["hwm_kb"]))
+    f["headless"] = (speeds, peaks, pt)
+    levels = pt.get("levels", 0)
+    if speeds:
+        goals.append((f"Headless play-through of every level ({levels} levels, "
+                      f"{pt['game_ms'] / 1000:.0f} s of game), game time / wall time; median",
+                      f"≥ {HEADLESS_SPEED_GOAL:,.0f}×", f"{median(speeds):,.0f}×",
+                      median(speeds) >= HEADLESS_SPEED_GOAL))
+    else:
+        goals.append(("Headless play-through speed", f"≥ {HEADLESS_SPEED_GOAL:,.0f}×", "not measured", False))
+    if peaks:
+        goals.append(("Headless peak resident memory (VmHWM) over that play-through, worst run",
+                      f"< {HEADLESS_MEMORY_GOAL_MB:g} MB", f"{max(peaks):.1f} MB",
+                      max(peaks) < HEADLESS_MEMORY_GOAL_MB))
+    else:
+        goals.append(("Headless peak memory", f"< {HEADLESS_MEMORY_GOAL_MB:g} MB", "not measured", False))
+    return goals, f
+
+
+def contender_section(w, c, f):
+    w("## 8. Against a bare SDL program; still screens; the headless play-through")
+    w("")
+    w("`bench/contenders.sh`, in one Xvfb, after the benchmarks above. The contender is `bench/bare/bare_sdl` "
+      "(SDL alone, no part of the game). Each round runs the bare program and the game one after the other, "
+      f"so load from elsewhere on the machine falls on both. Load average before / after: {c['load']}.")
+    w("")
+    st = f.get("start")
+    w("### Start to the first frame")
+    w("")
+    w("hyperfine, 10 runs of each (2 warm-ups) per round, whole processes: `bare_sdl start` (a window and "
+      "renderer made as the game makes them, one present, then `_Exit`) against `lurkpaw "
+      "--quit-after-first-frame` (a first run: a fresh data folder; it leaves the same way right after "
+      "presenting the splash).")
+    w("")
+    if st:
+        bare_mean, bare_med, game_mean, game_med, nb, ng, rr = st
+        w("| Program | Runs | Mean (ms) | Median (ms) |")
+        w("|---|---|---|---|")
+        w(f"| bare SDL: window + renderer + one present | {nb} | {bare_mean:.1f} | {bare_med:.1f} |")
+        w(f"| the game: its first splash frame | {ng} | {game_mean:.1f} | {game_med:.1f} |")
+        w("")
+        w(f"Game / bare: {game_med / bare_med:.2f}× by the medians, {game_mean / bare_mean:.2f}× by the means; "
+          "per round (medians): " + ", ".join(f"{x:.2f}×" for x in rr) + ".")
+        w("")
+    else:
+        w("Not measured.")
+        w("")
+    w("### The reference frame")
+    w("")
+    w("Per round: `bare_sdl frames` (the reference scene of section 1 drawn with plain SDL: the same textures "
+      "from the same SVGs, premultiplied blending, one `SDL_RenderGeometry` quad each, the opaque background "
+      "unblended, one pixel read back before each present, for 1 s) and the drawing benchmark's reference "
+      "frame (`BM_FrameReference60`, 0.5 s).")
+    w("")
+    if f["frame"]:
+        names = sorted({n for _, refs in f["frame"] for n in refs})
+        w("| Round | bare SDL mean (ms) | bare SDL p99 (ms) | " + " | ".join(f"`{n}` mean (ms)" for n in names)
+          + " | " + " | ".join(f"`{n}` / bare" for n in names) + " |")
+        w("|---|---|---|" + "---|" * (2 * len(names)))
+        for i, (b, refs) in enumerate(f["frame"], 1):
+            cells = [fmt_ms(refs[n]) if n in refs else "" for n in names]
+            ratios = [f"{refs[n] / b['mean_ms']:.2f}×" if n in refs else "" for n in names]
+            w(f"| {i} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | " + " | ".join(cells) + " | "
+              + " | ".join(ratios) + " |")
+        w("")
+    else:
+        w("Not measured.")
+        w("")
+    w("### Memory while a level is played")
+    w("")
+    w("`proc_sample.py` reads `/proc/PID/status` at the marks the programs print. Bare SDL: `bare_sdl hold` "
+      "drawing the reference frame at 40 frames a second, read after 4 s. The game: "
+      "`bench/scripts/play_level.txt` (from the title straight into `FishMarketLevel1`, its spots tapped, "
+      "read 15 s into the level). RSS splits into anonymous memory (heap, the GL driver's buffers and "
+      "textures) and file pages (the libraries' code and data).")
+    w("")
+    if f["memory"]:
+        w("| Round | bare RSS (MB) | bare anon / file (MB) | game RSS (MB) | game anon / file (MB) | game peak "
+          "VmHWM (MB) | game − bare (MB) |")
+        w("|---|---|---|---|---|---|---|")
+        for i, (b, g) in enumerate(f["memory"], 1):
+            w(f"| {i} | {mb(b['rss_kb']):.1f} | {mb(b['anon_kb']):.1f} / {mb(b['file_kb']):.1f} | "
+              f"{mb(g['rss_kb']):.1f} | {mb(g['anon_kb']):.1f} / {mb(g['file_kb']):.1f} | {mb(g['hwm_kb']):.1f} | "
+              f"+{mb(g['rss_kb'] - b['rss_kb']):.1f} |")
+        w("")
+    else:
+        w("Not measured.")
+        w("")
+    w("### Still screens")
+    w("")
+    w("The window under Xvfb driven by a script; the CPU time of the whole process (utime + stime of every "
+      "thread, Mesa's llvmpipe threads and the audio thread included) between two marks ten seconds apart: "
+      "`bench/scripts/idle_paused.txt` (the first tutorial paused, read once the cat on the card has bobbed "
+      "up and settled) and `bench/scripts/idle_title.txt` (the title once it has landed).")
+    w("")
+    w("| Screen | Seconds | CPU, % of one core |")
+    w("|---|---|---|")
+    for key, label in (("idle_paused", "A paused level"), ("idle_title", "The title after its intro")):
+        share, seconds = f[key]
+        w(f"| {label} | {seconds:.1f} | {share:.2f} |" if share is not None else f"| {label} | | not measured |")
+    w("")
+    speeds, peaks, pt = f["headless"]
+    w("### Headless play-through of every level")
+    w("")
+    w("The bot plays all fourteen episodes as a player would (`bot --as-player 14 --seed 5`) and records "
+      "the session; the binary replays it headless (`lurkpaw --headless --seed 5 --script`), three times: "
+      "the whole process, from exec to exit, against the game time the script waits.")
+    w("")
+    if speeds:
+        w("| Levels | Game time (s) | Wall time of each run (s) | Game time / wall time, each run | "
+          "Peak VmHWM, each run (MB) |")
+        w("|---|---|---|---|---|")
+        walls = [pt["game_ms"] / 1000.0 / s for s in speeds]
+        w(f"| {pt.get('levels', '?')} | {pt['game_ms'] / 1000:.0f} | {' / '.join(f'{x:.2f}' for x in walls)} | "
+          f"{' / '.join(f'{x:,.0f}×' for x in speeds)} | {' / '.join(f'{x:.1f}' for x in peaks)} |")
+        w("")
+    else:
+        w("Not measured.")
+        w("")
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--results", required=True, help="folder holding the JSON files")
@@ -207,6 +497,12 @@ def main():
     cold_ok = all(c == 0 for c in cold.get("exit_codes", [0]))
     goals.append(("Cold start to the first drawn frame (whole process), mean", f"≤ {COLD_START_GOAL_MS:g} ms",
                   f"{fmt_ms(cold_mean)} ms", cold_ok and cold_mean <= COLD_START_GOAL_MS))
+    # Against the bare SDL program, still screens, the headless play-through (section 8).
+    contenders = load_contenders(r)
+    contender_figures = None
+    if contenders:
+        more, contender_figures = contender_goals(contenders)
+        goals += more
 
     w("# Performance")
     w("")
@@ -442,6 +738,9 @@ def main():
     if note:
         w(note)
         w("")
+
+    if contenders:
+        contender_section(w, contenders, contender_figures)
 
     tmp = a.out + ".tmp"
     os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)

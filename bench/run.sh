@@ -7,6 +7,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 build="$root/build-bench"
 cores="$(nproc)"
+# The machine is shared: the build keeps to a few jobs.
+jobs="${BENCH_JOBS:-4}"
+# The reference art (background.svg, sprite.svg) beside the repository, unless named.
+art="${LURKPAW_BENCH_ART:-$(dirname "$root")/shared/bench}"
 
 for tool in cmake xvfb-run hyperfine python3; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
@@ -22,11 +26,12 @@ extra_flags="-Wno-error=restrict"
 # Only what is measured: a broken tool elsewhere in the tree need not stop the benchmarks.
 targets=()
 for src in "$here"/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+targets+=(bare_sdl bare_art bot)  # the bare SDL contender, and the play-through bot
 
 echo "== build ($build, Release)"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$extra_flags" \
-    -DLURKPAW_TESTS=OFF -DLURKPAW_BENCH=ON &&
-    cmake --build "$build" -j "$cores" --target lurkpaw "${targets[@]}"; } >"$work/build.log" 2>&1; then
+    -DLURKPAW_TESTS=OFF -DLURKPAW_BENCH=ON -DLURKPAW_BENCH_ART="$art" &&
+    cmake --build "$build" -j "$jobs" --target lurkpaw "${targets[@]}"; } >"$work/build.log" 2>&1; then
     tail -n 60 "$work/build.log" >&2
     echo "bench/run.sh: the build failed" >&2
     exit 1
@@ -64,6 +69,11 @@ mkdir -p "$work/data"
 cold="$build/lurkpaw --headless --data-dir $work/data --script $script"
 hyperfine --style basic --warmup 3 --runs 30 --shell=none --export-json "$work/coldstart.json" "$cold"
 [ -s "$work/first-frame.png" ] || { echo "bench/run.sh: the cold-start run drew no frame" >&2; exit 1; }
+
+# The game against a bare SDL program (start, frame, memory), interleaved round by round; the
+# window on still screens; the headless play-through of every level (about five minutes).
+echo "== against bare SDL, still screens, the play-through"
+xvfb-run -a -s "-screen 0 1024x768x24" "$here/contenders.sh" "$build" "$work/contenders" "$art"
 
 commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || true)"
 if [ -n "$commit" ] && [ -n "$(git -C "$root" status --porcelain -- src bench CMakeLists.txt 2>/dev/null)" ]; then
