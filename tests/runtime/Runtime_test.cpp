@@ -54,6 +54,7 @@ struct AdvanceCase {
     const char* name;
     std::vector<double> calls;
     std::uint64_t steps;
+    double toNextStep;  // what the window sleeps for when nothing changes
 };
 
 void PrintTo(const AdvanceCase& c, std::ostream* os) {
@@ -62,23 +63,24 @@ void PrintTo(const AdvanceCase& c, std::ostream* os) {
 
 class Advance : public testsupport::RuntimeFixture, public testing::WithParamInterface<AdvanceCase> {};
 
-TEST_P(Advance, RunsTheStepsThatTheTimeHolds) {
+TEST_P(Advance, RunsTheStepsThatTheTimeHoldsAndKnowsWhenTheNextIsDue) {
     ASSERT_DOUBLE_EQ(rt().frameMs(), 25);  // the library's 40 frames per second
     for (double ms : GetParam().calls) rt().advance(ms);
     EXPECT_EQ(rt().stepCount(), GetParam().steps);
     EXPECT_DOUBLE_EQ(rt().now(), 25.0 * GetParam().steps);
+    EXPECT_NEAR(rt().msToNextStep(), GetParam().toNextStep, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runtime, Advance,
-    testing::Values(AdvanceCase{"Nothing", {0}, 0}, AdvanceCase{"LessThanAFrame", {24.9}, 0},
-                    AdvanceCase{"OneFrame", {25}, 1}, AdvanceCase{"CarriesTheRest", {10, 10, 10}, 1},
-                    AdvanceCase{"RestMakesAFrame", {99, 1}, 4}, AdvanceCase{"ASecond", {1000}, 40},
+    testing::Values(AdvanceCase{"Nothing", {0}, 0, 25}, AdvanceCase{"LessThanAFrame", {24.9}, 0, 0.1},
+                    AdvanceCase{"OneFrame", {25}, 1, 25}, AdvanceCase{"CarriesTheRest", {10, 10, 10}, 1, 20},
+                    AdvanceCase{"RestMakesAFrame", {99, 1}, 4, 25}, AdvanceCase{"ASecond", {1000}, 40, 25},
                     // A 60 Hz display for a second: rounding must not lose a step.
-                    AdvanceCase{"SixtyHertz", std::vector<double>(60, 1000.0 / 60), 40},
-                    AdvanceCase{"NoTimeForNonsense", {-25, std::nan(""), 24}, 0},
+                    AdvanceCase{"SixtyHertz", std::vector<double>(60, 1000.0 / 60), 40, 25},
+                    AdvanceCase{"NoTimeForNonsense", {-25, std::nan(""), 24}, 0, 1},
                     // A long wait steps exactly its frames, and the rest still carries.
-                    AdvanceCase{"AnHourAndABit", {3600000 + 10, 15}, 144001}),
+                    AdvanceCase{"AnHourAndABit", {3600000 + 10, 15}, 144001, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Pixel {
