@@ -15,6 +15,8 @@ art="${LURKPAW_BENCH_ART:-$(dirname "$root")/shared/bench}"
 for tool in cmake xvfb-run hyperfine python3; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
 done
+[ -f "$art/background.svg" ] && [ -f "$art/sprite.svg" ] ||
+    { echo "bench/run.sh: no reference art in $art (name its folder with LURKPAW_BENCH_ART)" >&2; exit 1; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lurkpaw-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
