@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -60,8 +61,9 @@ struct Checker {
                     if (!jumps) continue;
                     bool number =
                         !a.target.empty() && a.target.find_first_not_of("0123456789") == std::string::npos;
-                    if (number ? (std::stoi(a.target) < 1 || std::stoi(a.target) > s.frames)
-                               : !s.frameOfLabel(a.target))
+                    int target = 0;
+                    if (number) std::from_chars(a.target.data(), a.target.data() + a.target.size(), target);
+                    if (number ? (target < 1 || target > s.frames) : !s.frameOfLabel(a.target))
                         fault(s.file + ":" + std::to_string(s.line),
                               "symbol " + name + " frame " + std::to_string(frame) + " jumps to unknown \"" +
                                   a.target + "\"");

@@ -1,6 +1,7 @@
 #include "runtime/display/MovieClip.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "runtime/Console.h"
@@ -64,8 +65,14 @@ void MovieClip::addFrameScript(int frame, std::function<void()> fn) {
 }
 
 int MovieClip::resolve(const std::string& target) const {
-    if (!target.empty() && std::all_of(target.begin(), target.end(), ::isdigit))
-        return std::atoi(target.c_str());
+    if (!target.empty() &&
+        std::all_of(target.begin(), target.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int frame = 0;
+        if (std::from_chars(target.data(), target.data() + target.size(), frame).ec == std::errc())
+            return frame;
+        Console::line("MovieClip " + className() + ": no frame " + target);
+        return 0;
+    }
     int f = frameOfLabel(target);
     if (!f) Console::line("MovieClip " + className() + ": no frame labelled \"" + target + "\"");
     return f;

@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "runtime/Console.h"
@@ -15,6 +17,22 @@
 namespace runtime {
 
 namespace {
+
+// Bounds of what a drawing can sensibly say; beyond them a value is a typo or an attack, and a
+// cast to int would be undefined.
+constexpr int kMaxFrames = 100000;
+constexpr double kMaxPosition = 100000;
+constexpr double kMaxScale = 1000;
+constexpr double kMaxRotation = 36000;
+constexpr double kMaxTextBox = 10000;
+constexpr double kMaxTextSize = 1000;
+constexpr double kMaxOutline = 100;
+
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 
 int lineOf(const std::string& text, ptrdiff_t offset) {
     if (offset < 0) return 0;
@@ -32,16 +50,35 @@ struct Reader {
         lib.report(file + ":" + std::to_string(line(n)) + ": " + what);
     }
 
-    std::optional<double> number(const pugi::xml_node& n, const char* attr) const {
+    // A number within [lo, hi]; anything else is reported and read as absent, so the default holds.
+    std::optional<double> number(const pugi::xml_node& n, const char* attr, double lo, double hi) const {
         auto a = n.attribute(attr);
         if (!a) return std::nullopt;
         char* end = nullptr;
         double v = std::strtod(a.value(), &end);
-        if (end == a.value() || *end) {
+        if (end == a.value() || *end || std::isnan(v)) {
             problem(n, std::string("attribute ") + attr + "=\"" + a.value() + "\" is not a number");
             return std::nullopt;
         }
+        if (!(v >= lo && v <= hi)) {
+            problem(n, std::string("attribute ") + attr + "=\"" + a.value() + "\" is out of range (" +
+                           numberText(lo) + ".." + numberText(hi) + ")");
+            return std::nullopt;
+        }
         return v;
+    }
+    std::optional<int> whole(const pugi::xml_node& n, const char* attr, int lo, int hi) const {
+        auto v = number(n, attr, lo, hi);
+        if (!v) return std::nullopt;
+        if (*v != std::floor(*v)) {
+            problem(n, std::string("attribute ") + attr + "=\"" + n.attribute(attr).value() +
+                           "\" is not a whole number");
+            return std::nullopt;
+        }
+        return static_cast<int>(*v);
+    }
+    std::optional<int> frame(const pugi::xml_node& n, const char* attr) const {
+        return whole(n, attr, 0, kMaxFrames);
     }
     bool flag(const pugi::xml_node& n, const char* attr, bool dflt) const {
         auto a = n.attribute(attr);
@@ -62,13 +99,13 @@ struct Reader {
     void transformAttrs(const pugi::xml_node& n, std::optional<double>& x, std::optional<double>& y,
                         std::optional<double>& sx, std::optional<double>& sy, std::optional<double>& r,
                         std::optional<double>& a) const {
-        x = number(n, "x");
-        y = number(n, "y");
-        if (auto s = number(n, "scale")) sx = sy = s;
-        if (auto s = number(n, "scaleX")) sx = s;
-        if (auto s = number(n, "scaleY")) sy = s;
-        r = number(n, "rotation");
-        a = number(n, "alpha");
+        x = number(n, "x", -kMaxPosition, kMaxPosition);
+        y = number(n, "y", -kMaxPosition, kMaxPosition);
+        if (auto s = number(n, "scale", -kMaxScale, kMaxScale)) sx = sy = s;
+        if (auto s = number(n, "scaleX", -kMaxScale, kMaxScale)) sx = s;
+        if (auto s = number(n, "scaleY", -kMaxScale, kMaxScale)) sy = s;
+        r = number(n, "rotation", -kMaxRotation, kMaxRotation);
+        a = number(n, "alpha", 0, 1);
     }
 
     bool placement(const pugi::xml_node& n, Symbol& s, Placement& p) const {
@@ -85,13 +122,13 @@ struct Reader {
             p.kind = Placement::Kind::Text;
             p.text = n.child_value();
             auto& st = p.textStyle;
-            st.width = number(n, "width").value_or(100);
-            st.height = number(n, "height").value_or(30);
-            st.size = number(n, "size").value_or(20);
+            st.width = number(n, "width", 0, kMaxTextBox).value_or(100);
+            st.height = number(n, "height", 0, kMaxTextBox).value_or(30);
+            st.size = number(n, "size", 0, kMaxTextSize).value_or(20);
             st.color = color(n, "color", 0x3b2a20);
             st.bold = flag(n, "bold", false);
             st.wordWrap = flag(n, "wrap", false);
-            st.outline = number(n, "outline").value_or(0);
+            st.outline = number(n, "outline", 0, kMaxOutline).value_or(0);
             st.outlineColor = color(n, "outlineColor", 0x3b2a20);
             std::string al = n.attribute("align").value();
             st.align = al == "center"  ? TextAlign::Center
@@ -107,9 +144,9 @@ struct Reader {
         p.base = {x.value_or(0), y.value_or(0), sx.value_or(1), sy.value_or(1), r.value_or(0), a.value_or(1)};
         p.visible = flag(n, "visible", true);
         if (n.attribute("mouseEnabled")) p.mouseEnabled = flag(n, "mouseEnabled", true);
-        p.startFrame = static_cast<int>(number(n, "frame").value_or(0));
-        p.from = static_cast<int>(number(n, "from").value_or(1));
-        p.to = static_cast<int>(number(n, "to").value_or(s.frames));
+        p.startFrame = frame(n, "frame").value_or(0);
+        p.from = frame(n, "from").value_or(1);
+        p.to = frame(n, "to").value_or(s.frames);
         if (p.from < 1 || p.to > s.frames || p.from > p.to) {
             problem(n, "span " + std::to_string(p.from) + ".." + std::to_string(p.to) +
                            " lies outside frames 1.." + std::to_string(s.frames) + " of " + s.name);
@@ -118,7 +155,7 @@ struct Reader {
         }
         for (auto k : n.children("key")) {
             TransformKey key;
-            key.frame = static_cast<int>(number(k, "frame").value_or(p.from));
+            key.frame = frame(k, "frame").value_or(p.from);
             transformAttrs(k, key.x, key.y, key.scaleX, key.scaleY, key.rotation, key.alpha);
             std::string e = k.attribute("ease").value();
             if (!e.empty() && !parseEase(e, key.ease)) problem(k, "unknown ease \"" + e + "\"");
@@ -154,17 +191,17 @@ struct Reader {
         s.line = line(n);
         s.button = std::string(n.attribute("kind").value()) == "button";
         s.base = n.attribute("base").value();
-        s.frames = std::max(1, static_cast<int>(number(n, "frames").value_or(1)));
+        s.frames = whole(n, "frames", 1, kMaxFrames).value_or(1);
         for (auto c : n.children()) {
             if (c.type() != pugi::node_element) continue;
             std::string tag = c.name();
             if (tag == "label") {
-                int f = static_cast<int>(number(c, "frame").value_or(1));
+                int f = frame(c, "frame").value_or(1);
                 if (f < 1 || f > s.frames)
                     problem(c, "label frame " + std::to_string(f) + " outside the timeline");
                 s.labels.push_back({f, c.attribute("name").value()});
             } else if (tag == "action") {
-                int f = static_cast<int>(number(c, "frame").value_or(1));
+                int f = frame(c, "frame").value_or(1);
                 if (f < 1 || f > s.frames)
                     problem(c, "action frame " + std::to_string(f) + " outside the timeline");
                 FrameAction a;
@@ -272,12 +309,13 @@ bool Library::loadText(const std::string& xml, const std::string& file) {
         return false;
     }
     Reader r{*this, xml, file};
+    std::vector<std::string> fresh;
     auto root = doc.child("library");
     if (!root) {
         report(file + ": the root element must be <library>");
         return false;
     }
-    if (auto fps = r.number(root, "fps")) m_fps = *fps;
+    if (auto fps = r.number(root, "fps", 1, 1000)) m_fps = *fps;
     for (auto n : root.children()) {
         if (n.type() != pugi::node_element) continue;
         std::string tag = n.name();
@@ -303,8 +341,68 @@ bool Library::loadText(const std::string& xml, const std::string& file) {
         s.name = name;
         r.symbol(n, s);
         m_symbols.emplace(name, std::move(s));
+        fresh.push_back(name);
     }
+    refuseCycles(fresh);
     return true;
+}
+
+std::vector<std::pair<std::string, size_t>> Library::findCycle(const std::vector<std::string>& from) const {
+    // Iterative depth-first search: a long chain of nested symbols must not exhaust the stack.
+    enum class Mark { Open, Done };
+    std::map<std::string, Mark> marks;
+    struct Visit {
+        const Symbol* s;
+        size_t next;  // the placement to look at next
+    };
+    for (auto& start : from) {
+        if (marks.count(start)) continue;
+        std::vector<Visit> path{{symbol(start), 0}};
+        marks[start] = Mark::Open;
+        while (!path.empty()) {
+            Visit& v = path.back();
+            if (v.next == v.s->placements.size()) {
+                marks[v.s->name] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const Placement& p = v.s->placements[v.next++];
+            const Symbol* to = p.kind == Placement::Kind::Clip ? symbol(p.source) : nullptr;
+            if (!to) continue;
+            auto m = marks.find(to->name);
+            if (m == marks.end()) {
+                marks[to->name] = Mark::Open;
+                path.push_back({to, 0});
+            } else if (m->second == Mark::Open) {
+                std::vector<std::pair<std::string, size_t>> cycle;
+                size_t at = 0;
+                while (path[at].s != to) ++at;
+                for (; at < path.size(); ++at) cycle.push_back({path[at].s->name, path[at].next - 1});
+                return cycle;
+            }
+        }
+    }
+    return {};
+}
+
+void Library::refuseCycles(const std::vector<std::string>& fresh) {
+    // Before this load there was no cycle, so each new one runs through a symbol just read: its
+    // placement is the one left out, and no clip made earlier loses a child.
+    std::set<std::string> isFresh(fresh.begin(), fresh.end());
+    for (auto cycle = findCycle(fresh); !cycle.empty(); cycle = findCycle(fresh)) {
+        size_t cut = cycle.size() - 1;
+        while (cut > 0 && !isFresh.count(cycle[cut].first)) --cut;
+        std::rotate(cycle.begin(), cycle.begin() + static_cast<ptrdiff_t>(cut + 1), cycle.end());
+        auto [owner, index] = cycle.back();
+        std::string names;
+        for (auto& [name, i] : cycle) names += name + " -> ";
+        names += cycle.front().first;
+        auto& placements = m_symbols[owner].placements;
+        const Placement& p = placements[index];
+        report(p.file + ":" + std::to_string(p.line) + ": symbol " + owner + " contains itself (" + names +
+               "); its clip " + p.source + " is left out");
+        placements.erase(placements.begin() + static_cast<ptrdiff_t>(index));
+    }
 }
 
 const Symbol* Library::symbol(const std::string& name) const {

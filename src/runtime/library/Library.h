@@ -49,6 +49,11 @@ public:
     void report(const std::string& line);
 
 private:
+    // A cycle of clip placements reachable from these symbols, as (symbol, placement index)
+    // steps; empty if there is none.
+    std::vector<std::pair<std::string, size_t>> findCycle(const std::vector<std::string>& from) const;
+    void refuseCycles(const std::vector<std::string>& fresh);
+
     std::map<std::string, Symbol> m_symbols;
     std::map<std::string, SoundDef> m_sounds;
     std::map<std::string, Factory> m_classes;

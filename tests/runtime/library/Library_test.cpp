@@ -66,10 +66,78 @@ INSTANTIATE_TEST_SUITE_P(
                     ProblemCase{"UnknownEase",
                                 "<clip symbol=\"Ring\"><key frame=\"2\" ease=\"bouncy\"/></clip>",
                                 "unknown ease \"bouncy\""},
+                    ProblemCase{"FrameOutOfRange", "<clip symbol=\"Ring\" frame=\"2.2e70\"/>",
+                                "attribute frame=\"2.2e70\" is out of range (0..100000)"},
+                    ProblemCase{"SpanOutOfRange", "<clip symbol=\"Ring\" to=\"-1e300\"/>",
+                                "attribute to=\"-1e300\" is out of range (0..100000)"},
+                    ProblemCase{"KeyFrameOutOfRange",
+                                "<clip symbol=\"Ring\"><key frame=\"3e9\" x=\"1\"/></clip>",
+                                "attribute frame=\"3e9\" is out of range (0..100000)"},
+                    ProblemCase{"FrameNotWhole", "<label frame=\"2.5\" name=\"half\"/>",
+                                "attribute frame=\"2.5\" is not a whole number"},
+                    ProblemCase{"PositionInfinite", "<svg src=\"basic/box.svg\" x=\"inf\"/>",
+                                "attribute x=\"inf\" is out of range (-100000..100000)"},
+                    ProblemCase{"PositionNan", "<svg src=\"basic/box.svg\" y=\"nan\"/>",
+                                "attribute y=\"nan\" is not a number"},
+                    ProblemCase{"ScaleOutOfRange", "<svg src=\"basic/box.svg\" scale=\"1e9\"/>",
+                                "attribute scale=\"1e9\" is out of range (-1000..1000)"},
+                    ProblemCase{"AlphaOutOfRange", "<svg src=\"basic/box.svg\" alpha=\"2\"/>",
+                                "attribute alpha=\"2\" is out of range (0..1)"},
+                    ProblemCase{"TextBoxOutOfRange", "<text width=\"1e12\">big</text>",
+                                "attribute width=\"1e12\" is out of range (0..10000)"},
                     ProblemCase{"DefinedAgain", "</symbol><symbol name=\"Main\">",
                                 "symbol Main is defined again (first in " LURKPAW_FIXTURES_DIR
                                 "/library/basic.xml:3); this one is ignored"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LibraryTest, ATimelineLengthOutOfRangeIsRefusedAndTheSymbolHasOneFrame) {
+    console.clear();
+    library().loadText("<library>\n<symbol name=\"Long\" frames=\"2.2e70\"/>\n</library>", "long.xml");
+    EXPECT_EQ(console, (std::vector<std::string>{
+                           "library: long.xml:2: attribute frames=\"2.2e70\" is out of range (1..100000)"}));
+    ASSERT_NE(library().symbol("Long"), nullptr);
+    EXPECT_EQ(library().symbol("Long")->frames, 1);
+    EXPECT_EQ(clip("Long")->totalFrames(), 1);
+}
+
+// A symbol that contains itself would be built without end: the placement that closes the
+// cycle is left out, the cycle named, and the rest of each symbol still draws.
+TEST_F(LibraryTest, SymbolCyclesAreRefusedNamingTheCycle) {
+    TempDir dir;
+    dir.write("a.xml",
+              "<library>\n"
+              "<symbol name=\"Self\"><svg src=\"basic/box.svg\"/>\n<clip symbol=\"Self\"/></symbol>\n"
+              "<symbol name=\"Outer\"><clip symbol=\"Middle\" name=\"mid\"/></symbol>\n"
+              "</library>\n");
+    dir.write(
+        "b.xml",
+        "<library>\n"
+        "<symbol name=\"Middle\" frames=\"3\">\n<clip symbol=\"Inner\" name=\"in\" from=\"3\"/></symbol>\n"
+        "<symbol name=\"Inner\"><svg src=\"basic/dot.svg\"/>\n<clip symbol=\"Outer\"/></symbol>\n"
+        "</library>\n");
+    console.clear();
+    library().loadDirectory(runtime::Runtime::current().platform(), dir.path(""));
+    EXPECT_EQ(console,
+              (std::vector<std::string>{"library: " + dir.path("a.xml") +
+                                            ":3: symbol Self contains itself (Self -> Self); its clip "
+                                            "Self is left out",
+                                        "library: " + dir.path("b.xml") +
+                                            ":5: symbol Inner contains itself (Outer -> Middle -> Inner "
+                                            "-> Outer); its clip Outer is left out"}));
+    EXPECT_EQ(library().problems().size(), 2u);
+
+    auto self = clip("Self");
+    EXPECT_EQ(self->numChildren(), 1);  // the box is still drawn
+    auto outer = clip("Outer");
+    stage().addChild(outer);
+    auto* mid = outer->getChild<MovieClip>("mid");
+    ASSERT_NE(mid, nullptr);
+    mid->gotoAndStop(3);
+    auto* inner = mid->getChild<MovieClip>("in");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->numChildren(), 1);
+    rt().advance(100);
+}
 
 TEST_F(LibraryTest, MissingArtAndUnknownSymbolsDrawNothingAndSayWhatIsMissing) {
     console.clear();
