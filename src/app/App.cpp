@@ -96,6 +96,12 @@ int runScript(platform::ScriptHost& host, std::istream& in, const std::string& n
 
 int runScript(platform::ScriptHost& host, const std::string& script) {
     if (script == "-") return runScript(host, std::cin, "stdin");
+    // A folder opens as a stream that reads nothing, which would run no script and exit 0.
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec)) {
+        std::cerr << "lurkpaw: cannot open script " << script << ": it is a directory\n";
+        return 2;
+    }
     std::ifstream in(script);
     if (!in) {
         std::cerr << "lurkpaw: cannot open script " << script << "\n";

@@ -1,6 +1,8 @@
 #include "runtime/Runtime.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <filesystem>
 
 #include "runtime/Console.h"
@@ -44,12 +46,15 @@ bool Runtime::exists() {
 }
 
 void Runtime::advance(double ms) {
-    m_carry += ms;
+    if (!(ms > 0)) return;
+    // The steps are counted first: taking a frame at a time off a huge carry would change
+    // nothing and never end, and a long wait must cost its frames and no more.
     const double f = frameMs();
-    while (m_carry + 1e-9 >= f && !m_quitCode) {
-        m_carry -= f;
-        step();
-    }
+    const double total = m_carry + ms;
+    const double frames = std::floor((total + 1e-9) / f);
+    const auto steps = static_cast<std::uint64_t>(std::min(frames, 1e18));
+    m_carry = std::max(0.0, total - frames * f);
+    for (std::uint64_t i = 0; i < steps && !m_quitCode; ++i) step();
 }
 
 void Runtime::collect(DisplayObject* o) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -74,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                     AdvanceCase{"OneFrame", {25}, 1}, AdvanceCase{"CarriesTheRest", {10, 10, 10}, 1},
                     AdvanceCase{"RestMakesAFrame", {99, 1}, 4}, AdvanceCase{"ASecond", {1000}, 40},
                     // A 60 Hz display for a second: rounding must not lose a step.
-                    AdvanceCase{"SixtyHertz", std::vector<double>(60, 1000.0 / 60), 40}),
+                    AdvanceCase{"SixtyHertz", std::vector<double>(60, 1000.0 / 60), 40},
+                    AdvanceCase{"NoTimeForNonsense", {-25, std::nan(""), 24}, 0},
+                    // A long wait steps exactly its frames, and the rest still carries.
+                    AdvanceCase{"AnHourAndABit", {3600000 + 10, 15}, 144001}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Pixel {

@@ -36,7 +36,17 @@ std::string fault(const std::string& path, const char* what) {
 
 }  // namespace
 
+std::string notAPlainFile(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return "";
+    return S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
+}
+
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
+    if (std::string what = notAPlainFile(path); !what.empty()) {
+        error = path + ": cannot read: " + what;
+        return std::nullopt;
+    }
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = fault(path, "cannot open");

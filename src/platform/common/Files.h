@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// What a path that exists is when it is not a plain file ("is a directory", "is not a regular
+// file": a device or a pipe, which would block a read); empty for a file or nothing at all.
+std::string notAPlainFile(const std::string& path);
+
 // The whole file as bytes; on failure nothing, and error names the file and the fault.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/common/Files.h"
+
 namespace platform {
 
 namespace {
@@ -62,7 +64,12 @@ std::optional<runtime::Image> rasterizeSvgFile(const std::string& path, double s
         return std::nullopt;
     }
 
-    // librsvg reports a missing file as a parse error of sorts; say plainly what is wrong.
+    // librsvg reports a missing file as a parse error of sorts, and a directory as a failed
+    // allocation; say plainly what is wrong.
+    if (std::string what = notAPlainFile(path); !what.empty()) {
+        error = path + ": cannot open SVG: " + what;
+        return std::nullopt;
+    }
     if (FILE* probe = std::fopen(path.c_str(), "rb")) {
         std::fclose(probe);
     } else {

@@ -13,6 +13,8 @@
 namespace platform {
 
 namespace {
+constexpr double kMaxWaitMs = 24 * 60 * 60 * 1000.0;
+
 bool number(std::istringstream& in, double& v) {
     return static_cast<bool>(in >> v);
 }
@@ -54,8 +56,10 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     double x = 0, y = 0;
     if (cmd == "wait") {
         double ms;
-        if (!number(in, ms) || ms < 0 || !nothingLeft(in))
+        if (!number(in, ms) || !(ms >= 0) || !nothingLeft(in))
             return error = "wait takes a number of milliseconds", false;
+        // Beyond a day a wait is a typo, and would take hours of steps to run.
+        if (ms > kMaxWaitMs) return error = "wait is at most a day of game time (86400000 ms)", false;
         m_host.wait(ms);
     } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         std::string first;

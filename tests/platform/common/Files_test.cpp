@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -28,6 +30,17 @@ TEST(Files, ReadingAMissingFileNamesIt) {
     std::string error;
     EXPECT_FALSE(platform::readWholeFile(dir.path("nope.json"), error));
     EXPECT_EQ(error.rfind(dir.path("nope.json") + ": ", 0), 0u) << error;
+}
+
+TEST(Files, ReadingADirectoryOrAPipeSaysWhatItIsWithoutBlocking) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path("library.xml"));
+    ASSERT_EQ(mkfifo(dir.path("fifo.xml").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(platform::readWholeFile(dir.path("library.xml"), error));
+    EXPECT_EQ(error, dir.path("library.xml") + ": cannot read: is a directory");
+    EXPECT_FALSE(platform::readWholeFile(dir.path("fifo.xml"), error));
+    EXPECT_EQ(error, dir.path("fifo.xml") + ": cannot read: is not a regular file");
 }
 
 TEST(Files, AtomicWriteCreatesDirectoriesAndReplaces) {

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include "platform/common/TempDir.h"
 
@@ -145,5 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
         std::string name = info.param.name;
         return name.substr(0, name.find('.'));
     });
+
+// Neither is an SVG, and librsvg would call the first a failed allocation and block on the second.
+TEST(SvgRasterizer, ADirectoryOrAPipeSaysWhatItIs) {
+    TempDir dir;
+    const std::string folder = dir.path("folder.svg"), pipe = dir.path("pipe.svg");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    double w, h;
+    std::string error;
+    EXPECT_FALSE(platform::rasterizeSvgFile(folder, 1, w, h, error));
+    EXPECT_EQ(error, folder + ": cannot open SVG: is a directory");
+    EXPECT_FALSE(platform::rasterizeSvgFile(pipe, 1, w, h, error));
+    EXPECT_EQ(error, pipe + ": cannot open SVG: is not a regular file");
+}
 
 }  // namespace
