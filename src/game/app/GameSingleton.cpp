@@ -236,9 +236,28 @@ void GameSingleton::configureEpisodes(const pugi::xml_document& xml) {
     m_levels = std::make_unique<LevelController>(xml, lsd());
     Value stored = m_lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
     std::vector<double> taps;
-    if (stored.is_array())
+    // Still damaged only when first-run.xml could not restore it: every episode stays locked.
+    if (LevelController::budgetsReadable(stored) && stored.is_array())
         for (auto& v : stored) taps.push_back(asNumber(v));
     m_levels->setEpTaps(taps);
+}
+
+bool GameSingleton::storedBudgetsReadable() {
+    Value stored = m_lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
+    if (LevelController::budgetsReadable(stored)) return true;
+    std::string shown = stored.dump();
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+    runtime::Console::fault("the stored ep_taps " + shown +
+                            " is not a list of numbers; the first-run budgets are restored");
+    m_lsd.keepCopyAside("the stored ep_taps could not be read");
+    return false;
+}
+
+void GameSingleton::restoreFirstRunBudgets(const pugi::xml_document& xml) {
+    for (auto con : xml.child("config").children("con"))
+        if (std::string(con.attribute("name").value()) == "ep_0_tap_count")
+            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(con.attribute("value").value()))}),
+                        LocallyStoredData::KEY_VALUE);
 }
 
 const std::vector<EpisodeRecord>* GameSingleton::getEpisodeData() const {

@@ -92,6 +92,10 @@ public:
     void playMusic();
     void stopMusic();
     void gameConfig(const pugi::xml_document& xml);
+    // False when the stored budgets are damaged ("ep_taps" is there but no list of numbers).
+    bool storedBudgetsReadable();
+    // Writes the first-run budgets of first-run.xml over damaged ones.
+    void restoreFirstRunBudgets(const pugi::xml_document& xml);
     void trackPage(const std::string& pageName);
     void trackEvent(const std::string& category, const std::string& action,
                     const std::optional<std::string>& label = std::nullopt, double value = std::nan(""));

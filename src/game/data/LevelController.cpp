@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/data/LocallyStoredData.h"
 #include "game/data/Values.h"
@@ -59,6 +60,13 @@ LevelController::LevelController(const pugi::xml_document& doc, LocallyStoredDat
         m_episodes.push_back(std::move(r));
         ++number;
     }
+}
+
+bool LevelController::budgetsReadable(const Value& stored) {
+    if (stored.is_null()) return true;
+    if (!stored.is_array()) return false;
+    return std::all_of(stored.begin(), stored.end(),
+                       [](const Value& v) { return std::isfinite(asNumber(v)); });
 }
 
 void LevelController::setEpTaps(const std::vector<double>& taps) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/app/ScreenKind.h"
+#include "game/data/Values.h"
 
 namespace pugi {
 class xml_document;
@@ -36,6 +37,8 @@ public:
     LevelController(const pugi::xml_document& episodes, LocallyStoredData& store);
 
     void setEpTaps(const std::vector<double>& taps);
+    // A stored "ep_taps" the game can use: absent, or a list of finite numbers.
+    static bool budgetsReadable(const Value& stored);
     void setEpisodeNum(int ep);
     // The next getNextLevel() gives the level at this position of the running episode.
     void setLevelPosition(int position);

@@ -64,6 +64,10 @@ void LocallyStoredData::load() {
     section(COMPLEX_ARR, m_complex, "no complex_arr data");
 }
 
+void LocallyStoredData::keepCopyAside(const std::string& why) {
+    if (runtime::LocalStore* r = record()) r->keepCopyAside(why);
+}
+
 void LocallyStoredData::write(const std::string& key, const Value& value, const std::string& type) {
     runtime::Console::line("Writting LSD " + key);
     if (key.empty()) {

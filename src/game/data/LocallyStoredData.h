@@ -22,6 +22,8 @@ public:
     // The stored value (null when absent); nothing at all for an unknown type or an empty key.
     std::optional<Value> read(const std::string& type, const std::string& key);
     void eraseAllData();
+    // Keeps the file as it was read before a damaged entry is written over (once per run).
+    void keepCopyAside(const std::string& why);
 
     static inline const std::string KEY_VALUE = "key_value";
     static inline const std::string COMPLEX_ARR = "complex_arr";

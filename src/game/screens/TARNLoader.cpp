@@ -18,10 +18,13 @@ void TARNLoader::init() {
               {{{runtime::TweenProp::Alpha, 1}}, 1000, runtime::Ease::QuadOut, [this] { fadeOut(); }});
     else
         after(2000, [this] { fadeOut(); });
-    auto configured = GameSingleton::getInstance().lsd().read(LocallyStoredData::KEY_VALUE, "configured");
+    auto& game = GameSingleton::getInstance();
+    auto configured = game.lsd().read(LocallyStoredData::KEY_VALUE, "configured");
     if (!configured || !configured->is_boolean() || !configured->get<bool>()) {
         runtime::Console::line("==Loadig Config==");
         loadConfig();
+    } else if (!game.storedBudgetsReadable()) {
+        loadConfig(true);
     } else {
         runtime::Console::line("==Loadig Episode==");
         loadEpisodes();
@@ -42,7 +45,8 @@ void TARNLoader::jump() {
     GameSingleton::getInstance().changeScreenTo(screens::HomeScreen);
 }
 
-void TARNLoader::loadConfig() {
+void TARNLoader::loadConfig(bool budgetsOnly) {
+    m_budgetsOnly = budgetsOnly;
     auto loader = runtime::make<runtime::FileLoader>();
     loader->addEventListener(runtime::Event::COMPLETE, this, &TARNLoader::onConfig);
     loader->addEventListener(runtime::IOErrorEvent::IO_ERROR, this, &TARNLoader::onError);
@@ -64,6 +68,8 @@ void TARNLoader::onConfig(runtime::Event& e) {
         // Nothing is stored, so the next start tries again; the episodes still load.
         m_debug.show("first-run.xml is not well-formed XML (" + std::string(res.description()) + " at byte " +
                      std::to_string(res.offset) + "); nothing configured");
+    } else if (m_budgetsOnly) {
+        GameSingleton::getInstance().restoreFirstRunBudgets(doc);
     } else {
         GameSingleton::getInstance().gameConfig(doc);
     }

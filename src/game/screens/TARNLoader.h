@@ -21,13 +21,14 @@ private:
     void init() override;
     void fadeOut();
     void jump();
-    void loadConfig();
+    void loadConfig(bool budgetsOnly = false);
     void loadEpisodes();
     void onConfig(runtime::Event& e);
     void onEpisodes(runtime::Event& e);
     void onError(runtime::IOErrorEvent& e);
 
     Debug m_debug{"TARNLoader", true};
+    bool m_budgetsOnly = false;  // the store is configured but its budgets are damaged
 };
 
 }  // namespace lurkpaw

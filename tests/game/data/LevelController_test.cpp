@@ -1,5 +1,6 @@
 #include "game/data/LevelController.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/app/GameSingleton.h"
@@ -109,6 +110,42 @@ TEST_F(LevelControllerTest, MoreStoredBudgetsThanEpisodesAreHarmless) {
     game().giveFreeTaps(5);
     EXPECT_EQ(storedKeyValue()["ep_taps"].back(), 20) << "the stored list's last entry is topped up";
 }
+
+// A budget list the game cannot read would lock every episode: it is reported, the file kept
+// aside as it was, and the first-run budget restored; the rest of the progress stays.
+class DamagedBudgets : public LevelControllerTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedBudgets, AreReportedKeptAsideAndRestoredFromTheFirstRun) {
+    nlohmann::json keyValue = {{"configured", true}, {"user_rated", "true"}};
+    keyValue["ep_taps"] = nlohmann::json::parse(GetParam());
+    const std::string original = nlohmann::json{{"key_value", keyValue.dump()}}.dump();
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir + "/lpw2.json") << original;
+
+    bootWithScenes();
+    EXPECT_EQ(countLines("the stored ep_taps " + keyValue["ep_taps"].dump() +
+                         " is not a list of numbers; the first-run budgets are restored"),
+              1);
+    EXPECT_EQ(model().getTapsForEpisode(0), 51);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51]"));
+    EXPECT_EQ(storedKeyValue()["user_rated"], "true");
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(dataDir))
+        if (e.path().filename().string().find("lpw2.json.corrupt-") == 0) {
+            ++copies;
+            std::ifstream in(e.path());
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), original);
+        }
+    EXPECT_EQ(copies, 1);
+
+    restart(FixtureScene::bindToShippedLevels);
+    advance(100);
+    EXPECT_EQ(countLines("is not a list of numbers"), 1) << "once restored, the next start is quiet";
+    EXPECT_EQ(model().getTapsForEpisode(0), 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelController, DamagedBudgets,
+                         testing::Values("\"lots\"", "[51, \"many\"]", "{\"0\": 51}", "[null]", "7"));
 
 }  // namespace
 
