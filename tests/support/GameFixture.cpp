@@ -147,16 +147,13 @@ nlohmann::json GameFixture::storedKeyValue() {
 }
 
 std::vector<std::string> GameFixture::audioLog() {
-    std::vector<std::string> names, out;
+    std::vector<std::string> out;
     for (auto& l : platform.audio().log()) {
-        if (l.rfind("load ", 0) == 0) {
-            names.push_back(l.substr(5));
-            continue;
-        }
+        if (l.rfind("load ", 0) == 0) continue;
         if (l.rfind("play ", 0) == 0) {
             size_t sp = l.find(' ', 5);
-            size_t id = std::stoul(l.substr(5, sp - 5));
-            out.push_back("play " + (id < names.size() ? names[id] : "?") + l.substr(sp));
+            std::string name = platform.audio().soundName(std::stoi(l.substr(5, sp - 5)));
+            out.push_back("play " + (name.empty() ? "?" : name) + l.substr(sp));
             continue;
         }
         out.push_back(l);

@@ -19,10 +19,19 @@ std::string number(double v) {
 
 }  // namespace
 
+void RecordingAudio::note(std::string line) {
+    m_log.push_back(std::move(line));
+    if (m_log.size() > kLogLines) m_log.pop_front();
+}
+
+std::string RecordingAudio::soundName(int sound) const {
+    return sound >= 0 && sound < static_cast<int>(m_names.size()) ? m_names[sound] : "";
+}
+
 int RecordingAudio::loadSound(const std::string& path, std::string& error) {
     // The file name alone, so logs do not depend on where the assets live.
     std::string name = std::filesystem::path(path).filename().string();
-    m_log.push_back("load " + name);
+    note("load " + name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
         error = "cannot load sound " + path + ": no such file or not readable";
@@ -35,26 +44,27 @@ int RecordingAudio::loadSound(const std::string& path, std::string& error) {
 int RecordingAudio::play(int sound, double startMs, int loops) {
     std::string line = "play " + std::to_string(sound) + " loops=" + std::to_string(loops);
     if (startMs > 0) line += " start=" + number(startMs);
-    m_log.push_back(line);
+    note(line);
     if (sound < 0 || sound >= static_cast<int>(m_names.size())) return -1;
     int channel = m_nextChannel++;
     m_playing.insert(channel);
+    if (m_playing.size() > kChannels) m_playing.erase(m_playing.begin());  // the oldest
     return channel;
 }
 
 void RecordingAudio::stop(int channel) {
-    m_log.push_back("stop " + std::to_string(channel));
+    note("stop " + std::to_string(channel));
     m_playing.erase(channel);
 }
 
 void RecordingAudio::stopAll() {
-    m_log.push_back("stopAll");
+    note("stopAll");
     m_playing.clear();
 }
 
 void RecordingAudio::setVolume(double volume) {
     m_volume = std::clamp(volume, 0.0, 1.0);
-    m_log.push_back("volume " + number(volume));
+    note("volume " + number(volume));
 }
 
 bool RecordingAudio::isPlaying(int channel) const {

@@ -66,6 +66,24 @@ TEST_F(RecordingAudioTest, ChannelsPlayUntilStopped) {
     EXPECT_FALSE(audio.isPlaying(-1));
 }
 
+// A long soak must not grow the headless audio: the log keeps its newest lines, and a channel
+// nobody stops gives way once the mixer's channels are all taken.
+TEST_F(RecordingAudioTest, TheLogAndTheChannelsStayBounded) {
+    int s = audio.loadSound((dir / "Meow1.ogg").string(), error);
+    EXPECT_EQ(audio.soundName(s), "Meow1.ogg");
+    EXPECT_EQ(audio.soundName(s + 1), "");
+    std::vector<int> channels;
+    for (size_t i = 0; i < RecordingAudio::kLogLines + 10; ++i) channels.push_back(audio.play(s, 0, 1));
+    audio.setVolume(0.25);
+    auto log = audio.log();
+    ASSERT_EQ(log.size(), RecordingAudio::kLogLines);
+    EXPECT_EQ(log.back(), "volume 0.25");
+    EXPECT_EQ(log.front(), "play " + std::to_string(s) + " loops=1");
+    EXPECT_TRUE(audio.isPlaying(channels.back()));
+    EXPECT_TRUE(audio.isPlaying(channels[channels.size() - RecordingAudio::kChannels]));
+    EXPECT_FALSE(audio.isPlaying(channels[channels.size() - RecordingAudio::kChannels - 1]));
+}
+
 TEST_F(RecordingAudioTest, MissingFileFailsNamingIt) {
     std::string missing = (dir / "Nope.ogg").string();
     EXPECT_EQ(audio.loadSound(missing, error), -1);
