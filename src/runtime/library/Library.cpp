@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -27,6 +28,9 @@ constexpr double kMaxRotation = 36000;
 constexpr double kMaxTextBox = 10000;
 constexpr double kMaxTextSize = 1000;
 constexpr double kMaxOutline = 100;
+// Objects one instance of a symbol may build, nested clips included (the biggest screen builds
+// under a thousand): symbols that each place the next twice would otherwise build 2^n of them.
+constexpr std::uint64_t kMaxObjects = 10000;
 
 std::string numberText(double v) {
     std::ostringstream out;
@@ -344,7 +348,51 @@ bool Library::loadText(const std::string& xml, const std::string& file) {
         fresh.push_back(name);
     }
     refuseCycles(fresh);
+    refuseHeavy();
     return true;
+}
+
+void Library::refuseHeavy() {
+    // Post-order over the (now acyclic) placements, so each child's weight is known first.
+    std::map<std::string, std::uint64_t> weight;
+    for (auto& [start, unused] : m_symbols) {
+        if (weight.count(start)) continue;
+        std::vector<std::pair<Symbol*, size_t>> path{{&m_symbols[start], 0}};
+        while (!path.empty()) {
+            auto& [s, next] = path.back();
+            if (next < s->placements.size()) {
+                const Placement& p = s->placements[next++];
+                if (p.kind != Placement::Kind::Clip) continue;
+                auto it = m_symbols.find(p.source);
+                if (it != m_symbols.end() && !weight.count(it->first)) path.push_back({&it->second, 0});
+                continue;
+            }
+            std::uint64_t total = 1;
+            size_t dropped = 0;
+            std::string first;
+            auto& ps = s->placements;
+            for (size_t i = 0; i < ps.size();) {
+                auto w = ps[i].kind == Placement::Kind::Clip && weight.count(ps[i].source)
+                             ? weight[ps[i].source]
+                             : 1;
+                if (total + w <= kMaxObjects) {
+                    total += w;
+                    ++i;
+                    continue;
+                }
+                if (!dropped++)
+                    first = ps[i].file + ":" + std::to_string(ps[i].line) + ": symbol " + s->name +
+                            " would build more than " + std::to_string(kMaxObjects) + " objects; its child " +
+                            ps[i].source;
+                ps.erase(ps.begin() + static_cast<ptrdiff_t>(i));
+            }
+            if (dropped)
+                report(first + (dropped > 1 ? " and " + std::to_string(dropped - 1) + " more are" : " is") +
+                       " left out");
+            weight[s->name] = total;
+            path.pop_back();
+        }
+    }
 }
 
 std::vector<std::pair<std::string, size_t>> Library::findCycle(const std::vector<std::string>& from) const {
