@@ -90,7 +90,7 @@ bool levelCommand(const std::string& args, std::string& error) {
 
 int runScript(platform::ScriptHost& host, std::istream& in, const std::string& name) {
     platform::ScriptRunner runner(host, in, name);
-    runner.addCommand("level", levelCommand);
+    addGameCommands(runner);
     return runner.run();
 }
 
@@ -111,6 +111,10 @@ int runScript(platform::ScriptHost& host, const std::string& script) {
 }
 
 }  // namespace
+
+void addGameCommands(platform::ScriptRunner& runner) {
+    runner.addCommand("level", levelCommand);
+}
 
 // Without its library the game would open a black window and exit 0: say where it looked.
 bool assetsThere(const std::string& dir) {

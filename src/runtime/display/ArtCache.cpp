@@ -18,13 +18,9 @@ double parseLength(const char* s) {
 }
 }  // namespace
 
-bool ArtCache::readSvgSize(const std::string& fullPath, double& w, double& h, std::string& error) {
+bool ArtCache::readSvgSize(const std::string& svgText, double& w, double& h, std::string& error) {
     pugi::xml_document doc;
-    auto res = doc.load_file(fullPath.c_str(), pugi::parse_default & ~pugi::parse_escapes);
-    if (res.status == pugi::status_file_not_found || res.status == pugi::status_io_error) {
-        error = "file not found";
-        return false;
-    }
+    auto res = doc.load_buffer(svgText.data(), svgText.size(), pugi::parse_default & ~pugi::parse_escapes);
     if (!res) {
         error = std::string("malformed SVG: ") + res.description() + " at byte " + std::to_string(res.offset);
         return false;
@@ -44,7 +40,7 @@ bool ArtCache::readSvgSize(const std::string& fullPath, double& w, double& h, st
             h = vh;
         }
     }
-    if (w <= 0 || h <= 0) {
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) {
         error = "no width and height";
         return false;
     }
@@ -61,7 +57,11 @@ std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
     std::string error;
     if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
         Console::fault("art: " + path + ": art paths stay inside the art folder");
-    } else if (readSvgSize(a->m_fullPath, a->m_width, a->m_height, error)) {
+    } else if (!m_platform.fileExists(a->m_fullPath)) {
+        Console::fault("art: " + a->m_fullPath + ": file not found");
+    } else if (auto text = m_platform.readFile(a->m_fullPath, error); !text) {
+        Console::fault("art: " + error);  // through the platform, which refuses a folder or a pipe
+    } else if (readSvgSize(*text, a->m_width, a->m_height, error)) {
         a->m_valid = true;
     } else {
         Console::fault("art: " + a->m_fullPath + ": " + error);

@@ -49,7 +49,7 @@ public:
     Platform& platform() { return m_platform; }
 
     // Reads an SVG's size in units from its root element. False with a reason on failure.
-    static bool readSvgSize(const std::string& fullPath, double& w, double& h, std::string& error);
+    static bool readSvgSize(const std::string& svgText, double& w, double& h, std::string& error);
 
 private:
     friend class ArtAsset;

@@ -70,7 +70,9 @@ bool LocalStore::flush() {
         return false;
     }
     std::string error;
-    if (!m_platform.writeFileAtomic(m_path, m_data.dump(), error)) {
+    // Bytes that are not UTF-8 become U+FFFD rather than an exception.
+    const std::string text = m_data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!m_platform.writeFileAtomic(m_path, text, error)) {
         Console::line("store: could not write " + m_path + ": " + error);
         return false;
     }

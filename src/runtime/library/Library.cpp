@@ -44,12 +44,27 @@ int lineOf(const std::string& text, ptrdiff_t offset) {
                    std::count(text.begin(), text.begin() + std::min<size_t>(offset, text.size()), '\n'));
 }
 
+// Where each line starts, so that a node's line is a search, not a count from the top (every
+// placement asks for its line).
+std::vector<size_t> lineStarts(const std::string& text) {
+    std::vector<size_t> starts{0};
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
+        starts.push_back(i + 1);
+    return starts;
+}
+
 struct Reader {
     Library& lib;
     const std::string& text;
     const std::string& file;
+    std::vector<size_t> starts = lineStarts(text);
 
-    int line(const pugi::xml_node& n) const { return lineOf(text, n.offset_debug()); }
+    int line(const pugi::xml_node& n) const {
+        ptrdiff_t at = n.offset_debug();
+        if (at < 0) return 0;
+        return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), static_cast<size_t>(at)) -
+                                starts.begin());
+    }
     void problem(const pugi::xml_node& n, const std::string& what) const {
         lib.report(file + ":" + std::to_string(line(n)) + ": " + what);
     }
