@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev librsvg2-dev libpugixml-dev nlohmann-json3-dev libicu-dev
   fonts-quicksand
-  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri sox libsox-fmt-all hyperfine python3
 )
 
