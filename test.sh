@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and script tests in a normal
 # build (with the store kill test) and again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# the asset check, the format check, each fuzz target for a minute, and a smoke run of the real
-# window under Xvfb.
+# the asset check, the format check, each fuzz target for a minute, and runs of the real window
+# under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -26,9 +26,24 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+echo "== install"
+prefix=$(mktemp -d)
+cmake --install build --prefix "$prefix" >/dev/null
+desktop-file-validate "$prefix/share/applications/air.tarn.lurkpaw.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/air.tarn.lurkpaw.metainfo.xml" >/dev/null
+# The installed binary, run from elsewhere without --assets, finds its own assets.
+out=$(cd "$(mktemp -d)" && printf 'wait 13500\ntree\n' |
+  "$prefix/bin/lurkpaw" --headless --trace --data-dir "$(mktemp -d)" --script -)
+grep -q "^# assets $prefix/share/lurkpaw$" <<<"$out"
+grep -q " HomeScreen " <<<"$out"
+rm -rf "$prefix"
+
 echo "== fuzzing, a minute a target"
 tools/fuzz.sh --seconds 60 --jobs "$jobs"
 
 echo "== window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt
+tests/window/window_prefs.sh build/lurkpaw
+tests/window/facebook_share.sh build/lurkpaw
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/gamepad_check "$PWD/assets"
 echo "all tests passed"

@@ -88,8 +88,8 @@ struct Bot {
         if (!box || !o->visible) return;
         for (auto& c : box->children()) {
             if (!c->visible) continue;
-            bool cat =
-                c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" || c->name == "eyeBtn";
+            bool cat = c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" ||
+                       c->name == "eyeBtn" || c->name == "eyes";
             // A basket shows its cat without a button: tapping it again is how it is caught.
             if (auto* clip = dynamic_cast<runtime::MovieClip*>(c.get());
                 clip && clip->className() == "Basket")
@@ -104,7 +104,68 @@ struct Bot {
         }
     }
 
+    bool keysOnly = false;  // taps are made with the focus ring: direction keys and Enter
+
+    void key(int code, const char* name) {
+        if (record) {
+            if (unrecorded > 0) std::fprintf(record, "wait %.0f\n", unrecorded);
+            std::fprintf(record, "key %s\n", name);
+        }
+        unrecorded = 0;
+        rt.keyDown(code);
+    }
+
+    // The tap at p, made as a player without a pointer would: the ring is moved by direction keys
+    // to what a tap at p would reach (a search over the moves), then Enter.
+    bool keyTap(runtime::Point p) {
+        using K = runtime::KeyboardEvent;
+        auto& ring = rt.focusRing();
+        DisplayObject* want = nullptr;
+        auto all = ring.candidates();
+        for (auto* o = rt.stage().hitTarget(p); o && !want; o = o->parent())
+            for (auto& c : all)
+                if (c.object == o) want = o;
+        if (!want) return false;
+        if (!ring.shown() || !ring.focused()) key(K::DOWN, "down");
+        DisplayObject* from = ring.focused();
+        if (!from) return false;
+        struct Step {
+            DisplayObject* at;
+            std::vector<std::pair<int, const char*>> path;
+        };
+        const std::pair<int, const char*> moves[] = {
+            {K::LEFT, "left"}, {K::RIGHT, "right"}, {K::UP, "up"}, {K::DOWN, "down"}};
+        std::vector<Step> queue = {{from, {}}};
+        std::set<DisplayObject*> seen = {from};
+        const Step* found = from == want ? &queue[0] : nullptr;
+        for (size_t i = 0; i < queue.size() && !found; ++i)
+            for (auto& m : moves) {
+                ring.focusOn(queue[i].at);
+                rt.keyDown(m.first);
+                auto* at = ring.focused();
+                if (!at || !seen.insert(at).second) continue;
+                auto path = queue[i].path;
+                path.push_back(m);
+                queue.push_back({at, path});
+                if (at == want) {
+                    found = &queue.back();
+                    break;
+                }
+            }
+        ring.focusOn(from);
+        if (!found) return false;
+        auto path = found->path;
+        for (auto& m : path) key(m.first, m.second);
+        key(K::ENTER, "enter");
+        ++taps;
+        return true;
+    }
+
     void tap(runtime::Point p) {
+        if (keysOnly) {
+            if (!keyTap(p)) std::printf("keys: nothing the ring can reach at %.0f,%.0f\n", p.x, p.y);
+            return;
+        }
         if (record) {
             if (unrecorded > 0) std::fprintf(record, "wait %.0f\n", unrecorded);
             std::fprintf(record, "tap %.4f %.4f\n", p.x, p.y);
@@ -154,6 +215,30 @@ struct Bot {
             }
         }
         advance(800);
+        return true;
+    }
+
+    // A question with two answers (a cat puzzle's falseBtn and trueBtn): like a player, the bot
+    // tries the left-hand answer first and, when the question comes back, the one it has not
+    // tried. True once it has answered (the cat, if it showed, is tapped).
+    bool answerQuestion(DisplayObject* level) {
+        std::set<std::string> tried;
+        for (int round = 0; round < 3; ++round) {
+            auto* a = find(level, "falseBtn");
+            auto* b = find(level, "trueBtn");
+            if (!a || !b) return round > 0;
+            if (b->getBounds(nullptr).x < a->getBounds(nullptr).x) std::swap(a, b);
+            auto* pick = tried.count(a->name) ? b : a;
+            runtime::Point at;
+            if (!reachable(pick, at)) return round > 0;
+            tried.insert(pick->name);
+            tap(at);
+            for (double t = 0; t < 6000 && !find(level, "falseBtn"); t += 50) {
+                advance(50);
+                if (t == 300) shot(pick->name == "falseBtn" ? "wrong" : "answer");
+                if (tapCatIfSeen(level)) return true;
+            }
+        }
         return true;
     }
 
@@ -232,6 +317,12 @@ struct Bot {
         return total ? total->text() : "";
     }
 
+    // A level is finished when the next screen replaced it, not when the taps ran out on it.
+    bool finished(bool replaced) {
+        auto* s = screen();
+        return replaced && !(s && s->className() == "GameOver");
+    }
+
     // Plays the level on show; true once another screen has replaced it.
     bool playLevel() {
         auto* level = screen();
@@ -240,6 +331,7 @@ struct Bot {
         advance(200);
         shot("idle");
         if (solveTiles(level) && gone()) return true;
+        if (answerQuestion(level) && gone()) return true;
         for (int round = 0; round < 6 && !gone(); ++round) {
             std::set<DisplayObject*> tried;
             for (;;) {
@@ -311,7 +403,7 @@ int playAsPlayer(Bot& bot, int episodes, int& levels) {
         if (id == "GameOver" || id == "HomeScreen" || id == "MenuScreen" || id == "none")
             return fail(("stuck on " + id).c_str());
         int before = bot.taps;
-        bool done = bot.playLevel();
+        bool done = bot.finished(bot.playLevel());
         ++levels;
         std::printf("level %-20s %s %d taps\n", id.c_str(), done ? "found in" : "NOT FINISHED after",
                     bot.taps - before);
@@ -330,7 +422,7 @@ int main(int argc, char** argv) {
     bool quiet = false;
     int asPlayer = 0;
     std::string recordFile;
-    bool allLevels = false;
+    bool allLevels = false, keysOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--assets" && i + 1 < argc)
@@ -354,9 +446,11 @@ int main(int argc, char** argv) {
             recordFile = argv[++i];
         else if (a == "--all-levels")
             allLevels = true;
+        else if (a == "--keys")
+            keysOnly = true;
         else {
             std::cerr << "usage: bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] "
-                         "[--quiet] [--as-player EPISODES [--record FILE]] [--all-levels]\n";
+                         "[--quiet] [--as-player EPISODES [--record FILE]] [--all-levels] [--keys]\n";
             return 2;
         }
     }
@@ -376,6 +470,7 @@ int main(int argc, char** argv) {
         rt.activate();
         auto& game = lurkpaw::GameSingleton::getInstance();
         Bot bot{rt, platform, shots, quiet};
+        bot.keysOnly = keysOnly;
         if (asPlayer > 0) {
             if (!recordFile.empty()) bot.record = std::fopen(recordFile.c_str(), "w");
             failures = playAsPlayer(bot, asPlayer, levels);
@@ -396,7 +491,7 @@ int main(int argc, char** argv) {
                 game.clickCount = budget;
                 game.changeScreenTo(lurkpaw::ScreenKind::of(entry.id));
                 int before = bot.taps;
-                bool done = bot.playLevel();
+                bool done = bot.finished(bot.playLevel());
                 ++levels;
                 std::printf("level %-20s %s %d taps\n", entry.id.c_str(),
                             done ? "found in" : "NOT FINISHED after", bot.taps - before);
@@ -420,7 +515,7 @@ int main(int argc, char** argv) {
                     break;
                 }
                 int before = bot.taps;
-                bool done = bot.playLevel();
+                bool done = bot.finished(bot.playLevel());
                 ++levels;
                 std::printf("episode %d level %d %-20s %s %d taps\n", ep + 1, n, id.c_str(),
                             done ? "found in" : "NOT FINISHED after", bot.taps - before);

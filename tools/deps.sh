@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs to build, run and be tested, when missing.
+# Installs the Debian 12 packages the game needs, when missing: `deps.sh play` only what building
+# and playing need; `deps.sh` also what the tests, checks and benchmarks need.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev librsvg2-dev libpugixml-dev nlohmann-json3-dev libicu-dev
-  fonts-quicksand
+  fonts-quicksand libgl1-mesa-dri
+)
+[ "${1:-}" = play ] || packages+=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
-  xvfb xauth libgl1-mesa-dri sox libsox-fmt-all hyperfine python3
+  xvfb xauth sox libsox-fmt-all hyperfine python3
+  desktop-file-utils appstream
 )
 
 missing=()

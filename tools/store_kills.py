@@ -5,8 +5,10 @@ had already written, or that the next start does not take as it is.
 
 The run that writes often is a bot-recorded play of every episode (a write at each episode
 unlocked, each top-up, and eight at the first start), replayed by the real binary headless.
-The store carries some ballast beside the game's own entries, so that each write takes a while
-and a good share of the kills land inside one (those leave lpw2.json.tmp behind).
+The store carries some ballast beside the game's own entries, so that each write takes a while,
+and half the kills come a few milliseconds after the run says it begins a write (a random one),
+so that a good share land inside one (those leave lpw2.json.tmp behind); the other half fall
+anywhere in the run.
 
     tools/store_kills.py --game build/lurkpaw --bot build/bot [--kills 100] [--jobs 2]
                          [--seed N] [--json FILE]
@@ -47,19 +49,32 @@ def seed_store(data_dir):
         json.dump({"ballast": BALLAST}, f)
 
 
-def play(args, data_dir, script, kill_after=None):
-    """Runs the recorded play; kills it after kill_after seconds. Returns the output lines that
-    reached the pipe before the end."""
+def play(args, data_dir, script, kill_after=None, kill_at_write=None):
+    """Runs the recorded play; kills it after kill_after seconds, or that long after it began
+    write number kill_at_write. Returns the output lines that reached the pipe before the end."""
     cmd = [args.game, "--headless", "--trace", "--seed", str(args.play_seed), "--data-dir", data_dir,
            "--script", script]
     proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    lines = []
-    reader = threading.Thread(target=lambda: lines.extend(l.rstrip("\n") for l in proc.stdout))
+    lines, writing, count = [], threading.Event(), [0]
+
+    def read():
+        # The game flushes each console line, and says what it writes just before writing it.
+        for line in proc.stdout:
+            lines.append(line.rstrip("\n"))
+            if line.startswith(WRITE):
+                count[0] += 1
+                if count[0] == kill_at_write:
+                    writing.set()
+        writing.set()
+
+    reader = threading.Thread(target=read)
     reader.start()
+    if kill_at_write is not None:
+        writing.wait()
     if kill_after is not None:
-        try:
-            proc.wait(timeout=kill_after)
-        except subprocess.TimeoutExpired:
+        # A plain sleep: Popen.wait(timeout) polls in steps of up to 50 ms, longer than a write.
+        time.sleep(kill_after)
+        if proc.poll() is None:
             proc.send_signal(signal.SIGKILL)
     proc.wait()
     reader.join()
@@ -79,12 +94,17 @@ def writes(lines):
 
 def one_kill(args, reference, duration, script, index, rng_seed):
     rng = random.Random(rng_seed)
+    if index % 2:
+        when = {"kill_after": rng.uniform(0, duration)}
+    else:
+        # The ballast takes some milliseconds to turn into text before the file is opened.
+        when = {"kill_after": rng.uniform(0, 0.015), "kill_at_write": rng.randint(1, len(reference))}
     work = tempfile.mkdtemp(prefix="lurkpaw-kill-")
     data = os.path.join(work, "data")
     faults = []
     try:
         seed_store(data)
-        lines, code = play(args, data, script, kill_after=rng.uniform(0, duration))
+        lines, code = play(args, data, script, **when)
         killed = code == -signal.SIGKILL
         texts, confirmed = writes(lines)
         if texts != reference[:len(texts)]:
@@ -134,7 +154,7 @@ def main():
     p.add_argument("--kills", type=int, default=100)
     p.add_argument("--jobs", type=int, default=2)
     p.add_argument("--seed", type=int, default=int(time.time()))
-    p.add_argument("--play-seed", type=int, default=3)
+    p.add_argument("--play-seed", type=int, default=5)
     p.add_argument("--json", help="write the figures here")
     p.add_argument("--keep", action="store_true", help="keep the data folders of failed kills")
     args = p.parse_args()
@@ -142,8 +162,12 @@ def main():
     work = tempfile.mkdtemp(prefix="lurkpaw-kills-")
     try:
         script = os.path.join(work, "play.txt")
+        # A play that ends early (a level the bot could not finish) still writes on its way.
         subprocess.run([args.bot, "--as-player", "14", "--record", script, "--seed", str(args.play_seed),
-                        "--quiet"], check=True, stdout=subprocess.DEVNULL)
+                        "--quiet"], stdout=subprocess.DEVNULL)
+        if not os.path.exists(script):
+            print("store_kills: the bot recorded no play")
+            return 1
         ref_dir = os.path.join(work, "reference")
         seed_store(ref_dir)
         start = time.monotonic()

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "game/Game.h"
 #include "game/app/GameSingleton.h"
 #include "game/services/Services.h"
+#include "game/services/SimulatedFacebook.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlWindowPlatform.h"
@@ -24,15 +26,28 @@ namespace app {
 
 namespace {
 
+// The assets of an installed game are in <prefix>/share/lurkpaw beside <prefix>/bin/lurkpaw; a
+// binary run from its build folder uses the source tree's.
+std::string defaultAssetsDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto installed = exe.parent_path().parent_path() / "share" / "lurkpaw";
+        if (std::filesystem::is_directory(installed / "library", ec)) return installed.string();
+    }
+    return LURKPAW_ASSETS_DIR;
+}
+
 runtime::RuntimeOptions runtimeOptions(const Options& o) {
     runtime::RuntimeOptions r;
-    r.assetsDir = o.assetsDir.empty() ? LURKPAW_ASSETS_DIR : o.assetsDir;
+    r.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
     r.dataDir = resolveDataDir(o);
     r.seed = o.seed;
     return r;
 }
 
 void boot(runtime::Runtime& rt) {
+    runtime::Console::trace("assets " + rt.options().assetsDir);
     rt.library().loadDirectory(rt.platform(), rt.options().assetsDir + "/library");
     lurkpaw::registerGame(rt.library());
     lurkpaw::startGame(rt);
@@ -67,6 +82,7 @@ public:
         return m_offscreen.screenshot(m_rt, path, m_scale, error);
     }
     bool finished() override { return m_platform.closed() || m_rt.quitRequested(); }
+    void toggleFullscreen() override { m_platform.toggleFullscreen(); }
 
 private:
     runtime::Runtime& m_rt;
@@ -86,6 +102,26 @@ bool levelCommand(const std::string& args, std::string& error) {
         return error = "takes a level id and, if wanted, a tap budget from 1 to 1000000", false;
     return lurkpaw::GameSingleton::getInstance().playLevel(
         id, withTaps ? std::optional<double>(taps) : std::nullopt, error);
+}
+
+// `fb login|dialog ok|cancel|fail`: how the simulated Facebook ends its next login or dialog.
+bool fbCommand(const std::string& args, std::string& error) {
+    using Outcome = lurkpaw::SimulatedFacebook::Outcome;
+    std::istringstream in(args);
+    std::string what, how, extra;
+    in >> what >> how;
+    static const std::map<std::string, Outcome> outcomes{
+        {"ok", Outcome::Ok}, {"cancel", Outcome::Cancel}, {"fail", Outcome::Fail}};
+    auto o = outcomes.find(how);
+    if ((what != "login" && what != "dialog") || o == outcomes.end() || in >> extra)
+        return error = "takes login or dialog, then ok, cancel or fail", false;
+    auto* fb = dynamic_cast<lurkpaw::SimulatedFacebook*>(&lurkpaw::GameSingleton::getInstance().facebook());
+    if (!fb) return error = "steers the simulated Facebook only: run with --simulate-facebook", false;
+    if (what == "login")
+        fb->nextLogin(o->second);
+    else
+        fb->nextDialog(o->second);
+    return true;
 }
 
 int runScript(platform::ScriptHost& host, std::istream& in, const std::string& name) {
@@ -114,6 +150,7 @@ int runScript(platform::ScriptHost& host, const std::string& script) {
 
 void addGameCommands(platform::ScriptRunner& runner) {
     runner.addCommand("level", levelCommand);
+    runner.addCommand("fb", fbCommand);
 }
 
 // Without its library the game would open a black window and exit 0: say where it looked.
@@ -126,10 +163,36 @@ bool assetsThere(const std::string& dir) {
     return false;
 }
 
+// The window's place is remembered in the preferences (prefs.json in the data folder), which
+// the game's own preferences share; read before the runtime exists, written through its store.
+std::optional<platform::SdlWindowPlatform::Place> rememberedPlace(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/prefs.json");
+    if (!in) return std::nullopt;
+    auto prefs = nlohmann::json::parse(in, nullptr, false);
+    if (!prefs.is_object() || !prefs.contains("window") || !prefs["window"].is_object()) return std::nullopt;
+    const auto& w = prefs["window"];
+    auto num = [&](const char* k) { return w.contains(k) && w[k].is_number_integer() ? w[k].get<int>() : 0; };
+    platform::SdlWindowPlatform::Place p{
+        num("x"), num("y"), num("width"), num("height"),
+        w.contains("fullscreen") && w["fullscreen"].is_boolean() && w["fullscreen"].get<bool>()};
+    return p;
+}
+
+void rememberPlace(runtime::Runtime& rt, const platform::SdlWindowPlatform::Place& p) {
+    if (auto* prefs = rt.store("prefs"))
+        prefs->data()["window"] = {
+            {"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+}
+
 int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
     runtime::Console::setTracing(o.trace);
-    lurkpaw::setServiceOptions({o.simulateAdverts});
+    if (o.quiet) runtime::Console::setSink([](const std::string&) {});
+    // Facebook: the web pages where there is a browser to show them, steered or none otherwise.
+    auto facebook = o.simulateFacebook           ? lurkpaw::FacebookMode::Simulated
+                    : o.noFacebook || o.headless ? lurkpaw::FacebookMode::Unsupported
+                                                 : lurkpaw::FacebookMode::Desktop;
+    lurkpaw::setServiceOptions({o.simulateAdverts, facebook});
     if (o.headless) {
         platform::HeadlessPlatform platform;
         int code;
@@ -146,10 +209,11 @@ int run(const Options& o) {
 
     platform::SdlWindowPlatform platform;
     std::string error;
-    if (!platform.open(o.fullscreen, error)) {
+    if (!platform.open(o.fullscreen, error, rememberedPlace(resolveDataDir(o)))) {
         std::cerr << "lurkpaw: " << error << "\n";
         return 1;
     }
+    platform.setIcon(runtimeOptions(o).assetsDir + "/desktop/air.tarn.lurkpaw.svg");
     Options opts = o;
     std::ofstream record;
     if (!o.record.empty()) {
@@ -174,7 +238,11 @@ int run(const Options& o) {
             platform.run(rt, -1);
             code = rt.exitCode();
         }
-        if (!rt.quitRequested()) rt.saveStores();  // quitting has saved them already
+        rememberPlace(rt, platform.place());
+        if (!rt.quitRequested())
+            rt.saveStores();
+        else if (auto* prefs = rt.store("prefs"))
+            prefs->flush();  // quitting saved the rest already, before the place was known
         lurkpaw::stopGame();
     }
     return code;

@@ -50,8 +50,14 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
             o.trace = true;
         } else if (s == "--fullscreen") {
             o.fullscreen = true;
+        } else if (s == "--quiet") {
+            o.quiet = true;
         } else if (s == "--simulate-adverts") {
             o.simulateAdverts = true;
+        } else if (s == "--simulate-facebook") {
+            o.simulateFacebook = true;
+        } else if (s == "--no-facebook") {
+            o.noFacebook = true;
         } else if (s == "--version") {
             o.version = true;
         } else if (s == "--help" || s == "-h") {
@@ -63,6 +69,10 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
     }
     if (o.headless && o.script.empty()) {
         error = "--headless needs --script FILE (or - for standard input)";
+        return false;
+    }
+    if (o.simulateFacebook && o.noFacebook) {
+        error = "--simulate-facebook and --no-facebook do not go together";
         return false;
     }
     if (o.headless && !o.record.empty()) {
@@ -90,6 +100,11 @@ Usage: lurkpaw [options]
   --fullscreen            start in full screen (F11 toggles)
   --simulate-adverts      stand in for an advert network: placeholder adverts arrive,
                           show and close, so the advert delays can be played
+  --simulate-facebook     stand in for Facebook: logged out at first, logins and dialogs
+                          succeed unless the script's fb command decides otherwise
+  --no-facebook           no Facebook: share and invite buttons do nothing (the default
+                          with --headless; the window opens Facebook's web pages)
+  --quiet                 print no console lines (errors still go to standard error)
   --version               print the version and exit
   --help                  print this and exit
 
@@ -101,11 +116,14 @@ Script commands, one a line (# starts a comment):
                           is an instance name, or a class name for unnamed children, and
                           #N picks the N-th match
   press X Y | move X Y | release X Y
-  key back                the device's back key (Escape or Backspace in the window)
+  key back|m|f11          the back key (Escape or Backspace), the sound on or off, full screen
+  level ID [TAPS]         play level ID of episodes.xml at once, as if reached (TAPS: the budget)
   deactivate | activate   the game goes to the background or comes back
   screenshot FILE.png     save what the player sees
   tree                    print the display tree
   store                   print the stored progress as JSON
+  fb login ok|cancel|fail    with --simulate-facebook: how the next Facebook login
+  fb dialog ok|cancel|fail   or dialog ends (in order; undecided ones succeed)
   echo TEXT               print TEXT
   quit                    end the run
 )";

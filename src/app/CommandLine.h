@@ -18,6 +18,9 @@ struct Options {
     bool trace = false;
     bool fullscreen = false;
     bool simulateAdverts = false;
+    bool simulateFacebook = false;  // else the web pages in the window, nothing headless
+    bool noFacebook = false;
+    bool quiet = false;  // no console lines on standard output; errors still on standard error
     bool version = false;
     bool help = false;
 };

@@ -14,10 +14,12 @@
 #include "game/screens/HomeScreen.h"
 #include "game/screens/Intro.h"
 #include "game/screens/MenuScreen.h"
+#include "game/screens/StoreScreen.h"
 #include "game/screens/TARNLoader.h"
 #include "game/ui/CustomButton.h"
 #include "game/ui/HorizontalFullscreenMenu.h"
 #include "game/ui/MenuItem.h"
+#include "game/ui/SoundButton.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -44,6 +46,7 @@ void registerGame(runtime::Library& library) {
     bind<HorizontalFullscreenMenu>(library, "HorizontalFullscreenMenu");
     bind<GamePause>(library, "GamePause");
     bind<GameOver>(library, "GameOver");
+    bind<StoreScreen>(library, "StoreScreen");
     bind<EpisodeComplete>(library, "EpisodeComplete");
     bind<EndScreen>(library, "EndScreen");
     bind<EndScreenNew>(library, "EndScreenNew");
@@ -53,6 +56,7 @@ void registerGame(runtime::Library& library) {
     bindBase<CustomButton>(library, "CustomButton");
     bindBase<MenuItem>(library, "MenuItem");
     bindBase<EpisodeContinue>(library, "EpisodeContinue");
+    bindBase<SoundButton>(library, "SoundButton");
 
     registerLevels(library);
 }

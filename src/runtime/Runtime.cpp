@@ -24,11 +24,13 @@ Runtime::Runtime(Platform& platform, RuntimeOptions options)
     currentRuntime() = this;
     m_rng.seed(m_options.seed ? *m_options.seed : std::random_device{}());
     m_stage = make<Stage>();
+    m_focusRing = std::make_unique<FocusRing>(*m_stage);
 }
 
 Runtime::~Runtime() {
     // Drop the tree, timers and tweens while the runtime still answers current().
     m_stage->removeChildren();
+    m_focusRing.reset();
     m_timers.clear();
     m_tweens.clear();
     m_loads.clear();
@@ -111,7 +113,28 @@ void Runtime::render(Renderer& r) {
     RenderContext ctx{r, m_art, r.pixelScale()};
     r.beginFrame();
     m_stage->render(ctx, Matrix{}, 1);
+    m_focusRing->render(ctx);
     r.endFrame();
+}
+
+void Runtime::keyDown(int keyCode) {
+    using Direction = FocusRing::Direction;
+    switch (keyCode) {
+        case KeyboardEvent::LEFT:
+            return m_focusRing->move(Direction::Left);
+        case KeyboardEvent::RIGHT:
+            return m_focusRing->move(Direction::Right);
+        case KeyboardEvent::UP:
+            return m_focusRing->move(Direction::Up);
+        case KeyboardEvent::DOWN:
+            return m_focusRing->move(Direction::Down);
+        case KeyboardEvent::ENTER:
+            // The first key only shows where the ring is; the next taps.
+            if (!m_focusRing->shown() || !m_focusRing->activate()) m_focusRing->move(Direction::Down);
+            return;
+        default:
+            m_stage->keyDown(keyCode);
+    }
 }
 
 TimerHandle Runtime::setTimeout(double delayMs, std::function<void()> fn) {
@@ -140,9 +163,9 @@ void Runtime::deactivate() {
     m_stage->dispatchEvent(e);
 }
 
-void Runtime::openUrl(const std::string& url) {
+bool Runtime::openUrl(const std::string& url) {
     Console::trace("open " + url);
-    m_platform.openUrl(url);
+    return m_platform.openUrl(url);
 }
 
 void Runtime::quit(int code) {

@@ -11,6 +11,7 @@
 
 #include "runtime/display/ArtCache.h"
 #include "runtime/display/Stage.h"
+#include "runtime/input/FocusRing.h"
 #include "runtime/io/LocalStore.h"
 #include "runtime/library/Library.h"
 #include "runtime/platform/Platform.h"
@@ -69,14 +70,23 @@ public:
     double random();
 
     // Input from the platform, in stage units.
-    void pointerDown(double x, double y) { m_stage->pointerDown({x, y}); }
-    void pointerMove(double x, double y) { m_stage->pointerMove({x, y}); }
+    // A pointer hides the focus ring; direction keys and Enter drive it (they reach no listener).
+    void pointerDown(double x, double y) {
+        m_focusRing->hide();
+        m_stage->pointerDown({x, y});
+    }
+    void pointerMove(double x, double y) {
+        m_focusRing->hide();
+        m_stage->pointerMove({x, y});
+    }
     void pointerUp(double x, double y) { m_stage->pointerUp({x, y}); }
-    void keyDown(int keyCode) { m_stage->keyDown(keyCode); }
+    void keyDown(int keyCode);
+    FocusRing& focusRing() { return *m_focusRing; }
     void activate();
     void deactivate();
 
-    void openUrl(const std::string& url);
+    // False when the device could not take the address.
+    bool openUrl(const std::string& url);
     void quit(int code);
     bool quitRequested() const { return m_quitCode.has_value(); }
     int exitCode() const { return m_quitCode.value_or(0); }
@@ -113,6 +123,7 @@ private:
     Library m_library;
     ArtCache m_art;
     std::shared_ptr<Stage> m_stage;
+    std::unique_ptr<FocusRing> m_focusRing;
     Timers m_timers;
     Tweens m_tweens;
     double m_now = 0;

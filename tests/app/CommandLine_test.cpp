@@ -29,7 +29,11 @@ TEST(CommandLine, TakesEveryOptionWithItsValue) {
     EXPECT_FALSE(o.version || o.help);
     EXPECT_TRUE(parsed({"--record", "out.txt"}).record == "out.txt");
     EXPECT_TRUE(parsed({"-h"}).help);
+    EXPECT_TRUE(parsed({"--quiet"}).quiet);
     EXPECT_TRUE(parsed({"--version"}).version);
+    EXPECT_TRUE(parsed({"--simulate-facebook"}).simulateFacebook);
+    EXPECT_TRUE(parsed({"--no-facebook"}).noFacebook);
+    EXPECT_FALSE(o.simulateFacebook || o.noFacebook) << "by default the platform decides";
 }
 
 struct Refused {
@@ -54,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--seed", "99999999999999999999999"}, "whole number"},
         Refused{{"--screenshot-scale", "0"}, "above 0"}, Refused{{"--screenshot-scale", "9"}, "at most 8"},
         Refused{{"--screenshot-scale", "nan"}, "above 0"}, Refused{{"--headless"}, "needs --script"},
-        Refused{{"--headless", "--script", "s.txt", "--record", "r.txt"}, "does not go with"}));
+        Refused{{"--headless", "--script", "s.txt", "--record", "r.txt"}, "does not go with"},
+        Refused{{"--simulate-facebook", "--no-facebook"}, "do not go together"}));
 
 TEST(CommandLine, TheDataFolderComesFromTheOptionThenTheEnvironment) {
     Options o;

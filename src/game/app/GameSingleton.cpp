@@ -268,6 +268,25 @@ int GameSingleton::currentLevel() const {
     return m_levels ? m_levels->currentLevel() : 1;
 }
 
+// The preferences live in a store of their own ("prefs"): the progress store's keys belong to
+// the game's rules.
+bool GameSingleton::soundOn() {
+    auto* prefs = runtime::Runtime::current().store("prefs");
+    if (!prefs || !prefs->data().contains("sound")) return true;
+    const auto& v = prefs->data()["sound"];
+    return !v.is_boolean() || v.get<bool>();
+}
+
+void GameSingleton::setSoundOn(bool on) {
+    if (auto* prefs = runtime::Runtime::current().store("prefs")) {
+        prefs->data()["sound"] = on;
+        prefs->flush();
+    }
+    runtime::Console::line(std::string("sound ") + (on ? "on" : "off"));
+    runtime::Event e(SOUND_CHANGED);
+    dispatchEvent(e);
+}
+
 void GameSingleton::meow() {
     ScreenEvent e(ScreenEvent::MEOW);
     dispatchEvent(e);
@@ -345,9 +364,10 @@ void GameSingleton::facebookInit() {
 void GameSingleton::fbLogin(const std::string& fbFun, const FbObject& fbObj) {
     if (!m_fbAvailable) return;
     if (!m_fb->isLoggedIn()) {
-        m_fb->login("user_about_me, status_update");
+        // Remembered first: a login that reports at once still finds what it is for.
         fbFunction = fbFun;
         fbObject = fbObj;
+        m_fb->login("user_about_me, status_update");
         return;
     }
     runFacebook(fbFun, fbObj);

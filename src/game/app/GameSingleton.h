@@ -105,6 +105,7 @@ public:
     void fbPostFeed(const ShareRecord& r);
     void fbFriendInvite(const InviteRecord& r);
     void onFacebookEvent(runtime::Event& e);
+    FacebookExtension& facebook() { return *m_fb; }
 
     void adMobInit();
     void showAdmobAds();
@@ -116,6 +117,10 @@ public:
     void changeWithAdvertDelay(const ScreenKind& kind);
 
     static inline const std::string SHOW_EXIT = "showExit";
+    // The player turned music and meows on or off (a preference of the device, not progress).
+    static inline const std::string SOUND_CHANGED = "SOUND_CHANGED";
+    bool soundOn();
+    void setSoundOn(bool on);
     static inline const std::string LOGGED_IN = "loggedIn";
     static inline const std::string DIALOG_SUCCESS = "DialogSuccess";
     static inline const std::string DIALOG_FAIL = "DialogFail";

@@ -56,6 +56,7 @@ void Main::init() {
     game.addEventListener(ScreenEvent::PLAY_MUSIC, this, &Main::onPlayMusic);
     game.addEventListener(ScreenEvent::STOP_MUSIC, this, &Main::onStopMusic);
     game.addEventListener(ScreenEvent::MEOW, this, &Main::onMeow);
+    game.addEventListener(GameSingleton::SOUND_CHANGED, this, &Main::onSoundChanged);
     game.addEventListener(GameEvent::GAME_BEGIN, this, &Main::onGameBegin);
     game.addEventListener(GameEvent::GAME_END, this, &Main::onGameEnd);
     game.addEventListener(GameEvent::TRACK_PAGE, this, &Main::onTrackPage);
@@ -89,7 +90,23 @@ void Main::onChangeScreen(runtime::Event& e) {
     if (auto* se = dynamic_cast<ScreenEvent*>(&e)) m_contentLoader->loadObject(se->jumptToScreen);
 }
 
+// Sound off: the music waits (it starts where it would have, once sound is on again) and the
+// meows are not played. Muting in the background works on top of this, by the volume.
+void Main::onSoundChanged(runtime::Event&) {
+    bool wanted = m_musicWanted;
+    if (!GameSingleton::getInstance().soundOn()) {
+        if (m_soundChannel) m_soundChannel->stop();
+        m_musicPlaying = false;
+    } else if (wanted && !m_musicPlaying) {
+        runtime::Event e(ScreenEvent::PLAY_MUSIC);
+        onPlayMusic(e);
+    }
+    m_musicWanted = wanted;
+}
+
 void Main::onPlayMusic(runtime::Event&) {
+    m_musicWanted = true;
+    if (!GameSingleton::getInstance().soundOn()) return;
     if (!m_homeScreenSound) {
         runtime::SoundMixer::stopAll();
         m_homeScreenSound = std::make_unique<runtime::Sound>("BgSound");
@@ -103,12 +120,14 @@ void Main::onPlayMusic(runtime::Event&) {
 }
 
 void Main::onStopMusic(runtime::Event&) {
+    m_musicWanted = false;
     if (m_soundChannel) m_soundChannel->stop();
     m_musicPlaying = false;
 }
 
 void Main::onMeow(runtime::Event&) {
-    int i = RandomNumber::randomNumWithin(0, 5);
+    int i = RandomNumber::randomNumWithin(0, 5);  // drawn either way: a replay stays the same
+    if (!GameSingleton::getInstance().soundOn()) return;
     if (i >= 0 && i < static_cast<int>(m_meowArray.size())) m_meowArray[i].play();
 }
 
@@ -165,6 +184,15 @@ void Main::onClicksTap(runtime::Event&) {
 }
 
 void Main::onKey(runtime::KeyboardEvent& e) {
+    // A pad's Start: the pause, as a tap on the counter gives it, where a level is shown.
+    if (e.keyCode == runtime::KeyboardEvent::PAUSE && m_clicks->visible && m_clicks->stage()) {
+        runtime::Event tap(runtime::MouseEvent::CLICK);
+        onClicksTap(tap);
+    }
+    if (e.keyCode == runtime::KeyboardEvent::M) {
+        auto& game = GameSingleton::getInstance();
+        game.setSoundOn(!game.soundOn());
+    }
     if (e.keyCode == runtime::KeyboardEvent::BACK) {
         auto& game = GameSingleton::getInstance();
         if (!(game.currentScreen == screens::HomeScreen)) {

@@ -37,6 +37,7 @@ private:
     void onPlayMusic(runtime::Event&);
     void onStopMusic(runtime::Event&);
     void onMeow(runtime::Event&);
+    void onSoundChanged(runtime::Event&);
     void onGameBegin(runtime::Event&);
     void onGameEnd(runtime::Event&);
     void onTrackPage(runtime::Event& e);
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<runtime::Sound> m_homeScreenSound;
     std::shared_ptr<runtime::SoundChannel> m_soundChannel;
     bool m_musicPlaying = false;
+    bool m_musicWanted = false;  // asked for, and waiting while the sound is off
     std::uint64_t m_chargeFromPress = 0;
     std::vector<runtime::Sound> m_meowArray;
     runtime::MovieClip* m_rateExit = nullptr;

@@ -5,6 +5,14 @@
 namespace lurkpaw {
 
 Scene::Scene(const std::string& symbol) : MovieClip(symbol) {
+    listen();
+}
+
+Scene::Scene(const runtime::Symbol& symbol) : MovieClip(&symbol) {
+    listen();
+}
+
+void Scene::listen() {
     addEventListener(runtime::Event::ADDED_TO_STAGE, this, &Scene::onAdded);
     addEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &Scene::onRemoved);
 }
@@ -51,6 +59,10 @@ void Scene::tween(runtime::DisplayObject* target, double ms, runtime::TweenVars 
         };
     }
     runtime::Runtime::current().tween(t, ms, std::move(vars));
+}
+
+void Scene::killTweens(runtime::DisplayObject* target) {
+    runtime::Runtime::current().killTweensOf(target);
 }
 
 std::shared_ptr<runtime::TweenTimeline> Scene::newTimeline() {

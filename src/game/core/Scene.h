@@ -17,6 +17,8 @@ namespace lurkpaw {
 class Scene : public runtime::MovieClip {
 public:
     explicit Scene(const std::string& symbol);
+    // For drawn symbols that name the class as their base.
+    explicit Scene(const runtime::Symbol& symbol);
 
 protected:
     // The set-up, run once, when the scene is first placed on the display.
@@ -28,10 +30,13 @@ protected:
     runtime::TimerHandle after(double ms, std::function<void()> fn);
     // A tween of the scene or one of its pieces, stopped with the scene.
     void tween(runtime::DisplayObject* target, double ms, runtime::TweenVars vars);
+    // Stops every tween of the target at once, without completing it.
+    void killTweens(runtime::DisplayObject* target);
     // A timeline of tweens, cleared with the scene.
     std::shared_ptr<runtime::TweenTimeline> newTimeline();
 
 private:
+    void listen();
     void onAdded(runtime::Event&);
     void onRemoved(runtime::Event&);
 

@@ -3,17 +3,32 @@
 #include <map>
 
 #include "game/levels/BlinkScene.h"
+#include "game/levels/ButtonClip.h"
 #include "game/levels/CarParking.h"
+#include "game/levels/CatClip.h"
 #include "game/levels/ClipScene.h"
+#include "game/levels/DoorScene.h"
 #include "game/levels/GridScene.h"
 #include "game/levels/HidingSpotScene.h"
 #include "game/levels/Level2.h"
+#include "game/levels/Level34.h"
+#include "game/levels/Level38.h"
+#include "game/levels/Level9.h"
 #include "game/levels/LoopingCatClip.h"
 #include "game/levels/Market_crowPickingfish.h"
 #include "game/levels/Market_fishFall.h"
+#include "game/levels/MovingCatScene.h"
+#include "game/levels/OrderPuzzle.h"
+#include "game/levels/PiecePuzzle.h"
+#include "game/levels/PlaceCyclingScene.h"
+#include "game/levels/RelayScene.h"
 #include "game/levels/RevealScene.h"
+#include "game/levels/RoadSideParking.h"
+#include "game/levels/RopePuzzle.h"
 #include "game/levels/TutorialScene.h"
+#include "game/levels/TwoAnswerPuzzle.h"
 #include "game/levels/WardrobeWithSteps.h"
+#include "game/levels/WrongAnswerClip.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -25,6 +40,15 @@ std::string idOf(const auto& row) {
     return row.id;
 }
 std::string idOf(const LoopingCatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const WrongAnswerClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const CatClipDef& row) {
+    return row.symbol;
+}
+std::string idOf(const ButtonClipDef& row) {
     return row.symbol;
 }
 std::vector<std::string> drawingsOf(const auto& row) {
@@ -68,11 +92,26 @@ const std::vector<LevelClass>& levelClasses() {
         addTable<RevealScene>(e, "RevealScene", RevealScene::table());
         addTable<BlinkScene>(e, "BlinkScene", BlinkScene::table());
         addTable<ClipScene>(e, "ClipScene", ClipScene::table());
+        addTable<DoorScene>(e, "DoorScene", DoorScene::table());
         addOne<CarParking>(e, "CarParking", "CarParking");
         addOne<Level2>(e, "Level2", "Level2");
+        addTable<PiecePuzzle>(e, "PiecePuzzle", PiecePuzzle::table());
+        addTable<RopePuzzle>(e, "RopePuzzle", RopePuzzle::table());
+        addTable<TwoAnswerPuzzle>(e, "TwoAnswerPuzzle", TwoAnswerPuzzle::table());
+        addTable<OrderPuzzle>(e, "OrderPuzzle", OrderPuzzle::table());
+        addTable<RelayScene>(e, "RelayScene", RelayScene::table());
+        addOne<Level34>(e, "Level34", "Level34");
+        addOne<Level38>(e, "Level38", "Level38");
+        addOne<RoadSideParking>(e, "RoadSideParking", "RoadSideParking");
+        addTable<MovingCatScene>(e, "MovingCatScene", MovingCatScene::table());
+        addTable<PlaceCyclingScene>(e, "PlaceCyclingScene", PlaceCyclingScene::table());
+        addOne<Level9>(e, "Level9", "Level9");
         // Scripted clips placed by the levels' drawings.
         size_t clips = e.size();
         addTable<LoopingCatClip>(e, "LoopingCatClip", LoopingCatClip::table());
+        addTable<ButtonClip>(e, "ButtonClip", ButtonClip::table());
+        addTable<WrongAnswerClip>(e, "WrongAnswerClip", WrongAnswerClip::table());
+        addTable<CatClip>(e, "CatClip", CatClip::table());
         for (size_t i = clips; i < e.size(); ++i) e[i].level = false;
         addClip<tut_FanSidePaperFall>(e, "tut_FanSidePaperFall", "tut_FanSidePaperFall");
         addClip<Market_crowPickingfish>(e, "Market_crowPickingfish", "Market_crowPickingfish");

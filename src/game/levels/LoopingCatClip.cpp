@@ -5,18 +5,25 @@ namespace lurkpaw {
 const std::vector<LoopingCatClipDef>& LoopingCatClip::table() {
     static const std::vector<LoopingCatClipDef> defs = {
         {.symbol = "level_6_anim", .armedFrames = {9, 28, 68, 85, 117, 138, 171, 204}},
+        {.symbol = "window_level_cat_movement", .armedFrames = {1}, .disarmedFrames = {23}},
+        {.symbol = "transmission_level_assets_kittywalkcopy", .armedFrames = {1}, .disarmedFrames = {19}},
     };
     return defs;
 }
 
 LoopingCatClip::LoopingCatClip(const LoopingCatClipDef& def) : MovieClip(def.symbol) {
     addFrameScript(1, [] {});
-    for (int f : def.armedFrames) addFrameScript(f, [this] { arm(); });
+    for (int f : def.armedFrames) addFrameScript(f, [this] { arm(true); });
+    for (int f : def.disarmedFrames) addFrameScript(f, [this] { arm(false); });
 }
 
-void LoopingCatClip::arm() {
-    if (auto* cat = getChildByName("kittyBtn"))
+void LoopingCatClip::arm(bool on) {
+    auto* cat = getChildByName("kittyBtn");
+    if (!cat) return;
+    if (on)
         cat->addEventListener(runtime::MouseEvent::CLICK, this, &LoopingCatClip::onCat);
+    else
+        cat->removeEventListener(runtime::MouseEvent::CLICK, this, &LoopingCatClip::onCat);
 }
 
 void LoopingCatClip::onCat(runtime::Event&) {

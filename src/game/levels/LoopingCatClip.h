@@ -8,18 +8,19 @@ namespace lurkpaw {
 
 struct LoopingCatClipDef {
     const char* symbol;
-    std::vector<int> armedFrames;  // the frames that place the cat button anew
+    std::vector<int> armedFrames;          // the frames that place the cat button anew, or arm it
+    std::vector<int> disarmedFrames = {};  // the frames from which a tap on it no longer counts
 };
 
 // A looping clip whose cat button is placed anew on some frames; each time it is, it is armed.
-// A tap on it says "kittyFound".
+// Some clips disarm it again later in the loop. A tap on it while armed says "kittyFound".
 class LoopingCatClip : public runtime::MovieClip {
 public:
     explicit LoopingCatClip(const LoopingCatClipDef& def);
     static const std::vector<LoopingCatClipDef>& table();
 
 private:
-    void arm();
+    void arm(bool on);
     void onCat(runtime::Event&);
 };
 

@@ -41,6 +41,47 @@ const std::vector<RevealDef>& RevealScene::table() {
          .before = Before::Unarmed,
          .onFound = OnFound::Arm,
          .hidesAgain = true},
+        {.id = "Level17",
+         .trigger = "clockBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::StaysArmed,
+         .before = Before::HiddenArmed,
+         .onFound = OnFound::Show,
+         .hideAtConstruction = true},
+        {.id = "Level19",
+         .trigger = "ratBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::VisibleUnarmed,
+         .onFound = OnFound::Arm,
+         .hearsFoundOnce = true},
+        {.id = "Level20",
+         .trigger = "woolBtn",
+         .clip = "level",
+         .catButton = "level.kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::Unarmed,
+         .onFound = OnFound::Arm,
+         .hearsFoundOnce = true},
+        {.id = "Level21",
+         .trigger = "childBtn",
+         .clip = "level",
+         .catButton = "level.kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::Unarmed,
+         .onFound = OnFound::Arm,
+         .hidesTrigger = true,
+         .hearsFoundOnce = true},
+        {.id = "Level22",
+         .trigger = "windowBtn",
+         .clip = "level",
+         .catButton = "level.kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::Unarmed,
+         .onFound = OnFound::Arm,
+         .hearsFoundOnce = true},
         {.id = "Level23",
          .trigger = "radioBtn",
          .clip = "level",
@@ -49,25 +90,97 @@ const std::vector<RevealDef>& RevealScene::table() {
          .before = Before::Unarmed,
          .onFound = OnFound::Arm,
          .hidesAgain = true},
+        {.id = "Level24",
+         .trigger = "doorBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::VisibleUnarmed,
+         .onFound = OnFound::Arm,
+         .startFrame = 4,
+         .hearsFoundOnce = true},
+        {.id = "Level32",
+         .trigger = "windowBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::VisibleUnarmed,
+         .onFound = OnFound::Arm},
+        {.id = "Level33",
+         .trigger = "fanBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::VisibleUnarmed,
+         .onFound = OnFound::Arm,
+         .triggerTurnsOn = "level.fan",
+         .sideSwitch = {.button = "lightBtn", .part = "level.lamp"}},
+        {.id = "Level41",
+         .trigger = "bottleBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::HiddenArmed,
+         .onFound = OnFound::Show,
+         .hidesTrigger = true,
+         .hearsFoundOnce = true},
+        // Not in the episodes; its taps are the runtime's clicks, as every scene's are.
+        {.id = "Level60",
+         .trigger = "btn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::VisibleUnarmed,
+         .onFound = OnFound::Arm,
+         .hearsFoundOnce = true},
+        {.id = "Level61",
+         .trigger = "switchBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::HiddenUnarmed,
+         .onFound = OnFound::ShowAndArm,
+         .hidesTrigger = true,
+         .hearsFoundOnce = true},
+        {.id = "Level62",
+         .trigger = "switchBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::VisibleUnarmed,
+         .onFound = OnFound::Arm,
+         .hearsFoundOnce = true},
+        {.id = "Level66",
+         .trigger = "stickBtn",
+         .clip = "level",
+         .catButton = "kittyBtn",
+         .onTrigger = Trigger::Released,
+         .before = Before::VisibleUnarmed,
+         .onFound = OnFound::Arm,
+         .hearsFoundOnce = true},
     };
     return defs;
 }
 
-RevealScene::RevealScene(const RevealDef& def) : LevelScene(def.id), m_def(def) {}
+RevealScene::RevealScene(const RevealDef& def) : LevelScene(def.id), m_def(def) {
+    if (def.hideAtConstruction)
+        if (auto* cat = child(def.catButton)) cat->visible = false;
+}
 
 void RevealScene::init() {
     m_clip = child<runtime::MovieClip>(m_def.clip);
     m_trigger = child(m_def.trigger);
     if (*m_def.catButton) m_cat = child(m_def.catButton);
+    if (*m_def.sideSwitch.button) m_sideSwitch = child(m_def.sideSwitch.button);
     if (m_trigger) m_trigger->addEventListener(MouseEvent::CLICK, this, &RevealScene::onTrigger);
+    if (m_sideSwitch) m_sideSwitch->addEventListener(MouseEvent::CLICK, this, &RevealScene::onSideSwitch);
     if (m_clip) {
         m_clip->addEventListener(m_def.foundEvent, this, &RevealScene::onFound);
         if (m_def.hidesAgain) m_clip->addEventListener("kittyLost", this, &RevealScene::onLost);
     }
-    if (m_cat && m_def.before == Before::HiddenArmed) {
+    if (m_cat && (m_def.before == Before::HiddenArmed || m_def.before == Before::HiddenUnarmed))
         m_cat->visible = false;
-        arm(true);
-    }
+    if (m_def.before == Before::HiddenArmed) arm(true);
 }
 
 void RevealScene::arm(bool on) {
@@ -78,26 +191,33 @@ void RevealScene::arm(bool on) {
         m_cat->removeEventListener(MouseEvent::CLICK, this, &RevealScene::onCat);
 }
 
+void RevealScene::releaseTrigger() {
+    if (m_trigger) m_trigger->removeEventListener(MouseEvent::CLICK, this, &RevealScene::onTrigger);
+}
+
 void RevealScene::onTrigger(runtime::Event&) {
     if (!m_clip) return;
     switch (m_def.onTrigger) {
         case Trigger::Released:
-            m_trigger->removeEventListener(MouseEvent::CLICK, this, &RevealScene::onTrigger);
-            m_clip->gotoAndPlay(m_def.startFrame);
+            releaseTrigger();
             break;
         case Trigger::StaysArmed:
-            m_clip->gotoAndPlay(m_def.startFrame);
             break;
         case Trigger::OnlyOnFrame1:
-            if (m_clip->currentFrame() == 1) m_clip->gotoAndPlay(m_def.startFrame);
+            if (m_clip->currentFrame() != 1) return;
             break;
         case Trigger::Resume:
             m_clip->play();
-            break;
+            return;
     }
+    if (m_def.hidesTrigger) m_trigger->visible = false;
+    if (*m_def.triggerTurnsOn)
+        if (auto* part = child<runtime::MovieClip>(m_def.triggerTurnsOn)) part->gotoAndStop(2);
+    m_clip->gotoAndPlay(m_def.startFrame);
 }
 
 void RevealScene::onFound(runtime::Event&) {
+    if (m_def.hearsFoundOnce) m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
     switch (m_def.onFound) {
         case OnFound::Show:
             if (m_cat) m_cat->visible = true;
@@ -105,11 +225,17 @@ void RevealScene::onFound(runtime::Event&) {
         case OnFound::Arm:
             arm(true);
             break;
+        case OnFound::ShowAndArm:
+            if (m_cat) m_cat->visible = true;
+            arm(true);
+            break;
         case OnFound::EndAfterDelay:
+            // The clip rests on its last frame: playing on would wrap to the idle frame and hide
+            // the cat the player has just uncovered.
+            releaseTrigger();
             m_endDelay = after(600, [this] {
-                if (m_trigger)
-                    m_trigger->removeEventListener(MouseEvent::CLICK, this, &RevealScene::onTrigger);
-                if (m_clip) m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
+                releaseTrigger();
+                m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
                 m_endDelay.cancel();
                 removeDispObj();
                 changeLevel();
@@ -123,13 +249,19 @@ void RevealScene::onLost(runtime::Event&) {
     if (m_trigger) m_trigger->addEventListener(MouseEvent::CLICK, this, &RevealScene::onTrigger);
 }
 
+void RevealScene::onSideSwitch(runtime::Event&) {
+    m_sideSwitch->removeEventListener(MouseEvent::CLICK, this, &RevealScene::onSideSwitch);
+    if (auto* part = child<runtime::MovieClip>(m_def.sideSwitch.part)) part->gotoAndStop(2);
+}
+
 void RevealScene::onCat(runtime::Event&) {
     end();
 }
 
 void RevealScene::end() {
     arm(false);
-    if (m_trigger) m_trigger->removeEventListener(MouseEvent::CLICK, this, &RevealScene::onTrigger);
+    releaseTrigger();
+    if (m_sideSwitch) m_sideSwitch->removeEventListener(MouseEvent::CLICK, this, &RevealScene::onSideSwitch);
     if (m_clip) {
         m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
         m_clip->removeEventListener("kittyLost", this, &RevealScene::onLost);

@@ -32,6 +32,12 @@ void GameOver::removeDialogListeners() {
     game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &GameOver::onDialogFail);
 }
 
+// Left by the back key, the screen would still hear a dialog end and reload the lost level
+// over wherever the player is now.
+void GameOver::removed() {
+    if (GameSingleton::exists()) removeDialogListeners();  // not at the end of the run
+}
+
 void GameOver::removeListeners() {
     listenChildren(*this, this, MouseEvent::CLICK, overButtons, false);
     removeDialogListeners();
@@ -61,10 +67,12 @@ void GameOver::onStore(runtime::Event&) {
 }
 
 void GameOver::onShare(runtime::Event&) {
+    m_shared = true;
     GameSingleton::getInstance().fbLogin("fbPostFeed", ShareRecord::standard());
 }
 
 void GameOver::onDialogSuccess(runtime::Event&) {
+    if (!m_shared) return;  // a dialog asked for on another screen
     auto& game = GameSingleton::getInstance();
     auto stored = game.lsd().read(LocallyStoredData::KEY_VALUE, "taps_for_share").value_or(Value());
     double reward = std::trunc(asNumber(stored));

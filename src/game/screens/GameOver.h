@@ -18,10 +18,13 @@ public:
 
 private:
     void init() override;
+    void removed() override;
     void onDialogSuccess(runtime::Event&);
     void onDialogFail(runtime::Event&);
     void removeListeners();
     void removeDialogListeners();
+
+    bool m_shared = false;  // share-and-continue was tapped on this screen
 };
 
 }  // namespace lurkpaw

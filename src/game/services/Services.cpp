@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/Values.h"
+#include "game/services/DesktopFacebook.h"
+#include "game/services/SimulatedFacebook.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
 #include "runtime/display/TextField.h"
@@ -128,6 +130,26 @@ private:
 
 }  // namespace
 
+std::string FacebookExtension::callText(const std::string& call, std::initializer_list<std::string> args) {
+    std::string line = call;
+    for (auto& a : args) line += " \"" + a + "\"";
+    return line;
+}
+
+void FacebookExtension::traceCall(const std::string& call, std::initializer_list<std::string> args) {
+    if (runtime::Console::tracing()) runtime::Console::trace("facebook " + callText(call, args));
+}
+
+void FacebookExtension::report(const std::string& event) {
+    runtime::Console::trace("facebook event " + event);
+    dispatchEvent(event);
+}
+
+void FacebookExtension::reportLater(const std::string& event, double ms) {
+    auto self = std::static_pointer_cast<FacebookExtension>(shared_from_this());
+    runtime::Runtime::current().setTimeout(ms, [self, event] { self->report(event); });
+}
+
 void setServiceOptions(const ServiceOptions& o) {
     options() = o;
 }
@@ -141,6 +163,14 @@ std::shared_ptr<AdvertExtension> makeAdvertExtension() {
 }
 
 std::shared_ptr<FacebookExtension> makeFacebookExtension() {
+    switch (options().facebook) {
+        case FacebookMode::Desktop:
+            return runtime::make<DesktopFacebook>();
+        case FacebookMode::Simulated:
+            return runtime::make<SimulatedFacebook>();
+        case FacebookMode::Unsupported:
+            break;
+    }
     return runtime::make<UnsupportedFacebook>();
 }
 

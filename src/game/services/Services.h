@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ public:
     static inline const std::string LEFT_APPLICATION = "onLeaveApplication";
 };
 
-// Facebook login and dialogs; the desktop has none.
+// Facebook login and dialogs. Its events arrive later, never from inside a call. Three kinds
+// (makeFacebookExtension): the desktop's web pages, a simulation that scripts and tests steer,
+// and none at all.
 class FacebookExtension : public runtime::EventDispatcher {
 public:
     virtual bool isSupported() const = 0;
@@ -48,6 +51,15 @@ public:
     static inline const std::string DIALOG_FAILED = "fbDialogFailed";
     static inline const std::string REQUEST_FAILED = "fbRequestFailed";
     static inline const std::string REQUEST_RESPONSE = "fbRequestResponse";
+
+protected:
+    // A call and its arguments, each quoted: `dialogRequest "Lurkpaw is awesome" "Play This Game" ""`.
+    static std::string callText(const std::string& call, std::initializer_list<std::string> args = {});
+    // The same as a "# facebook ..." trace line.
+    static void traceCall(const std::string& call, std::initializer_list<std::string> args = {});
+    // Dispatches one of the events above, traced; reportLater does it on a later step.
+    void report(const std::string& event);
+    void reportLater(const std::string& event, double ms = 0);
 };
 
 // Page views and events for the analytics service.
@@ -59,9 +71,16 @@ public:
                             const std::optional<std::string>& label, double value) = 0;
 };
 
+enum class FacebookMode {
+    Unsupported,  // every share and invite button does nothing
+    Desktop,      // the web share and send pages in the player's browser
+    Simulated,    // outcomes steered by tests and the script's `fb` command
+};
+
 // How the game meets the device: chosen by the command line before the game starts.
 struct ServiceOptions {
     bool simulateAdverts = false;
+    FacebookMode facebook = FacebookMode::Unsupported;
 };
 void setServiceOptions(const ServiceOptions& o);
 const ServiceOptions& serviceOptions();

@@ -25,8 +25,13 @@ public:
     ~HeadlessPlatform() override;
 
     RecordingAudio& audio() override { return m_audio; }
-    void openUrl(const std::string& url) override { m_opened.push_back(url); }
+    // Records the address; a test can make the device refuse it.
+    bool openUrl(const std::string& url) override {
+        m_opened.push_back(url);
+        return !m_refuseUrls;
+    }
     const std::vector<std::string>& openedUrls() const { return m_opened; }
+    void refuseUrls(bool on) { m_refuseUrls = on; }
 
     // Draws the stage at `scale` (800 x 480 at 1) and writes it as PNG.
     bool screenshot(runtime::Runtime& rt, const std::string& path, double scale, std::string& error);
@@ -38,6 +43,7 @@ private:
 
     RecordingAudio m_audio;
     std::vector<std::string> m_opened;
+    bool m_refuseUrls = false;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "platform/script/PathLookup.h"
@@ -94,8 +95,18 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     } else if (cmd == "key") {
         std::string k;
         in >> k;
-        if (k != "back" || !nothingLeft(in)) return error = "key takes: back", false;
-        rt.keyDown(runtime::KeyboardEvent::BACK);
+        static const std::map<std::string, int> keys = {
+            {"back", runtime::KeyboardEvent::BACK},   {"m", runtime::KeyboardEvent::M},
+            {"left", runtime::KeyboardEvent::LEFT},   {"right", runtime::KeyboardEvent::RIGHT},
+            {"up", runtime::KeyboardEvent::UP},       {"down", runtime::KeyboardEvent::DOWN},
+            {"enter", runtime::KeyboardEvent::ENTER}, {"pause", runtime::KeyboardEvent::PAUSE}};
+        auto known = keys.find(k);
+        if ((known == keys.end() && k != "f11") || !nothingLeft(in))
+            return error = "key takes: back, m, f11, left, right, up, down, enter or pause", false;
+        if (known != keys.end() && k != "back" && k != "m") rt.keyDown(known->second);
+        if (k == "back") rt.keyDown(runtime::KeyboardEvent::BACK);
+        if (k == "m") rt.keyDown(runtime::KeyboardEvent::M);
+        if (k == "f11") m_host.toggleFullscreen();
     } else if (cmd == "deactivate" || cmd == "activate") {
         if (!nothingLeft(in)) return error = cmd + " takes nothing", false;
         cmd == "activate" ? rt.activate() : rt.deactivate();
@@ -106,7 +117,7 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         if (!m_host.screenshot(file, error)) return error = "screenshot " + file + ": " + error, false;
     } else if (cmd == "tree") {
         std::ostringstream out;
-        runtime::printTree(rt.stage(), out);
+        runtime::printTree(rt.stage(), out, rt.focusRing().shown() ? rt.focusRing().focused() : nullptr);
         std::string text = out.str();
         if (!text.empty() && text.back() == '\n') text.pop_back();
         runtime::Console::line(text);

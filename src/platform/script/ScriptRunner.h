@@ -21,12 +21,14 @@ public:
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     // The window was closed (or the game quit): stop reading.
     virtual bool finished() = 0;
+    // F11: full screen on or off (nothing without a window).
+    virtual void toggleFullscreen() {}
 };
 
 // Runs a script, one command a line, as each line arrives; output is flushed after every
 // command so another program can converse with the game through pipes.
 //
-//   wait MS | tap X Y | tap @path | press X Y | move X Y | release X Y | key back
+//   wait MS | tap X Y | tap @path | press X Y | move X Y | release X Y | key back|m|f11
 //   deactivate | activate | screenshot FILE.png | tree | store | echo TEXT | quit
 class ScriptRunner {
 public:

@@ -15,6 +15,8 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
 constexpr int kMixChannels = 32;
+// Files above this size are music: streamed rather than decoded whole at start.
+constexpr long kStreamAbove = 256 * 1024;
 
 }  // namespace
 
@@ -60,6 +62,8 @@ SdlAudio::~SdlAudio() {
         for (int ch = 0; ch < static_cast<int>(m_channels.size()); ++ch) releaseTrimmed(ch);
         for (Mix_Chunk* chunk : m_sounds)
             if (chunk) Mix_FreeChunk(chunk);
+        Mix_HaltMusic();
+        for (auto& [id, music] : m_musics) Mix_FreeMusic(music);
         Mix_CloseAudio();
     }
     if (m_audioInit) {
@@ -85,6 +89,18 @@ int SdlAudio::loadSound(const std::string& path, std::string& error) {
         error = "cannot load sound " + path + ": " + SDL_GetError();
         return -1;
     }
+    if (SDL_RWsize(file) > kStreamAbove) {
+        SDL_RWclose(file);
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) {
+            error = "cannot load sound " + path + ": " + Mix_GetError();
+            return -1;
+        }
+        m_sounds.push_back(nullptr);
+        int id = static_cast<int>(m_sounds.size()) - 1;
+        m_musics[id] = music;
+        return id;
+    }
     // We close the file ourselves: SDL_mixer 2.6 leaks it when a file is shorter than its header.
     // The chunk is fully decoded by then.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
@@ -104,6 +120,13 @@ void SdlAudio::releaseTrimmed(int mixChannel) {
 }
 
 int SdlAudio::play(int sound, double startMs, int loops) {
+    if (auto m = m_musics.find(sound); m_open && m != m_musics.end()) {
+        if (Mix_PlayMusic(m->second, std::max(loops, 1)) < 0) return -1;
+        if (startMs > 0) Mix_SetMusicPosition(startMs / 1000.0);
+        Mix_VolumeMusic(m_volume);
+        m_musicChannel = m_nextChannelId++;
+        return m_musicChannel;
+    }
     if (!m_open || sound < 0 || sound >= static_cast<int>(m_sounds.size()) || !m_sounds[sound]) return -1;
     Mix_Chunk* chunk = m_sounds[sound];
     // Pick the channel first so its volume is right from the first sample.
@@ -145,6 +168,11 @@ int SdlAudio::play(int sound, double startMs, int loops) {
 }
 
 void SdlAudio::stop(int channel) {
+    if (channel >= 0 && channel == m_musicChannel) {
+        Mix_HaltMusic();
+        m_musicChannel = -1;
+        return;
+    }
     auto it = m_mixChannelOf.find(channel);
     if (it == m_mixChannelOf.end()) return;
     int ch = it->second;
@@ -156,7 +184,11 @@ void SdlAudio::stop(int channel) {
 }
 
 void SdlAudio::stopAll() {
-    if (m_open) Mix_HaltChannel(-1);
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    m_musicChannel = -1;
     for (int ch = 0; ch < static_cast<int>(m_channels.size()); ++ch) {
         m_channels[ch].id = -1;
         releaseTrimmed(ch);
@@ -166,16 +198,22 @@ void SdlAudio::stopAll() {
 
 void SdlAudio::setVolume(double volume) {
     m_volume = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
-    if (m_open) Mix_Volume(-1, m_volume);
+    if (m_open) {
+        Mix_Volume(-1, m_volume);
+        Mix_VolumeMusic(m_volume);
+    }
 }
 
 bool SdlAudio::isPlaying(int channel) const {
+    if (channel >= 0 && channel == m_musicChannel) return Mix_PlayingMusic() != 0;
     auto it = m_mixChannelOf.find(channel);
     if (it == m_mixChannelOf.end()) return false;
     return m_channels[it->second].id == channel && Mix_Playing(it->second) != 0;
 }
 
 double SdlAudio::lengthMs(int sound) const {
+    if (auto m = m_musics.find(sound); m != m_musics.end())
+        return std::max(0.0, Mix_MusicDuration(m->second) * 1000.0);
     if (sound < 0 || sound >= static_cast<int>(m_sounds.size()) || !m_sounds[sound] || m_bytesPerFrame <= 0)
         return 0;
     return m_sounds[sound]->alen * 1000.0 / (static_cast<double>(m_frequency) * m_bytesPerFrame);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Sound through SDL2_mixer. Without a usable sound device it falls back to SDL's dummy driver, so
-// sounds still load, play and end on time, silently: the game behaves the same with or without speakers.
+// Sound through SDL2_mixer. Short sounds are decoded into memory; long ones (the music) stream. Without a
+// usable sound device it falls back to SDL's dummy driver, so sounds still load, play and end on time,
+// silently: the game behaves the same with or without speakers.
 
 #include <SDL_mixer.h>
 
@@ -52,6 +53,10 @@ private:
     std::vector<Playing> m_channels;    // by mixer channel
     std::map<int, int> m_mixChannelOf;  // our channel id -> mixer channel
     int m_nextChannelId = 0;
+    // Long sounds (the music) are streamed, decoded as they play, not held whole in memory:
+    // SDL_mixer's one music stream, by sound id.
+    std::map<int, Mix_Music*> m_musics;
+    int m_musicChannel = -1;  // our channel id of the music playing, if any
 };
 
 }  // namespace platform

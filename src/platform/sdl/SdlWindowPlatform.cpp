@@ -1,8 +1,13 @@
 #include "platform/sdl/SdlWindowPlatform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <sstream>
+#include <vector>
 
+#include "platform/common/SvgRasterizer.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
@@ -17,11 +22,43 @@ SdlWindowPlatform::~SdlWindowPlatform() {
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_window) SDL_DestroyWindow(m_window);
+    if (m_handCursor) SDL_FreeCursor(m_handCursor);
+    if (m_arrowCursor) SDL_FreeCursor(m_arrowCursor);
     m_audio.reset();
+    if (m_pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
+namespace {
+// A remembered place that no longer lies on a display (a monitor unplugged, a smaller screen).
+bool fitsADisplay(const SdlWindowPlatform::Place& p) {
+    if (p.width < 200 || p.height < 120) return false;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(d, &r) != 0) continue;
+        if (p.x >= r.x && p.y >= r.y && p.x + p.width <= r.x + r.w && p.y + p.height <= r.y + r.h)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+SdlWindowPlatform::Place SdlWindowPlatform::place() const {
+    Place p;
+    if (!m_window) return p;
+    p.fullscreen = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen, the windowed place is the one to come back to: keep what it was.
+    if (p.fullscreen) {
+        Place w = m_windowed.value_or(Place{});  // none known: the default size next time
+        w.fullscreen = true;
+        return w;
+    }
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    return p;
+}
+
+bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::optional<Place>& place) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -41,9 +78,17 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = kStageWidth, h = kStageHeight;
+    if (place && fitsADisplay(*place)) {
+        x = place->x;
+        y = place->y;
+        w = place->width;
+        h = place->height;
+        m_windowed = *place;
+    }
+    if (place && place->fullscreen) fullscreen = true;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow("Lurkpaw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageWidth,
-                                kStageHeight, flags);
+    m_window = SDL_CreateWindow("Lurkpaw", x, y, w, h, flags);
     if (!m_window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
@@ -56,11 +101,109 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error) {
     }
     m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);
     m_audio = std::make_unique<SdlAudio>();
+    // Pads are a bonus: without the subsystem the game plays on with mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_pads = true;
     return true;
 }
 
-void SdlWindowPlatform::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) runtime::Console::trace("open failed: " + std::string(SDL_GetError()));
+int SdlWindowPlatform::focusKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT:
+            return runtime::KeyboardEvent::LEFT;
+        case SDLK_RIGHT:
+            return runtime::KeyboardEvent::RIGHT;
+        case SDLK_UP:
+            return runtime::KeyboardEvent::UP;
+        case SDLK_DOWN:
+            return runtime::KeyboardEvent::DOWN;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return runtime::KeyboardEvent::ENTER;
+        default:
+            return 0;
+    }
+}
+
+int SdlWindowPlatform::padKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return runtime::KeyboardEvent::LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return runtime::KeyboardEvent::RIGHT;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return runtime::KeyboardEvent::UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return runtime::KeyboardEvent::DOWN;
+        case SDL_CONTROLLER_BUTTON_A:
+            return runtime::KeyboardEvent::ENTER;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return runtime::KeyboardEvent::BACK;
+        case SDL_CONTROLLER_BUTTON_START:
+            return runtime::KeyboardEvent::PAUSE;
+        default:
+            return 0;
+    }
+}
+
+void SdlWindowPlatform::pressFocusKey(runtime::Runtime& rt, int key) {
+    static const std::map<int, const char*> names = {
+        {runtime::KeyboardEvent::LEFT, "left"},   {runtime::KeyboardEvent::RIGHT, "right"},
+        {runtime::KeyboardEvent::UP, "up"},       {runtime::KeyboardEvent::DOWN, "down"},
+        {runtime::KeyboardEvent::ENTER, "enter"}, {runtime::KeyboardEvent::BACK, "back"},
+        {runtime::KeyboardEvent::PAUSE, "pause"}};
+    note(rt, std::string("key ") + names.at(key));
+    rt.keyDown(key);
+}
+
+// A hand over whatever a tap would reach, an arrow elsewhere.
+void SdlWindowPlatform::showPointer(runtime::Runtime& rt, double x, double y) {
+    bool hand = rt.stage().answersTapAt({x, y});
+    if (hand == m_hand) return;
+    m_hand = hand;
+    if (!m_handCursor) m_handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (!m_arrowCursor) m_arrowCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_SetCursor(hand ? m_handCursor : m_arrowCursor);
+}
+
+void SdlWindowPlatform::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!full) {
+        Place p;
+        SDL_GetWindowPosition(m_window, &p.x, &p.y);
+        SDL_GetWindowSize(m_window, &p.width, &p.height);
+        m_windowed = p;
+    }
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindowPlatform::setIcon(const std::string& svgPath) {
+    double w = 0, h = 0;
+    std::string error;
+    if (!rasterizeSvgFile(svgPath, 1, w, h, error) || w <= 0) {
+        runtime::Console::fault("window icon: " + error);
+        return;
+    }
+    auto image = rasterizeSvgFile(svgPath, 64 / w, w, h, error);
+    if (!image) return;
+    // SDL wants straight alpha; the rasteriser gives premultiplied pixels.
+    std::vector<std::uint8_t> straight(image->pixels);
+    for (size_t i = 0; i + 3 < straight.size(); i += 4)
+        if (int a = straight[i + 3]; a > 0 && a < 255)
+            for (int c = 0; c < 3; ++c)
+                straight[i + c] = static_cast<std::uint8_t>(std::min(255, straight[i + c] * 255 / a));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), image->width, image->height, 32,
+                                                        image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(m_window, s);
+    SDL_FreeSurface(s);
+}
+
+bool SdlWindowPlatform::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    runtime::Console::trace("open failed: " + std::string(SDL_GetError()));
+    return false;
 }
 
 bool SdlWindowPlatform::toStage(int wx, int wy, double& sx, double& sy) const {
@@ -107,6 +250,7 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
                 note(rt, at.str());
             }
             rt.pointerMove(std::lround(x), std::lround(y));
+            showPointer(rt, x, y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !toStage(e.button.x, e.button.y, x, y)) break;
@@ -118,8 +262,13 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
         case SDL_KEYDOWN: {
             auto k = e.key.keysym.sym;
             if (k == SDLK_F11) {
-                bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                if (!e.key.repeat) note(rt, "key f11");
+                toggleFullscreen();
+            } else if (k == SDLK_m && !e.key.repeat) {
+                note(rt, "key m");
+                rt.keyDown(runtime::KeyboardEvent::M);
+            } else if (int key = focusKey(k)) {
+                pressFocusKey(rt, key);
             } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
                 if (!e.key.repeat) {
                     note(rt, "key back");
@@ -130,7 +279,29 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Any pad SDL's mapping database knows, plugged in now or at start.
+            if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (int key = padKey(e.cbutton.button)) pressFocusKey(rt, key);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            // The left stick moves the ring once per push past the middle.
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            int dir = e.caxis.value > 16000 ? 1 : e.caxis.value < -16000 ? -1 : 0;
+            int& held = x ? m_stickX : m_stickY;
+            if (dir != 0 && dir != held)
+                pressFocusKey(rt, x ? (dir > 0 ? runtime::KeyboardEvent::RIGHT : runtime::KeyboardEvent::LEFT)
+                                    : (dir > 0 ? runtime::KeyboardEvent::DOWN : runtime::KeyboardEvent::UP));
+            held = dir;
+            break;
+        }
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                m_mustDraw = true;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -175,9 +346,11 @@ void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
         last = now;
         // A long stall (a debugger, a suspended laptop) is not worth replaying frame by frame.
         rt.advance(std::min(dt, 250.0));
-        present(rt);
+        bool drew = m_renderer && m_frames.render(rt, *m_renderer, m_mustDraw);
+        if (drew) m_mustDraw = false;
         if (ms >= 0 && (now - start) * 1000.0 / freq >= ms) break;
-        if (!m_renderer) SDL_Delay(5);
+        // A still picture is not drawn again: wait for input or the next step instead of vsync.
+        if (!drew) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(1.0, rt.frameMs())));
     }
 }
 

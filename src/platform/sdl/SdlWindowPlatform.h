@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "platform/common/DesktopServices.h"
 #include "platform/sdl/SdlAudio.h"
+#include "runtime/display/ChangedFrames.h"
 
 namespace runtime {
 class Runtime;
@@ -23,12 +25,23 @@ class SdlRenderer;
 // screen; losing focus or being minimised deactivates the game.
 class SdlWindowPlatform : public DesktopServices {
 public:
+    // Where the window stands on the desktop, in screen coordinates (the remembered place).
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+
     SdlWindowPlatform();
     ~SdlWindowPlatform() override;
 
-    bool open(bool fullscreen, std::string& error);
+    // Opens the window at `place` when it still fits a display, else centred at the stage's size.
+    bool open(bool fullscreen, std::string& error, const std::optional<Place>& place = std::nullopt);
+    Place place() const;
+    // The window's icon, from the game's SVG icon; a missing file leaves the system's default.
+    void setIcon(const std::string& svgPath);
+    void toggleFullscreen();
     SdlAudio& audio() override { return *m_audio; }
-    void openUrl(const std::string& url) override;
+    bool openUrl(const std::string& url) override;
 
     // Runs the window for `ms` of real time (forever when negative), until closed or quit.
     void run(runtime::Runtime& rt, double ms);
@@ -43,6 +56,10 @@ private:
     void handle(runtime::Runtime& rt, const SDL_Event& e);
     bool toStage(int wx, int wy, double& sx, double& sy) const;
     void note(runtime::Runtime& rt, const std::string& line);
+    void showPointer(runtime::Runtime& rt, double x, double y);
+    static int focusKey(SDL_Keycode k);
+    static int padKey(Uint8 button);
+    void pressFocusKey(runtime::Runtime& rt, int key);
 
     std::unique_ptr<SdlAudio> m_audio;
     SDL_Window* m_window = nullptr;
@@ -53,6 +70,14 @@ private:
     bool m_pressed = false;
     std::ostream* m_record = nullptr;
     double m_lastNoteAt = 0;
+    std::optional<Place> m_windowed;  // the place before going full screen
+    SDL_Cursor* m_handCursor = nullptr;
+    SDL_Cursor* m_arrowCursor = nullptr;
+    bool m_hand = false;
+    bool m_pads = false;
+    int m_stickX = 0, m_stickY = 0;
+    runtime::ChangedFrames m_frames;
+    bool m_mustDraw = true;  // resized or uncovered: the next frame is drawn whatever it holds
 };
 
 }  // namespace platform

@@ -54,6 +54,14 @@ bool Stage::onStage(Point p) {
     return p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight;
 }
 
+bool Stage::answersTapAt(Point p) {
+    if (!onStage(p)) return false;
+    for (DisplayObject* o = hitTarget(p); o && o != this; o = o->parent())
+        if (o->hasEventListener(MouseEvent::CLICK) || o->hasEventListener(MouseEvent::TOUCH_BEGIN))
+            return true;
+    return false;
+}
+
 void Stage::pointerDown(Point p) {
     m_pointer = p;
     if (!onStage(p)) return;  // no press: nothing reached, nothing charged

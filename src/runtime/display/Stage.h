@@ -33,6 +33,10 @@ public:
 
     // The object a press at p would hit (the stage itself where nothing else is).
     DisplayObject* hitTarget(Point p);
+    // Whether a tap here would reach something that answers it (a button, a hiding spot): the
+    // same hit test as taps, and a listener for taps on the object hit or one of its parents
+    // below the stage. What the pointer shows over the game.
+    bool answersTapAt(Point p);
 
     void beginDrag(DisplayObject* o, bool lockCenter, Rect bounds);
     void endDrag(DisplayObject* o);

@@ -16,7 +16,7 @@ std::string num(double v) {
     return s.str();
 }
 
-void print(const DisplayObject& o, int depth, std::ostream& out) {
+void print(const DisplayObject& o, int depth, std::ostream& out, const DisplayObject* focused) {
     out << std::string(depth * 2, ' ') << (o.name.empty() ? "-" : o.name) << ' ' << o.className();
     if (auto* clip = dynamic_cast<const MovieClip*>(&o))
         out << ' ' << clip->currentFrame() << '/' << clip->totalFrames();
@@ -24,14 +24,15 @@ void print(const DisplayObject& o, int depth, std::ostream& out) {
     Rect b = o.getBounds(nullptr);
     out << num(b.x) << ',' << num(b.y) << ',' << num(b.width) << ',' << num(b.height);
     if (auto* t = dynamic_cast<const TextField*>(&o)) out << " \"" << t->text() << '"';
+    if (&o == focused) out << " focused";
     out << '\n';
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
-        for (auto& ch : c->children()) print(*ch, depth + 1, out);
+        for (auto& ch : c->children()) print(*ch, depth + 1, out, focused);
 }
 }  // namespace
 
-void printTree(const DisplayObject& root, std::ostream& out) {
-    print(root, 0, out);
+void printTree(const DisplayObject& root, std::ostream& out, const DisplayObject* focused) {
+    print(root, 0, out, focused);
 }
 
 }  // namespace runtime

@@ -10,6 +10,7 @@ class DisplayObject;
 // One object a line, indented two spaces per depth: name (or "-"), class, frame/total for
 // clips, visible or hidden, drawn bounds in stage units as x,y,width,height, and a text
 // field's text in double quotes.
-void printTree(const DisplayObject& root, std::ostream& out);
+// `focused` (the focus ring's object, if shown) is marked " focused".
+void printTree(const DisplayObject& root, std::ostream& out, const DisplayObject* focused = nullptr);
 
 }  // namespace runtime

@@ -83,6 +83,14 @@ public:
     static inline const std::string KEY_DOWN = "keyDown";
     // The device's back key (Escape and Backspace on a desktop).
     static constexpr int BACK = 0x01000016;
+    static constexpr int M = 'm';  // the sound on or off
+    // Playing without a pointer: the focus ring's moves and tap, and a pad's Start.
+    static constexpr int LEFT = 0x01000012;
+    static constexpr int UP = 0x01000013;
+    static constexpr int RIGHT = 0x01000014;
+    static constexpr int DOWN = 0x01000015;
+    static constexpr int ENTER = 0x01000004;
+    static constexpr int PAUSE = 0x01000008;
 };
 
 // A failed file load: a number and a text, as the game logs them.

@@ -26,9 +26,19 @@ struct Image {
 // A picture uploaded to a renderer. Only the renderer that made it may draw it.
 class Texture {
 public:
+    Texture() : m_serial(nextSerial()) {}
     virtual ~Texture() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // Unique over the run: a new texture never passes for an old one at the same address.
+    std::uint64_t serial() const { return m_serial; }
+
+private:
+    static std::uint64_t nextSerial() {
+        static std::uint64_t n = 0;
+        return ++n;
+    }
+    std::uint64_t m_serial;
 };
 
 // Draws one frame of the display tree. Coordinates are stage units (800 x 480); the renderer
@@ -107,7 +117,8 @@ public:
     virtual bool renameFile(const std::string& from, const std::string& to) = 0;
     virtual bool fileExists(const std::string& path) = 0;
 
-    virtual void openUrl(const std::string& url) = 0;
+    // Hands the address to the device (its browser or app); false when it could not.
+    virtual bool openUrl(const std::string& url) = 0;
     // Ends the run with this exit code once the current step returns.
     virtual void requestQuit(int code) = 0;
 

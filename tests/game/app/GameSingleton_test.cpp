@@ -108,7 +108,7 @@ TEST_F(GameSingletonTest, NextEpisodeUnlockedCountsAnyBudgetEvenZeroButASpentBud
         game().giveFreeTaps(topUp);
         game().startFromEpisode(0);
         game().loadNextEpisode();
-        EXPECT_EQ(screenClass(), "MenuScreen") << "the free-taps store, once it exists";
+        EXPECT_EQ(screenClass(), "StoreScreen") << "free taps first";
         EXPECT_EQ(game().currentEpisode(), 0);
         EXPECT_FALSE(game().game_on);
         EXPECT_FALSE(main().clicks()->visible);

@@ -305,3 +305,25 @@ TEST_F(ShellMendTest, ATapOffTheStageIsNoTap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window shows a hand where a tap would be answered: by the same hit test as taps.
+TEST_F(ShellMendTest, ThePointerShowsAHandOverSpotsAndButtonsOnly) {
+    boot();
+    advance(5100);
+    std::string error;
+    ASSERT_TRUE(game().playLevel("Backyard1", std::nullopt, error)) << error;
+    auto* scene = static_cast<runtime::MovieClip*>(screen());
+    auto* spot = scene->child("bObj1");
+    auto at = reachablePoint(*spot);
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(rt().stage().answersTapAt(*at));
+    EXPECT_FALSE(rt().stage().answersTapAt({400, 30})) << "the sky is background";
+    EXPECT_FALSE(rt().stage().answersTapAt({-10, 30})) << "off the stage";
+    auto counter = reachablePoint(*main().clicks());
+    ASSERT_TRUE(counter);
+    EXPECT_TRUE(rt().stage().answersTapAt(*counter)) << "the counter opens the pause";
+}
+
+}  // namespace

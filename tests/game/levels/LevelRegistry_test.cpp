@@ -24,7 +24,10 @@ TEST(LevelRegistry, AnswersWhichClassPlaysALevel) {
     for (auto c :
          {Case{"Backyard3", "HidingSpotScene"}, Case{"Level5", "GridScene"}, Case{"Level16", "RevealScene"},
           Case{"Level7", "BlinkScene"}, Case{"Level6", "ClipScene"}, Case{"Tutorial_02", "TutorialScene"},
-          Case{"CarParking", "CarParking"}, Case{"Level2", "Level2"}, Case{"NoSuchLevel", nullptr}}) {
+          Case{"CarParking", "CarParking"}, Case{"Level2", "Level2"}, Case{"Level29", "RelayScene"},
+          Case{"Level34", "Level34"}, Case{"Level38", "Level38"}, Case{"RoadSideParking", "RoadSideParking"},
+          Case{"Level10", "MovingCatScene"}, Case{"Level37", "PlaceCyclingScene"}, Case{"Level9", "Level9"},
+          Case{"NoSuchLevel", nullptr}}) {
         auto* e = findLevelClass(c.id);
         if (!c.className) {
             EXPECT_EQ(e, nullptr) << c.id;

@@ -1,11 +1,14 @@
 #include "game/minigame/CatNDogRain.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
 #include "game/app/GameEvent.h"
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
+#include "game/services/Services.h"
+#include "game/services/SimulatedFacebook.h"
 #include "runtime/display/TextField.h"
 #include "support/GameFixture.h"
 
@@ -307,7 +310,7 @@ TEST_P(RainResultTest, TheResultUnlocksTheNextEpisodeWithTheTapsLeftPlusTheTapsW
     ASSERT_TRUE(tapReachable(part("result_screen.continue_btn")));
     if (tapsLeft + c.won < 1) {
         // A spent budget is recorded but never starts a game: free taps first.
-        EXPECT_EQ(flow, (std::vector<std::string>{"MenuScreen"}));
+        EXPECT_EQ(flow, (std::vector<std::string>{"StoreScreen"}));
         EXPECT_FALSE(game().game_on);
         return;
     }
@@ -331,6 +334,34 @@ TEST_F(RainTest, TheStoreButtonLeavesTheNextEpisodeUnlocked) {
     ASSERT_TRUE(tapReachable(part("result_screen.store_btn")));
     EXPECT_EQ(flow, (std::vector<std::string>{screens::StoreScreen.name}));
     EXPECT_EQ(game().levelController()->getTapsForEpisode(1), tapsLeft);
+    ASSERT_EQ(screenClass(), "StoreScreen");
+    auto* store = static_cast<runtime::MovieClip*>(screen());
+    EXPECT_EQ(store->child<runtime::TextField>("budget")->text(),
+              "Episode 2: " + lurkpaw::numberText(tapsLeft) + " taps")
+        << "its rewards go to the episode just unlocked";
+}
+
+// The score's share: the taps won, with their sign, right before ",Can You beat me"; no reward.
+TEST_F(RainTest, TheShareCarriesTheScoreWithItsSignAndEarnsNothing) {
+    lurkpaw::setServiceOptions({false, lurkpaw::FacebookMode::Simulated});
+    bootToRain();
+    start();
+    rainUntil(kLastLanding + 50, false, true);
+    ASSERT_TRUE(resultShown());
+    ASSERT_EQ(rain->taps_won, -20);
+    auto budgets = storedKeyValue()["ep_taps"];
+    ASSERT_TRUE(tapReachable(part("result_screen.share_btn")));
+    advance(lurkpaw::SimulatedFacebook::LOGIN_MS + lurkpaw::SimulatedFacebook::DIALOG_MS + 60);
+    auto& calls = dynamic_cast<lurkpaw::SimulatedFacebook&>(game().facebook()).calls();
+    auto feed =
+        std::find_if(calls.begin(), calls.end(), [](auto& c) { return c.rfind("dialogFeed", 0) == 0; });
+    ASSERT_NE(feed, calls.end());
+    EXPECT_EQ(feed->substr(0, feed->find("\" \"Sometimes")),
+              "dialogFeed \"Lurkpaw\" \"I just Palyed the Mini Game and scored -20,Can You beat me");
+    EXPECT_NE(feed->find("\" \"" + game().game_web_url + "\" \""), std::string::npos);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], budgets);
+    EXPECT_EQ(screenClass(), "CatNDogRain");
+    EXPECT_TRUE(part("result_screen").visible);
 }
 
 // A scene that is gone acts no more: leaving during the rain records nothing later.

@@ -4,6 +4,7 @@
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
 #include "game/services/Services.h"
+#include "game/services/SimulatedFacebook.h"
 #include "runtime/display/TextField.h"
 #include "support/GameFixture.h"
 
@@ -252,6 +253,62 @@ TEST_F(InterruptTest, ADelayedGameOverStillFollowsANextLevel) {
     ASSERT_EQ(game().clickCount, 0);
     advance(2100);
     EXPECT_EQ(screenClass(), "GameOver");
+}
+
+// Share and continue through the simulated Facebook: logged out, so a login first, then the
+// dialog; a failed dialog keeps the player on the game-over screen, a finished one resumes.
+TEST_F(InterruptTest, ShareAndContinueResumesTheLostLevelOnceTheDialogFinishes) {
+    using Outcome = lurkpaw::SimulatedFacebook::Outcome;
+    constexpr double kBoth =
+        lurkpaw::SimulatedFacebook::LOGIN_MS + lurkpaw::SimulatedFacebook::DIALOG_MS + 60;
+    lurkpaw::setServiceOptions({false, lurkpaw::FacebookMode::Simulated});
+    playToThirdLevel();
+    auto& fb = dynamic_cast<lurkpaw::SimulatedFacebook&>(game().facebook());
+    runOutOfTaps();
+    auto* over = screen();
+    fb.nextDialog(Outcome::Fail);
+    ASSERT_TRUE(tapReachable(part(over, "sharecontinue_btn")));
+    advance(kBoth);
+    EXPECT_EQ(screen(), over);
+    EXPECT_EQ(game().clickCount, 0);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51]"));
+    EXPECT_TRUE(flow.empty());
+
+    ASSERT_TRUE(tapReachable(part(over, "sharecontinue_btn")));
+    advance(kBoth);
+    EXPECT_EQ(flow, (std::vector<std::string>{"Tutorial_04"}));
+    EXPECT_EQ(game().clickCount, 10);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[61]"));
+    EXPECT_TRUE(game().game_on);
+    EXPECT_EQ(counterText(), "10");
+}
+
+// Left by the back key, the game-over screen no longer hears dialogs: a share that finishes
+// later neither reloads the lost level over the home screen nor pays.
+TEST_F(InterruptTest, AGameOverLeftByTheBackKeyIgnoresALaterDialog) {
+    lurkpaw::setServiceOptions({false, lurkpaw::FacebookMode::Simulated});
+    playToThirdLevel();
+    runOutOfTaps();
+    ASSERT_TRUE(tapReachable(part(screen(), "sharecontinue_btn")));
+    advance(lurkpaw::SimulatedFacebook::LOGIN_MS + 30);  // the dialog is open
+    back();
+    ASSERT_EQ(screenClass(), "HomeScreen");
+    flow.clear();
+    advance(lurkpaw::SimulatedFacebook::DIALOG_MS + 60);
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_TRUE(flow.empty());
+    EXPECT_FALSE(game().game_on);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51]"));
+
+    // Nor does one that was never asked for there.
+    game().startFromEpisode(0);
+    game().clickCount = 1;
+    tap(400, 240);
+    ASSERT_EQ(screenClass(), "GameOver");
+    flow.clear();
+    game().dispatchEvent(GameSingleton::DIALOG_SUCCESS);
+    EXPECT_EQ(screenClass(), "GameOver");
+    EXPECT_TRUE(flow.empty());
 }
 
 }  // namespace

@@ -153,3 +153,32 @@ TEST_F(SdlAudioTest, VolumeReachesPlayingAndLaterChannels) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The music is streamed (decoded as it plays), yet it measures, plays, stops and mutes like a
+// short sound, and a short sound plays beside it.
+TEST_F(SdlAudioTest, TheLongMusicStreamsAndBehavesLikeAnySound) {
+    std::string error;
+    int music = audio.loadSound(LURKPAW_ASSETS_DIR "/sound/BgSound.ogg", error);
+    ASSERT_GE(music, 0) << error;
+    EXPECT_NEAR(audio.lengthMs(music), 32000, 1500);
+    int ch = audio.play(music, 0, 100);
+    ASSERT_GE(ch, 0);
+    EXPECT_TRUE(audio.isPlaying(ch));
+    int tone = audio.play(load("tone100.wav"), 0, 1);
+    EXPECT_GE(tone, 0);
+    EXPECT_NE(tone, ch);
+    audio.setVolume(0);
+    EXPECT_TRUE(audio.isPlaying(ch)) << "muted is still playing";
+    audio.stop(ch);
+    EXPECT_FALSE(audio.isPlaying(ch));
+    int again = audio.play(music, 1000, 1);
+    EXPECT_NE(again, ch) << "channel ids are never reused";
+    audio.stopAll();
+    EXPECT_FALSE(audio.isPlaying(again));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "runtime/display/MovieClip.h"
+
+namespace lurkpaw {
+
+struct CatClipDef {
+    const char* symbol;
+    int lastFrame;
+};
+
+// A puzzle's revealed cat: plays once to its last frame and stays; each tap on its catBtn, from
+// its first frame on, says "catClicked".
+class CatClip : public runtime::MovieClip {
+public:
+    explicit CatClip(const CatClipDef& def);
+    static const std::vector<CatClipDef>& table();
+
+private:
+    void onCat(runtime::Event&);
+};
+
+}  // namespace lurkpaw

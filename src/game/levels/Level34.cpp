@@ -1,0 +1,51 @@
+#include "game/levels/Level34.h"
+
+namespace lurkpaw {
+
+namespace {
+using runtime::MouseEvent;
+}
+
+Level34::Level34() : LevelScene("Level34") {}
+
+void Level34::init() {
+    m_window = child("windowBtn");
+    m_mirror = child("mirrorBtn");
+    m_kitty = child("kittyBtn");
+    m_level = child<runtime::MovieClip>("level");
+    if (!m_window || !m_mirror || !m_kitty || !m_level) return;
+    m_window->addEventListener(MouseEvent::CLICK, this, &Level34::onWindow);
+    m_level->addEventListener("activateMirror", this, &Level34::onActivateMirror);
+    m_level->addEventListener("kittyFound", this, &Level34::onKittyFound);
+}
+
+void Level34::onWindow(runtime::Event&) {
+    m_window->removeEventListener(MouseEvent::CLICK, this, &Level34::onWindow);
+    m_level->gotoAndPlay(2);
+}
+
+// Only once the sunbeam is in: a tap on the mirror before that does nothing.
+void Level34::onActivateMirror(runtime::Event&) {
+    m_mirror->addEventListener(MouseEvent::CLICK, this, &Level34::onMirror);
+}
+
+void Level34::onMirror(runtime::Event&) {
+    m_mirror->removeEventListener(MouseEvent::CLICK, this, &Level34::onMirror);
+    m_level->gotoAndPlay("flipMirror");
+}
+
+void Level34::onKittyFound(runtime::Event&) {
+    m_kitty->addEventListener(MouseEvent::CLICK, this, &Level34::onKitty);
+}
+
+void Level34::onKitty(runtime::Event&) {
+    m_level->removeEventListener("activateMirror", this, &Level34::onActivateMirror);
+    m_level->removeEventListener("kittyFound", this, &Level34::onKittyFound);
+    m_kitty->removeEventListener(MouseEvent::CLICK, this, &Level34::onKitty);
+    m_window = m_mirror = m_kitty = nullptr;
+    m_level = nullptr;
+    removeDispObj();
+    changeLevel();
+}
+
+}  // namespace lurkpaw

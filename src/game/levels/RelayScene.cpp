@@ -1,0 +1,59 @@
+#include "game/levels/RelayScene.h"
+
+namespace lurkpaw {
+
+const std::vector<RelayDef>& RelayScene::table() {
+    static const std::vector<RelayDef> defs = {
+        {.id = "Level28", .playOn = {{.event = "trapClicked", .frame = 2}}, .catButton = "level.kittyBtn"},
+        {.id = "Level29",
+         .playOn = {{.event = "machineOn", .frame = 2}, {.event = "doorOpen", .label = "openDoor"}},
+         .catButton = ""},
+        {.id = "Level31",
+         .playOn = {{.event = "flowerClicked", .frame = 2}, {.event = "girlKitty", .label = "callKitty"}},
+         .catButton = "level.kittyBtn"},
+    };
+    return defs;
+}
+
+RelayScene::RelayScene(const RelayDef& def) : LevelScene(def.id), m_def(def) {}
+
+void RelayScene::init() {
+    m_clip = child<runtime::MovieClip>("level");
+    if (!m_clip) return;
+    for (auto& p : m_def.playOn) m_clip->addEventListener(p.event, this, &RelayScene::onPlayOn);
+    m_clip->addEventListener("kittyFound", this, &RelayScene::onFound);
+}
+
+void RelayScene::onPlayOn(runtime::Event& e) {
+    for (auto& p : m_def.playOn) {
+        if (e.type() != p.event) continue;
+        if (*p.label)
+            m_clip->gotoAndPlay(p.label);
+        else
+            m_clip->gotoAndPlay(p.frame);
+        return;
+    }
+}
+
+void RelayScene::onFound(runtime::Event&) {
+    if (!*m_def.catButton) return end();
+    // Armed for good: the trap's cat can still be caught once its clip is idle again.
+    m_cat = child(m_def.catButton);
+    if (m_cat) m_cat->addEventListener(runtime::MouseEvent::CLICK, this, &RelayScene::onCat);
+}
+
+void RelayScene::onCat(runtime::Event&) {
+    end();
+}
+
+void RelayScene::end() {
+    for (auto& p : m_def.playOn) m_clip->removeEventListener(p.event, this, &RelayScene::onPlayOn);
+    m_clip->removeEventListener("kittyFound", this, &RelayScene::onFound);
+    if (m_cat) m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &RelayScene::onCat);
+    m_clip = nullptr;
+    m_cat = nullptr;
+    removeDispObj();
+    changeLevel();
+}
+
+}  // namespace lurkpaw
