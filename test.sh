@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and script tests in a normal
 # build (with the store kill test) and again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# the asset check, the format check, each fuzz target for a minute, and runs of the real window
-# under Xvfb.
+# a guided soak of the sanitizer build, the asset check, the format check, each fuzz target for a
+# minute, and runs of the real window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -25,6 +25,16 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== guided soak under the sanitizers: 100,000 inputs for each of three seeds"
+pids=()
+for seed in 1 2 3; do
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    python3 tools/soak.py --game build-asan/lurkpaw --inputs 100000 --seed "$seed" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
 
 echo "== install"
 prefix=$(mktemp -d)

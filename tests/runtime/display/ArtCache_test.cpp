@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
+#include "platform/common/TempDir.h"
 #include "support/RuntimeFixture.h"
 
 namespace runtime {
@@ -44,6 +47,32 @@ TEST_F(ArtCacheTest, ASizeMustBeFiniteAndPositive) {
     EXPECT_TRUE(ArtCache::readSvgSize(R"(<svg viewBox="0 0 12 4"/>)", w, h, error));
     EXPECT_EQ(w, 12);
     EXPECT_EQ(h, 4);
+}
+
+// A long play visits every scene: the pixels of art that no shape shows any more are let go
+// beyond a budget, the least recently used first, and made again when the art comes back.
+TEST_F(ArtCacheTest, PixelsOfArtNoShapeHoldsAreLetGoBeyondTheBudgetOldestFirst) {
+    TempDir dir;
+    for (const char* name : {"a.svg", "b.svg", "c.svg"})
+        dir.write(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="1100" height="1000">)"
+                        R"(<rect width="1100" height="1000"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    const std::size_t one = 1100 * 1000 * 4;
+    static_assert(2 * 1100 * 1000 * 4 > ArtCache::kUnusedBytes && 1100 * 1000 * 4 < ArtCache::kUnusedBytes);
+    auto touch = [&](const char* name) { EXPECT_EQ(cache.get(name)->alphaAt(5, 5), 255) << name; };
+    touch("a.svg");
+    touch("b.svg");
+    EXPECT_EQ(cache.bytesHeld(), 2 * one) << "unused, but within the budget";
+    auto shown = cache.get("c.svg");  // as a shape holds it
+    shown->alphaAt(5, 5);
+    EXPECT_EQ(cache.bytesHeld(), 2 * one) << "a, the oldest unused, is let go";
+    int made = cache.rasterCount();
+    touch("b.svg");
+    EXPECT_EQ(cache.rasterCount(), made) << "b was kept";
+    touch("a.svg");
+    EXPECT_EQ(cache.rasterCount(), made + 1) << "a is made again";
+    EXPECT_EQ(shown->alphaAt(5, 5), 255);
+    EXPECT_EQ(cache.rasterCount(), made + 1) << "art in use is never let go";
 }
 
 }  // namespace
