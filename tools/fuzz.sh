@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang (ASan + UBSan) in build-fuzz/ and runs
 # each for SECONDS (default 60) from its seed corpus in tests/fuzz/corpus/, two at a time.
-# A crash, a leak-free timeout or an out-of-memory fails the run; the input that did it is kept
-# in build-fuzz/artifacts/. With --json FILE the figures are written there as well.
+# A crash, a hang (an input over 10 s) or running out of memory fails the run; the input is kept
+# in build-fuzz/artifacts/. With --json FILE the figures are written there as well. $JOBS sets the
+# parallel jobs of the build (default: one a core).
 #
 #   tools/fuzz.sh [--seconds N] [--jobs N] [--json FILE] [TARGET...]
 #
@@ -22,7 +23,7 @@ done
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLURKPAW_FUZZ=ON \
   -DLURKPAW_TESTS=OFF -DLURKPAW_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build build-fuzz -j"${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -10,7 +10,8 @@
 
     tools/reliability_report.py [--inputs N] [--asan-inputs N] [--fuzz-seconds S] [--kills K]
 
-It builds build/ and build-asan/ as test.sh does (and build-fuzz/ through tools/fuzz.sh) first.
+It builds build/ and build-asan/ as test.sh does (and build-fuzz/ through tools/fuzz.sh) first, with
+$JOBS parallel jobs (default: one a core).
 """
 
 import argparse
@@ -31,7 +32,7 @@ def sh(cmd, **kw):
 
 
 def build():
-    jobs = str(os.cpu_count() or 2)
+    jobs = os.environ.get("JOBS") or str(os.cpu_count() or 2)
     sh(["cmake", "-S", ".", "-B", "build", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DLURKPAW_BENCH=OFF"],
        check=True, stdout=subprocess.DEVNULL)
     sh(["cmake", "--build", "build", "-j", jobs, "--target", "lurkpaw", "bot"], check=True, stdout=subprocess.DEVNULL)
