@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +70,9 @@ void placeSprite(runtime::DisplayObject& s, int i, std::uint64_t frame) {
     s.alpha = 0.8;
 }
 
-void drawFrames(benchmark::State& state, Scene scene) {
+// With `meshes` off every texture is filled as its whole rectangle, for comparison.
+void drawFrames(benchmark::State& state, Scene scene, bool meshes = true) {
+    g_renderer->setMeshes(meshes);
     bench::BenchAssets assets;
     platform::HeadlessPlatform services;  // SVG rasteriser and files; the drawing is the window's
     runtime::Runtime rt(services, assets.options());
@@ -107,6 +111,7 @@ void drawFrames(benchmark::State& state, Scene scene) {
     if (opaqueBackground && renderer.lastPixel() == 0xff000000u)
         state.SkipWithError("the frame stayed black: the art was not drawn");
     rt.art().forgetRenderer(g_renderer);
+    g_renderer->setMeshes(true);
 }
 
 void BM_FrameEmpty(benchmark::State& state) {
@@ -122,16 +127,85 @@ void BM_FrameSprites60Only(benchmark::State& state) {
 void BM_FrameReference60(benchmark::State& state) {
     drawFrames(state, Scene::Reference);
 }
+// The reference frame as it was drawn before cover meshes: whole rectangles.
+void BM_FrameReference60FullQuads(benchmark::State& state) {
+    drawFrames(state, Scene::Reference, false);
+}
+
+// Draws each frame twice, with cover meshes and with whole rectangles, in turn (which goes first
+// alternates), so a burst of load on the shared machine lands on both ways alike. `next` moves
+// the scene on to the next frame, untimed.
+void meshesVsQuads(benchmark::State& state, runtime::Runtime& rt, ReadBackRenderer& renderer,
+                   const std::function<void()>& next) {
+    double wall[2] = {0, 0}, cpu[2] = {0, 0};  // [0] meshes, [1] whole rectangles
+    std::int64_t frames = 0;
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    for (auto _ : state) {
+        next();
+        SDL_PumpEvents();
+        double both = 0;
+        for (int k = 0; k < 2; ++k) {
+            const int way = static_cast<int>((frames + k) % 2);
+            g_renderer->setMeshes(way == 0);
+            const double c0 = cpuMs();
+            const auto t0 = std::chrono::steady_clock::now();
+            rt.render(renderer);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            wall[way] += ms;
+            cpu[way] += cpuMs() - c0;
+            both += ms;
+        }
+        state.SetIterationTime(both / 1000);
+        ++frames;
+    }
+    g_renderer->setMeshes(true);
+    if (frames == 0) return;
+    const double n = static_cast<double>(frames);
+    state.counters["meshes_mean_ms"] = wall[0] / n;
+    state.counters["quads_mean_ms"] = wall[1] / n;
+    state.counters["meshes_over_quads"] = wall[0] / wall[1];
+    // CPU time of the whole process, llvmpipe's threads included: what the pixels cost the machine.
+    state.counters["meshes_cpu_ms"] = cpu[0] / n;
+    state.counters["quads_cpu_ms"] = cpu[1] / n;
+    state.counters["meshes_over_quads_cpu"] = cpu[0] / cpu[1];
+    if (renderer.lastPixel() == 0xff000000u) state.SkipWithError("the frame stayed black: nothing was drawn");
+}
+
+void BM_FrameReference60MeshesVsQuads(benchmark::State& state) {
+    bench::BenchAssets assets;
+    platform::HeadlessPlatform services;
+    runtime::Runtime rt(services, assets.options());
+    bench::addShape(rt.stage(), rt.art(), bench::kBackground);
+    std::vector<std::shared_ptr<runtime::Shape>> sprites;
+    for (int i = 0; i < kSprites; ++i)
+        sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+    ReadBackRenderer renderer(*g_renderer);
+    rt.render(renderer);
+    std::uint64_t frame = 0;
+    meshesVsQuads(state, rt, renderer, [&] {
+        ++frame;
+        for (int i = 0; i < kSprites; ++i) placeSprite(*sprites[i], i, frame);
+    });
+    rt.art().forgetRenderer(g_renderer);
+}
 
 BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FrameReference60FullQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FrameReference60MeshesVsQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_FrameReference60MeshesVsQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // A real game screen, booted on the real assets and shown on the home screen after its intro (or
 // a level scene reached from there, its tap counter showing as in play). Each frame steps the
 // runtime one frame before drawing, so the screen's animations play.
-void drawGame(benchmark::State& state, const std::string& scene) {
+void drawGame(benchmark::State& state, const std::string& scene, bool paired) {
     platform::HeadlessPlatform services;
     bench::GameRun run(services);
     auto& rt = run.rt();
@@ -156,6 +230,11 @@ void drawGame(benchmark::State& state, const std::string& scene) {
         rt.render(renderer);
     }
     const int rastersBeforeTiming = rt.art().rasterCount();
+    if (paired) {
+        meshesVsQuads(state, rt, renderer, [&] { rt.advance(rt.frameMs()); });
+        rt.art().forgetRenderer(g_renderer);
+        return;
+    }
 
     bench::IterationTimes times(state);
     double stepMs = 0;
@@ -188,10 +267,14 @@ const std::vector<std::string> kGameScenes = {"Bedroom1", "RestaurentKitchen1", 
 void registerGameFrames() {
     std::vector<std::string> missing;
     auto add = [](const std::string& label, const std::string& scene) {
-        benchmark::RegisterBenchmark(("BM_FrameGame/" + label).c_str(), drawGame, scene)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+        // Each also drawn with and without cover meshes in turn.
+        for (bool paired : {false, true})
+            benchmark::RegisterBenchmark(
+                ((paired ? "BM_FrameGameMeshesVsQuads/" : "BM_FrameGame/") + label).c_str(), drawGame, scene,
+                paired)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
     };
     add("HomeScreen", "");
     for (auto& name : bench::drawnClasses(kGameScenes, missing)) add(name, name);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,7 @@ public:
     int height() const override { return m_height; }
     SDL_Texture* handle() const { return m_handle; }
     bool premultiplied() const { return m_premultiplied; }
+    using Texture::setCover;
     // Every pixel fully opaque: drawn at full alpha it needs no blending, which saves the
     // rasteriser a read of what lies beneath (a full-screen background is the common case).
     void useBlend(bool fullAlpha) const {
@@ -94,6 +97,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
       m_premultipliedBlend(supportsPremultipliedBlend(renderer)) {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const char* fullQuads = std::getenv("LURKPAW_FULL_QUADS");
+    m_meshes = !fullQuads || !*fullQuads || std::strcmp(fullQuads, "0") == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -123,8 +128,10 @@ std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Imag
     }
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     SDL_BlendMode blend = m_premultipliedBlend ? premultipliedBlendMode() : SDL_BLENDMODE_BLEND;
-    return std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive,
-                                        allOpaque(image), blend);
+    auto tex = std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive,
+                                            allOpaque(image), blend);
+    tex->setCover(runtime::CoverMesh::of(image));
+    return tex;
 }
 
 void SdlRenderer::beginFrame() {
@@ -153,6 +160,8 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     auto* tex = dynamic_cast<const SdlTexture*>(&texture);
     if (!tex || !tex->handle() || !(alpha > 0)) return;
     alpha = std::min(alpha, 1.0);
+    const runtime::CoverMesh* cover = m_meshes ? tex->cover() : nullptr;
+    if (cover && cover->empty()) return;  // all transparent: the frame would not change
 
     runtime::Matrix stageToOutput{
         m_scale, 0, 0, m_scale, static_cast<double>(m_stageRect.x), static_cast<double>(m_stageRect.y)};
@@ -162,12 +171,27 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     // Premultiplied colour must fade with its alpha; straight colour fades through alpha alone.
     SDL_Color color = tex->premultiplied() ? SDL_Color{a8, a8, a8, a8} : SDL_Color{255, 255, 255, a8};
 
-    double w = tex->width(), h = tex->height();
-    const runtime::Point corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    runtime::Point p[4];
-    for (int i = 0; i < 4; ++i) p[i] = m.apply(corners[i]);
+    const double w = tex->width(), h = tex->height();
+    // Corners of the picture (or of a part of it, in texels), as SDL vertices: each mapped on its
+    // own from its texel position, so a corner two rectangles share lands on the same pixel.
+    auto vertex = [&](double x, double y) {
+        runtime::Point q = m.apply({x, y});
+        return SDL_Vertex{{static_cast<float>(q.x), static_cast<float>(q.y)},
+                          color,
+                          {static_cast<float>(x / w), static_cast<float>(y / h)}};
+    };
+    static const int quad[6] = {0, 1, 2, 1, 3, 2};  // top-left, top-right, bottom-left, bottom-right
+    auto addRect = [&](double x0, double y0, double x1, double y1) {
+        const int first = static_cast<int>(m_vertices.size());
+        for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+            m_vertices.push_back(vertex(x, y));
+        for (int i : quad) m_indices.push_back(first + i);
+    };
+    m_vertices.clear();
+    m_indices.clear();
 
     if (m_software) {
+        runtime::Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
         // SDL's software path snaps vertices to whole pixels by truncation; rounding first halves the error.
         for (auto& q : p) q = {std::round(q.x), std::round(q.y)};
         // Its triangle sampler squeezes the texture by one texel, so unrotated art, the common case,
@@ -181,26 +205,44 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
                 (p[3].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y < p[0].y ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(tex->handle(), color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(tex->handle(), color.a);
+            if (cover && flip == 0 && dst.w == tex->width() && dst.h == tex->height()) {
+                // Texel for pixel, each covered rectangle blits exactly as it would within the whole.
+                for (const auto& r : cover->rects()) {
+                    SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                    SDL_Rect to{dst.x + r.x0, dst.y + r.y0, from.w, from.h};
+                    SDL_RenderCopy(m_renderer, tex->handle(), &from, &to);
+                }
+                return;
+            }
             SDL_RenderCopyEx(m_renderer, tex->handle(), nullptr, &dst, 0, nullptr,
                              static_cast<SDL_RendererFlip>(flip));
             return;
         }
-    }
-
-    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = {{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, color, uv[i]};
-    static const int indices[6] = {0, 1, 2, 1, 3, 2};
-    if (m_software) {
+        // Its triangles take their corners snapped to pixels, so a part's corners would shift the
+        // texture under it: a turned picture is drawn whole here.
+        addRect(0, 0, w, h);
+        for (int i = 0; i < 4; ++i)
+            m_vertices[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
         // SDL 2.26 turns a pair of triangles forming an axis-aligned rectangle into a blit taking only
         // two opposite corners, which draws a 90-degree rotation as a flip. One triangle per call
         // keeps it away from that shortcut.
-        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices, 3);
-        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices + 3, 3);
-    } else {
-        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices, 6);
+        SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad, 3);
+        SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad + 3, 3);
+        return;
     }
+
+    if (!cover) {
+        addRect(0, 0, w, h);
+    } else if (m.b == 0 && m.c == 0) {
+        // The axes kept: the covered rectangles, each the two triangles of a quad, which llvmpipe
+        // fills as one rectangle.
+        for (const auto& r : cover->rects()) addRect(r.x0, r.y0, r.x1, r.y1);
+    } else {
+        const auto& b = cover->bounds();
+        addRect(b.x0, b.y0, b.x1, b.y1);
+    }
+    SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       m_indices.data(), static_cast<int>(m_indices.size()));
 }
 
 void SdlRenderer::endFrame() {

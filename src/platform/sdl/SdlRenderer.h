@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/platform/Platform.h"
 
@@ -42,12 +43,19 @@ public:
     // False where the renderer lacks custom blend modes (SDL's software renderer): textures are then
     // stored straight-alpha and drawn with SDL_BLENDMODE_BLEND.
     bool premultipliedBlending() const { return m_premultipliedBlend; }
+    // Fills only the part of each texture that its image covers (on by default; the environment
+    // variable LURKPAW_FULL_QUADS=1 turns it off, so a frame can be compared with full rectangles).
+    void setMeshes(bool on) { m_meshes = on; }
+    bool meshes() const { return m_meshes; }
 
 private:
     SDL_Renderer* m_renderer;
     std::shared_ptr<bool> m_alive;  // shared with the textures: false once this renderer is gone
     bool m_premultipliedBlend = false;
     bool m_software = false;  // SDL's own rasteriser, which needs the workarounds in drawTexture
+    bool m_meshes = true;
+    std::vector<SDL_Vertex> m_vertices;  // reused by every draw
+    std::vector<int> m_indices;
     double m_scale = 1;
     SDL_Rect m_stageRect{0, 0, kStageWidth, kStageHeight};
 };

@@ -262,6 +262,73 @@ TEST(SdlRendererTest, RotatedTranslucentQuadHasNoDoubleBlendedSeam) {
     EXPECT_NEAR(covered, 1600, 120);
 }
 
+// A disc with a soft edge and a faint speck, on a transparent ground: what most art looks like.
+Image disc(int w, int h) {
+    Image img{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+    auto put = [&](int x, int y, int a, Rgba c) {
+        std::uint8_t* p = &img.pixels[(static_cast<size_t>(y) * w + x) * 4];
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(c[k] * a / 255);
+        p[3] = static_cast<std::uint8_t>(a);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double d = std::hypot(x + 0.5 - w * 0.4, y + 0.5 - h * 0.45) / (h * 0.3);
+            if (d < 1)
+                put(x, y, static_cast<int>(255 * std::min(1.0, (1 - d) * 4)), x < w / 2 ? kRed : kGreen);
+        }
+    put(w - 3, h - 2, 1, kWhite);
+    return img;
+}
+
+struct Draw {
+    const char* what;
+    Matrix m;
+    double alpha;
+};
+
+class SdlRendererMeshTest : public testing::TestWithParam<Draw> {};
+
+// The cover meshes only leave out texels that would not change the frame, so the picture is the
+// same with them as with whole rectangles, to the byte.
+TEST_P(SdlRendererMeshTest, CoverMeshesChangeNoPixel) {
+    const Draw& d = GetParam();
+    Image pictures[2];
+    for (bool meshes : {true, false}) {
+        SurfaceRender r(800, 480);
+        r.renderer->setMeshes(meshes);
+        r.renderer->beginFrame();
+        auto ground = r.renderer->createTexture(quadrants());
+        auto art = r.renderer->createTexture(disc(60, 40));
+        auto clear = r.renderer->createTexture(solid(20, 20, {0, 0, 0, 0}));
+        ASSERT_NE(art->cover(), nullptr);
+        EXPECT_TRUE(clear->cover() && clear->cover()->empty());
+        r.renderer->drawTexture(*ground, Matrix::scaling(30, 30), 1);
+        r.renderer->drawTexture(*art, d.m, d.alpha);
+        r.renderer->drawTexture(*clear, d.m, d.alpha);
+        pictures[meshes ? 0 : 1] = r.finish();
+    }
+    ASSERT_EQ(pictures[0].pixels.size(), pictures[1].pixels.size());
+    for (size_t i = 0; i < pictures[0].pixels.size(); i += 4)
+        for (size_t k = 0; k < 4; ++k)
+            ASSERT_EQ(pictures[0].pixels[i + k], pictures[1].pixels[i + k])
+                << "pixel " << (i / 4) % 800 << "," << (i / 4) / 800 << " channel " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, SdlRendererMeshTest,
+                         testing::Values(Draw{"whole scale", Matrix::translation(100, 50), 1},
+                                         Draw{"whole scale faded", Matrix::translation(100.4, 50.6), 0.6},
+                                         Draw{"enlarged", Matrix{2.5, 0, 0, 2.5, 120, 60}, 1},
+                                         Draw{"shrunk", Matrix{0.7, 0, 0, 0.5, 120, 60}, 0.8},
+                                         Draw{"mirrored", Matrix{-1, 0, 0, 1, 300, 60}, 1},
+                                         Draw{"turned", Matrix::compose(200, 100, 1.3, 1.3, 33), 0.8},
+                                         Draw{"skewed", Matrix{2, 0, 1, 3, 300, 100}, 1}),
+                         [](const testing::TestParamInfo<Draw>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
 TEST(SdlRendererTest, TextureMayOutliveItsRenderer) {
     std::shared_ptr<runtime::Texture> tex;
     {
