@@ -56,4 +56,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" -
 tests/window/window_prefs.sh build/lurkpaw
 tests/window/facebook_share.sh build/lurkpaw
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/gamepad_check "$PWD/assets"
+echo "== cover meshes change no pixel: every level, headless and in a window (about 30 s)"
+tools/mesh_equality.sh build
 echo "all tests passed"

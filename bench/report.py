@@ -116,6 +116,49 @@ def cpu_model():
     return platform.processor() or "unknown CPU"
 
 
+def cover_meshes(w, draw, mesh):
+    """Frames drawn with each texture's cover mesh against whole rectangles, and what the covers fill."""
+    w("### Cover meshes")
+    w("")
+    w("Each texture carries a cover worked out from its pixels when it is made: the texels with alpha > 0 and "
+      "one texel around them (linear filtering's reach). Art drawn unturned fills the cover's rectangles, "
+      "turned art the box around them, instead of the whole rectangle. Below, each frame is drawn both ways "
+      "in turn, frame by frame, so load elsewhere on the machine lands on both alike; CPU is the whole "
+      "process's, llvmpipe's threads included. `tools/mesh_equality.sh` shows the pictures are the same.")
+    w("")
+    w("| Frame | With meshes, mean (ms) | Whole rectangles, mean (ms) | Ratio | CPU with meshes (ms) | "
+      "CPU whole (ms) | CPU ratio |")
+    w("|---|---|---|---|---|---|---|")
+    rows = [("Reference: background + 60 sprites", draw.get("BM_FrameReference60MeshesVsQuads"))]
+    rows += [("Home screen, after its intro" if n == "HomeScreen" else f"`{n}`", b)
+             for n, b in with_prefix(draw, "BM_FrameGameMeshesVsQuads/")]
+    for label, b in rows:
+        if failed(b):
+            w(f"| {label} | failed: {b.get('error_message', '') if b else 'missing'} | | | | | |")
+            continue
+        w(f"| {label} | {fmt_ms(b['meshes_mean_ms'])} | {fmt_ms(b['quads_mean_ms'])} | "
+          f"{b['meshes_over_quads']:.3f}× | {fmt_ms(b['meshes_cpu_ms'])} | {fmt_ms(b['quads_cpu_ms'])} | "
+          f"{b['meshes_over_quads_cpu']:.3f}× |")
+    w("")
+    if not mesh:
+        return
+    w("What the covers fill, of the pictures' texels at one pixel per unit (`bench_mesh`); drawn: texels "
+      "with any alpha, the least a cover can fill.")
+    w("")
+    w("| Art | Pieces | Drawn | Rectangles fill | Box fills | Triangles, mean (max) | Building the covers (ms) |")
+    w("|---|---|---|---|---|---|---|")
+    for label, key in (("`sprite.svg`", "BM_CoverMeshSprite"), ("`background.svg`", "BM_CoverMeshBackground"),
+                       ("Every SVG under `assets/art`", "BM_CoverMeshGameArt")):
+        b = mesh.get(key)
+        if failed(b):
+            w(f"| {label} | failed | | | | | |")
+            continue
+        w(f"| {label} | {int(b['pieces'])} | {b['drawn_fraction']:.1%} | {b['rects_fraction']:.1%} | "
+          f"{b['box_fraction']:.1%} | {b['triangles_mean']:.2f} ({int(b['triangles_max'])}) | "
+          f"{fmt_ms(to_ms(b))} |")
+    w("")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--results", required=True, help="folder holding the JSON files")
@@ -306,6 +349,9 @@ def main():
     if note:
         w(note)
         w("")
+
+    mesh_json = os.path.join(r, "mesh.json")
+    cover_meshes(w, draw, runs(load(mesh_json)) if os.path.exists(mesh_json) else None)
 
     w("## 2. Logic step (headless, virtual clock)")
     w("")

@@ -55,6 +55,7 @@ bench step 5
 bench game 5
 bench hittest 1
 bench raster 1
+bench mesh 1
 bench screenshot 1
 
 echo "== cold start"

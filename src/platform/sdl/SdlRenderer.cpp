@@ -134,24 +134,31 @@ std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Imag
     return tex;
 }
 
+SdlRenderer::Layout SdlRenderer::layout() const {
+    // Asked afresh every time, so a resized window or a full-screen toggle needs no notice.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
+        outW = kStageWidth;
+        outH = kStageHeight;
+    }
+    Layout l;
+    l.scale = std::min(static_cast<double>(outW) / kStageWidth, static_cast<double>(outH) / kStageHeight);
+    int w = static_cast<int>(std::lround(kStageWidth * l.scale));
+    int h = static_cast<int>(std::lround(kStageHeight * l.scale));
+    // Whole-pixel offsets, so art rasterised at pixelScale() lands on pixel boundaries.
+    l.stage = {(outW - w) / 2, (outH - h) / 2, w, h};
+    return l;
+}
+
 void SdlRenderer::beginFrame() {
     SDL_RenderSetViewport(m_renderer, nullptr);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-
-    // Recomputed every frame, so a resized window or a full-screen toggle needs no notice.
-    int outW = 0, outH = 0;
-    if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
-        outW = kStageWidth;
-        outH = kStageHeight;
-    }
-    m_scale = std::min(static_cast<double>(outW) / kStageWidth, static_cast<double>(outH) / kStageHeight);
-    int w = static_cast<int>(std::lround(kStageWidth * m_scale));
-    int h = static_cast<int>(std::lround(kStageHeight * m_scale));
-    // Whole-pixel offsets, so art rasterised at pixelScale() lands on pixel boundaries.
-    m_stageRect = {(outW - w) / 2, (outH - h) / 2, w, h};
+    Layout l = layout();
+    m_scale = l.scale;
+    m_stageRect = l.stage;
     SDL_RenderSetClipRect(m_renderer, &m_stageRect);
 }
 

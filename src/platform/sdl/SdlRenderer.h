@@ -32,7 +32,9 @@ public:
     void drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
                      double alpha) override;
     void endFrame() override;
-    double pixelScale() const override { return m_scale; }
+    // Of the output as it is now, also before the first frame or the first after a resize (the
+    // runtime asks before it begins a frame, and rasterises the frame's art at it).
+    double pixelScale() const override { return layout().scale; }
     std::string name() const override;
 
     // One output pixel as 0xAARRGGBB. Call it before endFrame: after a present the back buffer is gone.
@@ -49,6 +51,12 @@ public:
     bool meshes() const { return m_meshes; }
 
 private:
+    struct Layout {
+        double scale;
+        SDL_Rect stage;
+    };
+    Layout layout() const;
+
     SDL_Renderer* m_renderer;
     std::shared_ptr<bool> m_alive;  // shared with the textures: false once this renderer is gone
     bool m_premultipliedBlend = false;

@@ -48,8 +48,8 @@ std::vector<std::uint8_t> coarsened(const std::vector<std::uint8_t>& hit, int& c
     return out;
 }
 
-// The rectangle around every texel with alpha > 0 grown by one texel, clipped to the picture;
-// empty if there is none.
+// The rectangle around every texel with alpha > 0 grown by one texel, or the whole picture if
+// that reaches its border; empty if there is no such texel.
 CoverMesh::Rect boundsOf(const Image& image) {
     const int w = image.width, h = image.height;
     CoverMesh::Rect box{w, h, 0, 0};
@@ -62,7 +62,11 @@ CoverMesh::Rect boundsOf(const Image& image) {
         box = {std::min(box.x0, lo - 1), std::min(box.y0, y - 1), std::max(box.x1, hi + 2), y + 2};
     }
     if (box.x1 <= box.x0) return {0, 0, 0, 0};
-    return {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, w), std::min(box.y1, h)};
+    // A box that reaches the picture's border takes all of it. A rasteriser decides whether a
+    // pixel on a turned edge is in from the edge's end points, rounded: a box edge along the
+    // border but ending elsewhere could take or leave a pixel that the whole picture's edge does not.
+    if (box.x0 <= 0 || box.y0 <= 0 || box.x1 >= w || box.y1 >= h) return {0, 0, w, h};
+    return box;
 }
 
 }  // namespace

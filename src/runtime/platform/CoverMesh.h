@@ -35,7 +35,8 @@ public:
     // pixel falls between two of them or into both.
     const std::vector<Rect>& rects() const { return m_rects; }
     // For a draw that turns the picture: one rectangle around it all, whose two triangles share a
-    // whole edge and so leave no seam however the draw rounds.
+    // whole edge and so leave no seam however the draw rounds. It is the whole picture when the
+    // drawn texels come within a texel of the picture's border.
     const Rect& bounds() const { return m_bounds; }
 
     bool empty() const { return m_rects.empty(); }

@@ -85,6 +85,8 @@ class SdlRendererLetterboxTest : public testing::TestWithParam<Letterbox> {};
 TEST_P(SdlRendererLetterboxTest, TranslatedImageLandsAtScaledPixels) {
     const Letterbox& lb = GetParam();
     SurfaceRender r(lb.outW, lb.outH);
+    // Known before the first frame too: the runtime rasterises a frame's art before beginning it.
+    EXPECT_DOUBLE_EQ(r.renderer->pixelScale(), lb.scale);
     r.renderer->beginFrame();
     EXPECT_DOUBLE_EQ(r.renderer->pixelScale(), lb.scale);
     auto tex = r.renderer->createTexture(solid(10, 10, kRed));

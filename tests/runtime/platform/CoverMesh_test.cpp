@@ -135,6 +135,19 @@ TEST(CoverMeshTest, SmallArtOnABigGroundIsItsBoxGrownByATexel) {
     EXPECT_EQ(mesh.rects()[0], box);
 }
 
+TEST(CoverMeshTest, BoxThatReachesTheBorderIsTheWholePicture) {
+    // A turned draw fills the box; one of its edges along the border but shorter than the
+    // picture's could round a pixel on that edge differently, so the box takes the whole picture.
+    for (Rect piece : {Rect{0, 10, 20, 20}, Rect{1, 10, 20, 20}, Rect{30, 0, 40, 5}, Rect{30, 10, 60, 20},
+                       Rect{30, 10, 40, 39}}) {
+        Image img = boxes(60, 40, {piece});
+        EXPECT_EQ(CoverMesh::of(img).bounds(), (Rect{0, 0, 60, 40}))
+            << piece.x0 << "," << piece.y0 << " to " << piece.x1 << "," << piece.y1;
+    }
+    // Two texels in, the box stays inside.
+    EXPECT_EQ(CoverMesh::of(boxes(60, 40, {{2, 2, 58, 38}})).bounds(), (Rect{1, 1, 59, 39}));
+}
+
 TEST(CoverMeshTest, FarApartPiecesAreCoveredApartWhenThatSavesMoreThanTheTriangles) {
     // Two 40 x 40 pieces in opposite corners of a 400 x 400 image: the box would fill it all.
     Image img = boxes(400, 400, {{0, 0, 40, 40}, {360, 360, 400, 400}});
