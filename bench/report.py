@@ -306,7 +306,9 @@ def main():
     w("|---|---|---|---|---|---|---|---|---|")
     for label, b in (("Empty (cleared to black)", empty), ("Background only", bg),
                      ("60 sprites, no background (breakdown only)", sprites),
-                     ("Reference: background + 60 sprites", ref)):
+                     ("Reference: background + 60 sprites", ref),
+                     ("Reference, each texture its whole rectangle (no cover meshes)",
+                      draw.get("BM_FrameReference60FullQuads"))):
         if failed(b):
             w(f"| {label} | | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | |")
             continue
