@@ -241,8 +241,8 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     if (!cover) {
         addRect(0, 0, w, h);
     } else if (m.b == 0 && m.c == 0) {
-        // The axes kept: the covered rectangles, each the two triangles of a quad, which llvmpipe
-        // fills as one rectangle.
+        // The axes kept: the covered rectangles, each the two triangles of a quad (six vertices,
+        // which llvmpipe recognises and fills as a rectangle).
         for (const auto& r : cover->rects()) addRect(r.x0, r.y0, r.x1, r.y1);
     } else {
         const auto& b = cover->bounds();
