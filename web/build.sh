@@ -2,7 +2,8 @@
 # Builds the game for the web with Debian's Emscripten into build-web/ (the page, its wasm and
 # its packed assets) and prints the folder to serve. Installs what is missing from Debian first;
 # pugixml, which Debian ships no wasm build of, is compiled from its Debian source package.
-# Usage: web/build.sh [--bench]   (--bench also builds the benchmark page, which needs ../shared/bench)
+# Usage: web/build.sh [--bench]   (--bench also builds the benchmark page, which needs the reference
+# art: ../shared/bench beside the checkout, or $LURKPAW_BENCH_DIR)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-web"
@@ -50,7 +51,7 @@ bench=OFF
 
 start=$(date +%s)
 emcmake cmake -S "$root/web" -B "$out" -DCMAKE_BUILD_TYPE=Release -DPUGIXML_SRC="$pugixml" \
-    -DLURKPAW_WEB_BENCH="$bench" >/dev/null
+    -DLURKPAW_WEB_BENCH="$bench" ${LURKPAW_BENCH_DIR:+-DLURKPAW_BENCH_DIR="$LURKPAW_BENCH_DIR"} >/dev/null
 cmake --build "$out" -j "$jobs"
 echo "built in $(($(date +%s) - start)) s"
 echo "serve it: (cd $out/site && python3 -m http.server 8000), then open http://localhost:8000/"

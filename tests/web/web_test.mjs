@@ -7,10 +7,9 @@
 // SITE_DIR is build-web/site (web/build.sh); OUT_DIR keeps the screenshots and their difference.
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
+import { launchChromium, serve } from './browser.mjs';
 import { readPng, writePng } from './png.mjs';
 
 const [site, binary, outArg] = process.argv.slice(2);
@@ -35,26 +34,9 @@ function check(ok, what, detail = '') {
   return ok;
 }
 
-// The built page from a local server.
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  try {
-    // /blank: a page of the same site without the game.
-    const body = path === '/blank' ? '<!doctype html>' : readFileSync(join(site, path === '/' ? 'index.html' : path));
-    res.writeHead(200, {'Content-Type': types[extname(path)] || 'text/html'});
-    res.end(body);
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
-
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await chromium.launch({executablePath: '/usr/bin/chromium', args});
+const server = await serve(site);
+const base = server.url + 'index.html';
+const browser = await launchChromium();
 const page = await (await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1})).newPage();
 let consoleLines = [];
 page.on('console', m => consoleLines.push(m.text()));
