@@ -146,6 +146,13 @@ def web_section(path, desktop_ref):
                    f"renderer's ({fmt_ms(ref['mean_ms'])} ms against {fmt_ms(desktop_ref['mean_ms'])} ms); both "
                    "rasterise on the CPU here (SwiftShader, llvmpipe).")
         out.append("")
+    start = doc.get("page_start_ms")
+    if start:
+        out.append(f"Opening the game's page in a fresh browser context until the game has booted (the download "
+                   f"from a local server, every SVG, sound and the font decoded, the splash made): median "
+                   f"{fmt_ms(start['median'])} ms of {start['runs']} (from {fmt_ms(start['min'])} to "
+                   f"{fmt_ms(start['max'])} ms).")
+        out.append("")
     out.append("What the page downloads (`build-web/site`): the wasm, the packed assets with the font "
                "(`--preload-file`), and the JavaScript that loads them.")
     out.append("")

@@ -16,6 +16,19 @@ try {
   const result = JSON.parse(await page.evaluate(() => window.lurkpawBench));
   if (result.error) throw new Error(result.error);
   result.browser = `Chromium ${browser.version()}`;
+  // From opening the game's page in a fresh browser context (nothing cached, nothing stored) to
+  // the game booted: the download, the art, sounds and font decoded, the first screen made.
+  const starts = [];
+  for (let i = 0; i < 5; i++) {
+    const context = await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1});
+    const game = await context.newPage();
+    await game.goto(server.url + 'index.html');
+    await game.waitForFunction(() => window.lurkpawTree, null, {timeout: 120000, polling: 20});
+    starts.push(await game.evaluate(() => performance.now()));
+    await context.close();
+  }
+  starts.sort((a, b) => a - b);
+  result.page_start_ms = {median: starts[2], min: starts[0], max: starts[4], runs: starts.length};
   // What a player downloads: each file of the page, as stored and gzipped (as a server may send it).
   result.files = ['lurkpaw.wasm', 'lurkpaw.data', 'lurkpaw.js', 'index.html'].map(name => {
     const bytes = readFileSync(join(site, name));

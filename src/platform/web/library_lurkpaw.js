@@ -7,7 +7,7 @@
 mergeInto(LibraryManager.library, {
   $LK__deps: ['malloc'],
   $LK: {
-    images: {},    // art path -> its decoded SVG image: a vector picture, drawn at any scale at once
+    art: {},       // art path -> {image, x, y, w, h}: where it lies in its folder's decoded sheet
     broken: {},    // art path -> why the browser could not decode it
     scratch: null, // the canvas that art and text are drawn on before their pixels are read
     fontMetrics: {},
@@ -68,6 +68,72 @@ mergeInto(LibraryManager.library, {
       var gap = v.getInt16(tables.hhea + 8);
       return {ascent: ascender / upm, height: (ascender - descender + gap) / upm};
     },
+    // An SVG's size in units as the runtime reads it: width and height, else the viewBox.
+    svgSize: function(root) {
+      var w = parseFloat(root.getAttribute('width')), h = parseFloat(root.getAttribute('height'));
+      var box = (root.getAttribute('viewBox') || '').split(/[\s,]+/).map(parseFloat);
+      if (!(w > 0 && h > 0) && box.length === 4) {
+        w = box[2];
+        h = box[3];
+      }
+      return w > 0 && h > 0 ? [w, h] : null;
+    },
+    // The SVGs of one folder as one document: each file a nested <svg> at its own place in a
+    // row-packed sheet, its ids prefixed so that the files' gradients and clips stay their own.
+    // Chromium's cost of an SVG image grows with the number of them alive (hundreds take
+    // seconds), so one sheet per folder keeps the art decoded and quick to draw.
+    sheet: function(paths, sheetIndex) {
+      var NS = 'http://www.w3.org/2000/svg', GAP = 4, ROW = 2048;
+      var doc = document.implementation.createDocument(NS, 'svg', null), root = doc.documentElement;
+      root.setAttribute('xmlns:xlink', 'http://www.w3.org/1999/xlink');
+      var x = 0, y = 0, rowHeight = 0, width = 0, placed = [];
+      paths.forEach(function(path, n) {
+        var parsed = new DOMParser().parseFromString(FS.readFile(path, {encoding: 'utf8'}), 'image/svg+xml');
+        var svg = parsed.documentElement, size = svg && svg.localName === 'svg' && LK.svgSize(svg);
+        if (parsed.getElementsByTagName('parsererror').length || !size) {
+          LK.broken[path] = size === null ? 'it has no size' : 'the browser cannot parse it';
+          return;
+        }
+        var prefix = 's' + sheetIndex + '_' + n + '_';
+        Array.prototype.forEach.call(svg.querySelectorAll('*'), function(e) {
+          Array.prototype.slice.call(e.attributes).forEach(function(a) {
+            if (a.name === 'id') e.setAttribute('id', prefix + a.value);
+            else if (a.value.indexOf('url(#') >= 0) e.setAttribute(a.name, a.value.replace(/url\(#/g, 'url(#' + prefix));
+            else if ((a.localName === 'href') && a.value[0] === '#') a.ownerElement.setAttributeNS(a.namespaceURI, a.name, '#' + prefix + a.value.slice(1));
+          });
+        });
+        if (x > 0 && x + size[0] > ROW) {
+          x = 0;
+          y += rowHeight + GAP;
+          rowHeight = 0;
+        }
+        var piece = doc.importNode(svg, true);
+        piece.setAttribute('x', x);
+        piece.setAttribute('y', y);
+        piece.setAttribute('width', size[0]);
+        piece.setAttribute('height', size[1]);
+        root.appendChild(piece);
+        placed.push({path: path, x: x, y: y, w: size[0], h: size[1]});
+        x += size[0] + GAP;
+        width = Math.max(width, x);
+        rowHeight = Math.max(rowHeight, size[1]);
+      });
+      var height = y + rowHeight;
+      root.setAttribute('width', width);
+      root.setAttribute('height', height);
+      root.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
+      var image = new Image();
+      image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(new XMLSerializer().serializeToString(doc));
+      return image.decode().then(function() {
+        placed.forEach(function(p) {
+          LK.art[p.path] = {image: image, x: p.x, y: p.y, w: p.w, h: p.h};
+        });
+      }, function() {
+        placed.forEach(function(p) {
+          LK.broken[p.path] = 'the browser cannot decode it';
+        });
+      });
+    },
     unlockAudio: function() {
       if (LK.audio && LK.audio.state === 'suspended') LK.audio.resume();
     },
@@ -75,7 +141,8 @@ mergeInto(LibraryManager.library, {
 
   // Decodes every SVG of the art folder and every sound, loads the two faces of the font, then
   // calls lurkpaw_web_start. Art stays decoded as vector images, so that rasterising later, at
-  // whatever scale the screen needs, is a synchronous drawImage.
+  // whatever scale the screen needs, is a synchronous drawImage (the runtime asks for pixels
+  // synchronously; an SVG the browser has yet to decode could not be drawn at once).
   lk_prepare__deps: ['$LK'],
   lk_prepare: function(artDir, soundDir, boldFont, regularFont) {
     var svgs = LK.files(UTF8ToString(artDir), '.svg', []);
@@ -116,29 +183,19 @@ mergeInto(LibraryManager.library, {
         tick();
       }));
     });
-    // A few at a time: the page stays responsive and the progress moves evenly.
-    var next = 0;
-    function decodeNext() {
-      if (next >= svgs.length) return Promise.resolve();
-      var path = svgs[next++];
-      var text = FS.readFile(path, {encoding: 'utf8'});
-      return new Promise(function(resolve) {
-        var img = new Image();
-        img.onload = function() {
-          LK.images[path] = img;
-          resolve();
-        };
-        img.onerror = function() {
-          LK.broken[path] = 'the browser cannot decode it';
-          resolve();
-        };
-        img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(text);
+    // One sheet per art folder, one after another so that the progress moves.
+    var folders = {};
+    svgs.forEach(function(path) {
+      var folder = path.slice(0, path.lastIndexOf('/'));
+      (folders[folder] = folders[folder] || []).push(path);
+    });
+    jobs.push(Object.keys(folders).sort().reduce(function(chain, folder, i) {
+      return chain.then(function() {
+        return LK.sheet(folders[folder], i);
       }).then(function() {
-        tick();
-        return decodeNext();
+        folders[folder].forEach(tick);
       });
-    }
-    for (var i = 0; i < 16; i++) jobs.push(decodeNext());
+    }, Promise.resolve()));
     Promise.all(jobs).then(function() {
       Module['_lurkpaw_web_start']();
     });
@@ -149,13 +206,13 @@ mergeInto(LibraryManager.library, {
   lk_svg_raster__deps: ['$LK'],
   lk_svg_raster: function(path, drawW, drawH, w, h, out, why) {
     path = UTF8ToString(path);
-    var img = LK.images[path];
-    if (!img) {
+    var art = LK.art[path];
+    if (!art) {
       HEAP32[why >> 2] = LK.string(LK.broken[path] || 'not among the art decoded at start');
       return 0;
     }
     var g = LK.context2d(w, h);
-    g.drawImage(img, 0, 0, drawW, drawH);
+    g.drawImage(art.image, art.x, art.y, art.w, art.h, 0, 0, drawW, drawH);
     LK.readBack(g, w, h, out);
     return 1;
   },
