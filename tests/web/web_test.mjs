@@ -37,7 +37,10 @@ function check(ok, what, detail = '') {
 const server = await serve(site);
 const base = server.url + 'index.html';
 const browser = await launchChromium();
-const page = await (await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1})).newPage();
+const context = await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1});
+// Nothing leaves the machine: an address the game opens gets an empty page.
+await context.route(url => !url.href.startsWith(server.url), route => route.fulfill({status: 200, body: ''}));
+const page = await context.newPage();
 let consoleLines = [];
 page.on('console', m => consoleLines.push(m.text()));
 page.on('pageerror', e => check(false, 'the page runs without errors', e.message));
@@ -161,6 +164,25 @@ try {
   check(await page.evaluate(() => window.lurkpawStore()) === kept, 'the store survives the reload', kept);
   await page.waitForFunction(() => window.lurkpawTree().includes(' HomeScreen '), null, {timeout: 30000});
   check(true, 'the real clock reaches the home screen');
+  // The Facebook page button hands its address to the browser: a new tab.
+  const popup = page.waitForEvent('popup', {timeout: 10000});
+  await tap('fb_like');
+  const opened = await popup.catch(() => null);
+  check(opened && opened.url().startsWith('https://www.facebook.com/'), 'an address opens in a new tab',
+        opened ? opened.url() : 'no tab');
+  if (opened) await opened.close();
+  // A hidden page deactivates the game (its analytics say "exit"), shown again it activates.
+  const lastEvent = async () => (await page.evaluate(() => localStorage.getItem('lurkpaw:analytics.jsonl')) || '')
+                                  .trim().split('\n').pop();
+  const setHidden = hidden => page.evaluate(hidden => {
+    Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  check((await lastEvent()).includes('"exit"'), 'a hidden page deactivates the game', await lastEvent());
+  await setHidden(false);
+  check((await lastEvent()).includes('"start"'), 'shown again, the game is active', await lastEvent());
   await page.keyboard.press('Escape');
   await shown();
   const afterBack = parseTree(await tree());
