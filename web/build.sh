@@ -42,7 +42,7 @@ if [ -z "$pugixml" ]; then
         $sudo apt-get update -qq
     fi
     mkdir -p "$deps"
-    (cd "$deps" && apt-get source -qq pugixml >/dev/null 2>&1)
+    (cd "$deps" && apt-get source -qq pugixml >/dev/null)
     pugixml="$(ls -d "$deps"/pugixml-*/src | head -n 1)"
 fi
 

@@ -1,7 +1,9 @@
 // Plays the web build in Debian's headless Chromium and holds it against the headless desktop
 // binary: the home screen, Play, the first tutorial's cat, the tap counter read through
-// window.lurkpawTree(), a screenshot compared with the headless screenshot of the same state,
-// the store kept over a reload, Escape as the back key, and a damaged store moved aside.
+// window.lurkpawTree() (the whole tree must be the headless one), a screenshot compared with the
+// headless screenshot of the same state; then on the real clock the store kept over a reload, an
+// address opened in a new tab, the page hidden and shown, Escape as the back key and leaving;
+// last, a damaged store moved aside.
 //
 // Usage: node web_test.mjs SITE_DIR LURKPAW_BINARY [OUT_DIR]
 // SITE_DIR is build-web/site (web/build.sh); OUT_DIR keeps the screenshots and their difference.
@@ -76,10 +78,12 @@ function all(node, out = []) {
   }
   return out;
 }
-// As the headless `tap @path` finds it: from the screen shown, by name or by class when unnamed.
+// As the headless `tap @path` finds it: from the screen shown (from the root clip with a leading
+// "/"), by name or by class when unnamed.
 function find(text, path) {
-  const holder = all(parseTree(text)).find(n => n.name === 'contentHolder');
-  let at = holder && holder.children[holder.children.length - 1];
+  const tree = parseTree(text), holder = all(tree).find(n => n.name === 'contentHolder');
+  let at = path.startsWith('/') ? tree.children[0].children[0] : holder && holder.children[holder.children.length - 1];
+  path = path.replace(/^\//, '');
   for (const seg of path.split('.')) {
     at = at && at.children.find(c => c.name === seg || (c.name === '-' && c.cls === seg));
   }
@@ -183,11 +187,21 @@ try {
   check((await lastEvent()).includes('"exit"'), 'a hidden page deactivates the game', await lastEvent());
   await setHidden(false);
   check((await lastEvent()).includes('"start"'), 'shown again, the game is active', await lastEvent());
+  // Escape on the home screen offers to leave (or first to rate the game), and leaving ends the
+  // run: the page says so.
+  const overlay = async () => all(parseTree(await tree())).find(n => (n.name === 'exit' || n.name === 'rate_exit') &&
+                                                                      n.depth === 2 && n.visible);
+  const quitShown = () => page.evaluate(() => document.getElementById('what').textContent.startsWith('Bye'));
   await page.keyboard.press('Escape');
   await shown();
-  const afterBack = parseTree(await tree());
-  check(all(afterBack).some(n => (n.name === 'rate_exit' || n.name === 'exit') && n.cls !== 'ExitButton' && n.visible),
-        'Escape on the home screen offers to leave');
+  check(await overlay(), 'Escape on the home screen offers to leave');
+  for (let i = 0; i < 3 && !(await quitShown()); i++) {
+    const o = await overlay();
+    if (o) await tap(`/${o.name}.exit`);
+    else await page.keyboard.press('Escape');
+    await shown();
+  }
+  check(await quitShown(), 'leaving ends the run and the page says so');
 
   // 3. A damaged store is moved aside, never lost, and the game starts afresh.
   // (From another page of the site: leaving the game saves its store, which would mend it.)
