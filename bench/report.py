@@ -124,7 +124,9 @@ def web_section(path, desktop_ref):
                f"`Runtime::render` into an 800 × 480 canvas at a device-pixel ratio of 1, in "
                f"{doc.get('browser', 'Chromium')} (Debian's, headless) on `{doc.get('gl_renderer', '?')}`, one "
                "pixel read back with `glReadPixels` per frame; measured in the same run as the desktop figures. "
-               "Built by `web/build.sh --bench` (Emscripten, `-O2`); `bench/web/run.mjs` runs `bench.html`.")
+               "Built by `web/build.sh --bench` (Emscripten, `-O2`); `bench/web/run.mjs` runs `bench.html`. "
+               "Mean and p99 are over the frames of all the runs (the scenes take turns); the browser's clock "
+               "counts in steps of 0.1 ms.")
     out.append("")
     out.append("| Frame | Mean (ms) | p99 (ms) | Max (ms) | Frames | Rasterised after the first frame | "
                "Mean of each run (ms) |")

@@ -418,6 +418,7 @@ mergeInto(LibraryManager.library, {
       if (e.isPrimary) send(1, e);
     });
     function end(e) {
+      LK.unlockAudio();  // a touch counts as the user's gesture only once it ends
       if (e.pointerId !== held) return;
       held = null;
       send(2, e);
@@ -432,6 +433,13 @@ mergeInto(LibraryManager.library, {
       Module['_lurkpaw_web_resize'](canvas.width, canvas.height);
     }
     window.addEventListener('resize', resize);
+    // The window moved to a screen of another pixel density.
+    (function watchDensity() {
+      matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', function() {
+        resize();
+        watchDensity();
+      }, {once: true});
+    })();
     resize();
   },
   // A hand over whatever a tap would reach.
