@@ -75,13 +75,13 @@ std::optional<runtime::Image> WebPlatform::rasterizeSvg(const std::string& path,
         error = path + ": cannot rasterise SVG: " + why;
         return std::nullopt;
     }
-    runtime::Image image;
-    image.width = std::max(1, side(w, scale));
-    image.height = std::max(1, side(h, scale));
-    if (side(w, scale) == 0 && w * scale > 1) {
+    if (std::ceil(w * scale) > kMaxSide || std::ceil(h * scale) > kMaxSide) {
         error = path + ": SVG too large to rasterise at scale " + std::to_string(scale);
         return std::nullopt;
     }
+    runtime::Image image;
+    image.width = std::max(1, side(w, scale));
+    image.height = std::max(1, side(h, scale));
     image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
     char* reason = nullptr;
     if (!lk_svg_raster(path.c_str(), w * scale, h * scale, image.width, image.height, image.pixels.data(),
