@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit and script tests in a normal
-# build and again under AddressSanitizer + UndefinedBehaviorSanitizer, the asset check, the
-# format check, and runs of the real window under Xvfb.
+# build (with the store kill test) and again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# a guided soak of the sanitizer build, the asset check, the format check, each fuzz target for a
+# minute, and runs of the real window under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
@@ -25,6 +26,16 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+echo "== guided soak under the sanitizers: 100,000 inputs for each of three seeds"
+pids=()
+for seed in 1 2 3; do
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    python3 tools/soak.py --game build-asan/lurkpaw --inputs 100000 --seed "$seed" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+
 echo "== install"
 prefix=$(mktemp -d)
 cmake --install build --prefix "$prefix" >/dev/null
@@ -36,6 +47,9 @@ out=$(cd "$(mktemp -d)" && printf 'wait 13500\ntree\n' |
 grep -q "^# assets $prefix/share/lurkpaw$" <<<"$out"
 grep -q " HomeScreen " <<<"$out"
 rm -rf "$prefix"
+
+echo "== fuzzing, a minute a target"
+tools/fuzz.sh --seconds 60 --jobs "$jobs"
 
 echo "== window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt

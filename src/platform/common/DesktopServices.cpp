@@ -41,6 +41,10 @@ bool DesktopServices::writeFileAtomic(const std::string& path, const std::string
     return platform::writeFileAtomic(path, content, error);
 }
 
+std::string DesktopServices::discardInterruptedWrite(const std::string& path) {
+    return platform::discardInterruptedWrite(path);
+}
+
 bool DesktopServices::appendFile(const std::string& path, const std::string& text, std::string& error) {
     std::error_code ec;
     auto dir = std::filesystem::path(path).parent_path();

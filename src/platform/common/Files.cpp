@@ -138,6 +138,11 @@ bool writeFileAtomic(const std::string& path, const std::string& content, std::s
     return true;
 }
 
+std::string discardInterruptedWrite(const std::string& path) {
+    const std::string temp = path + ".tmp";
+    return std::remove(temp.c_str()) == 0 ? temp : "";
+}
+
 void setAtomicWriteFaultForTest(std::function<bool(AtomicWriteStep)> hook) {
     faultHook() = std::move(hook);
 }

@@ -25,6 +25,10 @@ std::optional<std::vector<std::string>> listFolder(const std::string& dir, const
 // behind, and error holds one line naming the file and the fault.
 bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error);
 
+// Removes the temporary file that a writeFileAtomic of path cut short by a crash left; its
+// path, or empty when there was none.
+std::string discardInterruptedWrite(const std::string& path);
+
 // The steps of writeFileAtomic that a test can make fail.
 enum class AtomicWriteStep { Open, Write, Sync, Rename };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,7 +11,8 @@
 namespace runtime {
 
 // One SVG file of the library. Its size comes from the file; pixels are made on first need:
-// once per (renderer, scale) for drawing, once at scale 1 for hit testing.
+// once per (renderer, scale) for drawing, once at scale 1 for hit testing. Pixels of art that no
+// shape shows any more are let go, oldest first, beyond a budget (see ArtCache).
 class ArtAsset {
 public:
     const std::string& path() const { return m_path; }
@@ -32,8 +35,11 @@ private:
     double m_width = 0;
     double m_height = 0;
     std::map<std::pair<const Renderer*, int>, std::shared_ptr<Texture>> m_textures;
+    std::map<std::pair<const Renderer*, int>, std::size_t> m_textureBytes;
     std::optional<Image> m_mask;
     bool m_maskTried = false;
+    std::size_t m_bytes = 0;      // pixels held, textures and mask
+    std::uint64_t m_lastUse = 0;  // the cache's use counter when last drawn or hit
 };
 
 class ArtCache {
@@ -46,17 +52,25 @@ public:
     void forgetRenderer(const Renderer* r);
     // How many rasterisations have happened: steady frames must not add any.
     int rasterCount() const { return m_rasterCount; }
+    // Pixels held by art that no shape holds may add up to this; beyond it the least recently
+    // used are let go (and made again if the art comes back). A long play visits every scene.
+    static constexpr std::size_t kUnusedBytes = 8u << 20;
+    std::size_t bytesHeld() const { return m_bytes; }
     Platform& platform() { return m_platform; }
 
     // Reads an SVG's size in units from its root element. False with a reason on failure.
-    static bool readSvgSize(const std::string& fullPath, double& w, double& h, std::string& error);
+    static bool readSvgSize(const std::string& svgText, double& w, double& h, std::string& error);
 
 private:
     friend class ArtAsset;
+    // Counts new pixels of `grown` and lets go of unused art beyond the budget.
+    void held(ArtAsset& grown, std::size_t bytes);
     Platform& m_platform;
     std::string m_artDir;
     std::map<std::string, std::shared_ptr<ArtAsset>> m_assets;
     int m_rasterCount = 0;
+    std::size_t m_bytes = 0;
+    std::uint64_t m_uses = 0;
 };
 
 }  // namespace runtime

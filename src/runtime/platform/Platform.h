@@ -108,6 +108,9 @@ public:
                                                               std::string& error) = 0;
     // Replaces the file so that a crash at any moment leaves the old or the new content.
     virtual bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) = 0;
+    // Removes what a write of this file that a crash cut short left behind (its temporary file);
+    // the name of what was removed, empty if there was nothing.
+    virtual std::string discardInterruptedWrite(const std::string& path) = 0;
     // Adds text at the end of a file, creating it (and its folder) if needed.
     virtual bool appendFile(const std::string& path, const std::string& text, std::string& error) = 0;
     // Moves a file aside; false if it could not be moved.
