@@ -141,7 +141,8 @@ void report() {
           << ",\"max_ms\":" << rank(c.ms, 1) << ",\"samples\":" << c.ms.size()
           << ",\"rasters_first_frame\":" << c.rastersFirstFrame
           << ",\"rasters_after_first_frame\":" << c.rastersAfter
-          << ",\"drawn\":" << (opaque && c.lastPixel == 0xff000000u ? "false" : "true") << ",\"run_means\":[";
+          << ",\"drawn\":" << (opaque && (c.lastPixel & 0xffffffu) == 0 ? "false" : "true")
+          << ",\"run_means\":[";
         for (size_t i = 0; i < c.runMean.size(); ++i) j << (i ? "," : "") << c.runMean[i];
         j << "]}";
     }

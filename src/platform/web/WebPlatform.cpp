@@ -70,8 +70,10 @@ std::optional<runtime::Image> WebPlatform::rasterizeSvg(const std::string& path,
         return std::nullopt;
     }
     // The size in units, read as on the desktop: width and height, else the viewBox.
+    auto text = readWholeFile(path, error);
+    if (!text) return std::nullopt;
     std::string why;
-    if (!runtime::ArtCache::readSvgSize(path, w, h, why)) {
+    if (!runtime::ArtCache::readSvgSize(*text, w, h, why)) {
         error = path + ": cannot rasterise SVG: " + why;
         return std::nullopt;
     }

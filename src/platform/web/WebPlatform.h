@@ -30,6 +30,8 @@ public:
                                                       std::string& error) override;
     // One setItem holds the whole new value: the browser keeps the old value or the new one.
     bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) override;
+    // A write is one setItem, which leaves no temporary behind.
+    std::string discardInterruptedWrite(const std::string&) override { return ""; }
     // Kept to the newest 256 KiB of whole lines: localStorage is small and shared by the page.
     bool appendFile(const std::string& path, const std::string& text, std::string& error) override;
     // Copies, then removes the old item: an interruption leaves both, never neither.
