@@ -61,4 +61,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" -
 tests/window/window_prefs.sh build/lurkpaw
 tests/window/facebook_share.sh build/lurkpaw
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/gamepad_check "$PWD/assets"
+
+stage "web build and a play in headless Chromium"
+web/build.sh
+tests/web/run.sh build/lurkpaw
 echo "all tests passed in $((SECONDS / 60))m$((SECONDS % 60))s"
