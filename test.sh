@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and runs every test: unit and script tests in a normal
 # build (with the store kill test) and again under AddressSanitizer + UndefinedBehaviorSanitizer,
 # a guided soak of the sanitizer build, the asset check, the format check, each fuzz target for a
-# minute, and runs of the real window under Xvfb.
+# minute, runs of the real window under Xvfb, and the web build played in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
