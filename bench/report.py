@@ -159,6 +159,61 @@ def cover_meshes(w, draw, mesh):
     w("")
 
 
+def web_section(path, desktop_ref):
+    """The web build's block: the reference scene in headless Chromium and the page's size."""
+    doc = load(path)
+    out = ["## 8. In a web browser (the web build in headless Chromium)", ""]
+    out.append(f"The scenes of section 1 drawn by the web build's WebGL renderer (`src/platform/web`) through "
+               f"`Runtime::render` into an 800 × 480 canvas at a device-pixel ratio of 1, in "
+               f"{doc.get('browser', 'Chromium')} (Debian's, headless) on `{doc.get('gl_renderer', '?')}`, one "
+               "pixel read back with `glReadPixels` per frame; measured in the same run as the desktop figures. "
+               "Built by `web/build.sh --bench` (Emscripten, `-O2`); `bench/web/run.mjs` runs `bench.html`. "
+               "Mean and p99 are over the frames of all the runs (the scenes take turns); the browser's clock "
+               "counts in steps of 0.1 ms.")
+    out.append("")
+    out.append("| Frame | Mean (ms) | p99 (ms) | Max (ms) | Frames | Rasterised after the first frame | "
+               "Mean of each run (ms) |")
+    out.append("|---|---|---|---|---|---|---|")
+    labels = {"BM_FrameEmpty": "Empty (cleared to black)", "BM_FrameBackground": "Background only",
+              "BM_FrameSprites60Only": "60 sprites, no background", "BM_FrameReference60":
+              "Reference: background + 60 sprites"}
+    ref = None
+    for b in doc.get("benchmarks", []):
+        if b["name"] == "BM_FrameReference60":
+            ref = b
+        drawn = "" if b.get("drawn", True) else " (**the art was not drawn**)"
+        out.append(f"| {labels.get(b['name'], b['name'])}{drawn} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | "
+                   f"{fmt_ms(b['max_ms'])} | {int(b['samples'])} | {int(b['rasters_after_first_frame'])} | "
+                   f"{' / '.join(fmt_ms(m) for m in b.get('run_means', []))} |")
+    out.append("")
+    if ref and desktop_ref:
+        out.append(f"The reference frame takes {ref['mean_ms'] / desktop_ref['mean_ms']:.2f}× the desktop "
+                   f"renderer's ({fmt_ms(ref['mean_ms'])} ms against {fmt_ms(desktop_ref['mean_ms'])} ms); both "
+                   "rasterise on the CPU here (SwiftShader, llvmpipe).")
+        out.append("")
+    start = doc.get("page_start_ms")
+    if start:
+        out.append(f"Opening the game's page in a fresh browser context until the game has booted (the download "
+                   f"from a local server, every SVG, sound and the font decoded, the splash made): median "
+                   f"{fmt_ms(start['median'])} ms of {start['runs']} (from {fmt_ms(start['min'])} to "
+                   f"{fmt_ms(start['max'])} ms).")
+        out.append("")
+    out.append("What the page downloads (`build-web/site`): the wasm, the packed assets with the font "
+               "(`--preload-file`), and the JavaScript that loads them.")
+    out.append("")
+    out.append("| File | Size (KiB) | Gzipped (KiB) |")
+    out.append("|---|---|---|")
+    files = doc.get("files", [])
+    for f in files:
+        out.append(f"| `{f['name']}` | {f['bytes'] / 1024:,.0f} | {f['gzip_bytes'] / 1024:,.0f} |")
+    wasm_data = [f for f in files if f["name"] in ("lurkpaw.wasm", "lurkpaw.data")]
+    if wasm_data:
+        out.append(f"| wasm + data | {sum(f['bytes'] for f in wasm_data) / 1024:,.0f} | "
+                   f"{sum(f['gzip_bytes'] for f in wasm_data) / 1024:,.0f} |")
+    out.append("")
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--results", required=True, help="folder holding the JSON files")
@@ -168,6 +223,7 @@ def main():
     ap.add_argument("--cold-command", default="")
     ap.add_argument("--flags", default="")
     ap.add_argument("--load", default="")
+    ap.add_argument("--web", default="", help="the web build's figures (bench/web/run.mjs)")
     a = ap.parse_args()
 
     r = a.results
@@ -490,6 +546,9 @@ def main():
     if note:
         w(note)
         w("")
+
+    if a.web:
+        lines.extend(web_section(a.web, None if failed(ref) else ref))
 
     tmp = a.out + ".tmp"
     os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)

@@ -66,6 +66,20 @@ cold="$build/lurkpaw --headless --data-dir $work/data --script $script"
 hyperfine --style basic --warmup 3 --runs 30 --shell=none --export-json "$work/coldstart.json" "$cold"
 [ -s "$work/first-frame.png" ] || { echo "bench/run.sh: the cold-start run drew no frame" >&2; exit 1; }
 
+# --- The web build: the same reference scene drawn by its WebGL renderer in Debian's headless
+# Chromium (SwiftShader, the browser's software GPU), and the size of the game's page.
+echo "== web (headless Chromium)"
+web_report=()
+if LURKPAW_WEB_JOBS="$cores" "$root/web/build.sh" --bench >"$work/web-build.log" 2>&1 &&
+    "$root/tests/web/setup.sh" >>"$work/web-build.log" 2>&1 &&
+    node "$here/web/run.mjs" "$root/build-web/site" "$work/web.json"; then
+    web_report=(--web "$work/web.json")
+else
+    tail -n 30 "$work/web-build.log" >&2
+    echo "bench/run.sh: the web benchmark failed; the page is written without it" >&2
+fi
+# --- end of the web build's block
+
 commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || true)"
 if [ -n "$commit" ] && [ -n "$(git -C "$root" status --porcelain -- src bench CMakeLists.txt 2>/dev/null)" ]; then
     commit="$commit with local changes"
@@ -76,5 +90,6 @@ flags="$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:[A-Z]*=//p' "$build/CMakeCache.txt")
 echo "== report"
 python3 "$here/report.py" --results "$work" --out "$root/docs/PERFORMANCE.md" --nproc "$cores" \
     --commit "$commit" --flags "$flags" --load "$load_before / $(cut -d' ' -f1-3 /proc/loadavg)" \
-    --cold-command "hyperfine --warmup 3 --runs 30 'lurkpaw --headless --data-dir DIR --script FILE'"
+    --cold-command "hyperfine --warmup 3 --runs 30 'lurkpaw --headless --data-dir DIR --script FILE'" \
+    ${web_report[@]+"${web_report[@]}"}
 echo "wrote $root/docs/PERFORMANCE.md"

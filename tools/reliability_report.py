@@ -36,7 +36,7 @@ def build():
     sh(["cmake", "-S", ".", "-B", "build", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DLURKPAW_BENCH=OFF"],
        check=True, stdout=subprocess.DEVNULL)
     sh(["cmake", "--build", "build", "-j", jobs, "--target", "lurkpaw", "bot"], check=True, stdout=subprocess.DEVNULL)
-    sh(["cmake", "-S", ".", "-B", "build-asan", "-DCMAKE_BUILD_TYPE=Debug", "-DLURKPAW_SANITIZE=ON",
+    sh(["cmake", "-S", ".", "-B", "build-asan", "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1", "-DLURKPAW_SANITIZE=ON",
         "-DLURKPAW_BENCH=OFF"], check=True, stdout=subprocess.DEVNULL)
     sh(["cmake", "--build", "build-asan", "-j", jobs, "--target", "lurkpaw"], check=True, stdout=subprocess.DEVNULL)
 

@@ -12,8 +12,9 @@ replays exactly: the kept script starts with the command line that replays it.
     tools/soak.py --game build-asan/lurkpaw --inputs 100000 --seed 1 [--json FILE]
                   [--logs DIR] [--restart-every 5000] [--memory]
 
---memory keeps one process for the whole soak (no restarts on a store, never "leave") and
-reports its resident memory after 10,000 inputs and at the end.
+--memory keeps one process for the whole soak (never "leave") and reports its resident memory
+after 10,000 inputs and at the end. That process starts on a store with every episode open, and
+where the others restart it jumps to a level at random instead, so it still reaches them all.
 """
 
 import argparse
@@ -140,7 +141,7 @@ class Soak:
         os.makedirs(self.logs, exist_ok=True)
 
     # What the next game process starts on: nothing (a first start), or a store with episodes open.
-    def start(self, with_store):
+    def start(self, with_store, every_episode=False):
         self.processes += 1
         name = "soak-%d-%d" % (self.args.seed, self.processes)
         data = os.path.join(self.work, name)
@@ -148,7 +149,7 @@ class Soak:
         all_open = False
         if with_store:
             self.store_starts += 1
-            all_open = write_store(data, self.rng)
+            all_open = write_store(data, self.rng, every_episode)
         shutil.copytree(data, os.path.join(self.logs, name + ".txt.data"))
         seed = self.rng.getrandbits(31)
         game = Game(self.args, seed, data, os.path.join(self.logs, name + ".txt"))
@@ -238,8 +239,9 @@ class Soak:
     def run(self):
         args = self.args
         started = time.monotonic()
-        game, name = self.start(with_store=False)
+        game, name = self.start(with_store=args.memory, every_episode=args.memory)
         since_store = 0
+        level_list = sorted(self.levels)
         nodes = []
         out = game.send(["wait 100", "tree"])
         while self.inputs < args.inputs:
@@ -262,6 +264,10 @@ class Soak:
                     break
                 game, name = self.start(with_store=True)
                 out = game.send(["wait 100", "tree"])
+                continue
+            if args.memory and args.restart_every and since_store >= args.restart_every:
+                since_store = 0
+                out = game.send(["level %s 400" % self.rng.choice(level_list), "wait 100", "tree"])
                 continue
             cmds = self.choose(nodes)
             self.inputs += 1
@@ -323,12 +329,12 @@ def level_ids(assets):
     return {i for ep in episodes for i in ep}, episodes[-1] if episodes else []
 
 
-def write_store(data, rng):
+def write_store(data, rng, every_episode=False):
     """A store as a player who got further leaves it: configured, some episodes open."""
     open_eps = rng.randint(1, 14)
     # Mostly generous budgets, so that episodes get finished; now and then one nearly spent.
     budgets = [rng.choice([2, 60, 200, 400, 400]) for _ in range(open_eps)]
-    if rng.random() < 0.3:
+    if every_episode or rng.random() < 0.3:
         open_eps, budgets = 14, [400] * 14  # every episode open: the way to the end
     kv = {"configured": True, "ep_taps": budgets, "ad_free": "false", "user_rated": rng.choice(["true", "false"]),
           "first_play_timestamp": "December 1, 2026 at 9:00:00 AM UTC", "minigame_cat_multiplier": 2,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,23 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
         return std::nullopt;
     }
     return content;
+}
+
+std::optional<std::vector<std::string>> listFolder(const std::string& dir, const std::string& suffix,
+                                                   std::string& error) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(n);
+    }
+    if (ec) {
+        error = dir + ": cannot read the folder: " + ec.message();
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) {

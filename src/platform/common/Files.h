@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,11 @@ std::string notAPlainFile(const std::string& path);
 
 // The whole file as bytes; on failure nothing, and error names the file and the fault.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
+
+// The names (not paths) of the files in a folder that end in `suffix`, sorted; nothing and an
+// error line naming the folder when it cannot be read.
+std::optional<std::vector<std::string>> listFolder(const std::string& dir, const std::string& suffix,
+                                                   std::string& error);
 
 // Replaces path with content so that a crash at any moment leaves either the old or the new
 // content: writes path + ".tmp", syncs it, renames it over path, then syncs the directory.
