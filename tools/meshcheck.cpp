@@ -80,14 +80,11 @@ private:
             m_t.m_renderer->drawTexture(t, m, a);
         }
         void endFrame() override {
-            pixels.assign(static_cast<size_t>(m_t.m_w) * m_t.m_h * 4, 0);
             if (m_t.m_surface) {
                 m_t.m_renderer->endFrame();
-                runtime::Image img = platform::readSurfaceImage(m_t.m_surface);
-                pixels = std::move(img.pixels);
+                pixels = platform::readSurfaceImage(m_t.m_surface).pixels;
             } else {
-                SDL_RenderReadPixels(m_t.m_sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
-                                     m_t.m_w * 4);
+                pixels = m_t.m_renderer->readPixels();
                 m_t.m_renderer->endFrame();
             }
         }

@@ -41,6 +41,7 @@ public:
     int height() const override { return m_height; }
     SDL_Texture* handle() const { return m_handle; }
     bool premultiplied() const { return m_premultiplied; }
+    bool opaque() const { return m_opaque; }
     using Texture::setCover;
     // Every pixel fully opaque: drawn at full alpha it needs no blending, which saves the
     // rasteriser a read of what lies beneath (a full-screen background is the common case).
@@ -142,6 +143,8 @@ SdlRenderer::Layout SdlRenderer::layout() const {
         outH = kStageHeight;
     }
     Layout l;
+    l.width = outW;
+    l.height = outH;
     l.scale = std::min(static_cast<double>(outW) / kStageWidth, static_cast<double>(outH) / kStageHeight);
     int w = static_cast<int>(std::lround(kStageWidth * l.scale));
     int h = static_cast<int>(std::lround(kStageHeight * l.scale));
@@ -152,13 +155,21 @@ SdlRenderer::Layout SdlRenderer::layout() const {
 
 void SdlRenderer::beginFrame() {
     SDL_RenderSetViewport(m_renderer, nullptr);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_layout = layout();
+    m_scale = m_layout.scale;
+    m_stageRect = m_layout.stage;
+    SDL_RenderSetClipRect(m_renderer, &m_stageRect);
+    // The clear waits for the first draw, which may cover every pixel of the output itself.
+    m_clearPending = true;
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    SDL_RenderSetClipRect(m_renderer, nullptr);  // the whole output, the bars beside the stage too
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    Layout l = layout();
-    m_scale = l.scale;
-    m_stageRect = l.stage;
     SDL_RenderSetClipRect(m_renderer, &m_stageRect);
 }
 
@@ -179,6 +190,20 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     SDL_Color color = tex->premultiplied() ? SDL_Color{a8, a8, a8, a8} : SDL_Color{255, 255, 255, a8};
 
     const double w = tex->width(), h = tex->height();
+    if (m_clearPending) {
+        // An opaque picture drawn unblended over the whole output (a full-screen background, with
+        // no bars beside the stage) sets every pixel the clear would, so the clear is left out.
+        runtime::Point a = m.apply({0, 0}), b = m.apply({w, h});
+        const SDL_Rect& st = m_layout.stage;
+        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 && st.x == 0 && st.y == 0 &&
+                            st.w == m_layout.width && st.h == m_layout.height && std::min(a.x, b.x) <= 0 &&
+                            std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= st.w &&
+                            std::max(a.y, b.y) >= st.h;
+        if (covers)
+            m_clearPending = false;
+        else
+            clearIfPending();
+    }
     // Corners of the picture (or of a part of it, in texels), as SDL vertices: each mapped on its
     // own from its texel position, so a corner two rectangles share lands on the same pixel.
     auto vertex = [&](double x, double y) {
@@ -253,6 +278,7 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
 }
 
 void SdlRenderer::endFrame() {
+    clearIfPending();
     if (SDL_RenderGetWindow(m_renderer)) {
         SDL_RenderPresent(m_renderer);
     } else {
@@ -268,10 +294,20 @@ std::string SdlRenderer::name() const {
 }
 
 std::uint32_t SdlRenderer::readPixel(int x, int y) {
+    clearIfPending();
     SDL_Rect rect{x, y, 1, 1};
     Uint32 pixel = 0;
     SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
     return pixel;
+}
+
+std::vector<std::uint8_t> SdlRenderer::readPixels() {
+    clearIfPending();
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(m_layout.width) * m_layout.height * 4);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
+                             m_layout.width * 4) != 0)
+        pixels.clear();
+    return pixels;
 }
 
 runtime::Image readSurfaceImage(SDL_Surface* surface) {

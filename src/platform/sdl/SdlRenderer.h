@@ -39,6 +39,8 @@ public:
 
     // One output pixel as 0xAARRGGBB. Call it before endFrame: after a present the back buffer is gone.
     std::uint32_t readPixel(int x, int y);
+    // The whole output as RGBA bytes, rows top to bottom (empty if it cannot be read); before endFrame.
+    std::vector<std::uint8_t> readPixels();
 
     // Where the stage sits in output pixels since the last beginFrame.
     SDL_Rect stageRect() const { return m_stageRect; }
@@ -52,16 +54,20 @@ public:
 
 private:
     struct Layout {
-        double scale;
-        SDL_Rect stage;
+        int width = 0, height = 0;  // the output, in pixels
+        double scale = 1;
+        SDL_Rect stage{0, 0, 0, 0};
     };
     Layout layout() const;
+    void clearIfPending();
 
     SDL_Renderer* m_renderer;
     std::shared_ptr<bool> m_alive;  // shared with the textures: false once this renderer is gone
     bool m_premultipliedBlend = false;
     bool m_software = false;  // SDL's own rasteriser, which needs the workarounds in drawTexture
     bool m_meshes = true;
+    Layout m_layout;                     // since the last beginFrame
+    bool m_clearPending = false;         // beginFrame's clear, not yet needed
     std::vector<SDL_Vertex> m_vertices;  // reused by every draw
     std::vector<int> m_indices;
     double m_scale = 1;

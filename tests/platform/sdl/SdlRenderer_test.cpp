@@ -331,6 +331,62 @@ INSTANTIATE_TEST_SUITE_P(Draws, SdlRendererMeshTest,
                              return name;
                          });
 
+struct SecondFrame {
+    const char* what;
+    int outW;  // the output is outW x 480
+    Rgba art;  // a 10 x 10 picture, premultiplied
+    Matrix m;  // where the frame's first draw puts it
+    double alpha;
+    int x, y;  // a pixel to look at
+    Rgba want;
+};
+
+class SdlRendererClearTest : public testing::TestWithParam<SecondFrame> {};
+
+// The frame's clear waits for its first draw and is left out when that draw sets every pixel
+// itself; whatever the first frame left must not show through in any other case.
+TEST_P(SdlRendererClearTest, NothingOfTheLastFrameShowsThrough) {
+    const SecondFrame& f = GetParam();
+    SurfaceRender r(f.outW, 480);
+    auto white = r.renderer->createTexture(solid(10, 10, kWhite));
+    r.renderer->beginFrame();
+    r.renderer->drawTexture(*white, Matrix::translation(-200, -200) * Matrix::scaling(200, 200), 1);
+    r.renderer->endFrame();
+    // The bars beside the stage too: paint the whole surface white behind the renderer's back.
+    SDL_FillRect(r.surface, nullptr, 0xFFFFFFFF);
+
+    auto art = r.renderer->createTexture(solid(10, 10, f.art));
+    r.renderer->beginFrame();
+    if (f.alpha >= 0) r.renderer->drawTexture(*art, f.m, f.alpha);
+    Image out = r.finish();
+    expectNear(at(out, f.x, f.y), f.want, f.x, f.y, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlRendererClearTest,
+    testing::Values(
+        SecondFrame{"opaque over the whole output", 800, kBlue, Matrix::scaling(80, 48), 1, 799, 479, kBlue},
+        SecondFrame{"opaque but one column short", 800, kBlue, Matrix{80, 0, 0, 48, 1, 0}, 1, 0, 10, kBlack},
+        SecondFrame{
+            "opaque at half alpha", 800, kBlue, Matrix::scaling(80, 48), 0.5, 400, 240, {0, 0, 128, 255}},
+        SecondFrame{"half transparent",
+                    800,
+                    {0, 0, 128, 128},
+                    Matrix::scaling(80, 48),
+                    1,
+                    400,
+                    240,
+                    {0, 0, 128, 255}},
+        SecondFrame{"turned", 800, kBlue, Matrix::compose(-100, -300, 100, 100, 10), 1, 799, 470, kBlack},
+        SecondFrame{"over the stage, beside bars", 1000, kBlue, Matrix::scaling(80, 48), 1, 50, 240, kBlack},
+        SecondFrame{"nothing drawn", 800, kBlue, Matrix{}, -1, 400, 240, kBlack}),
+    [](const testing::TestParamInfo<SecondFrame>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
 TEST(SdlRendererTest, TextureMayOutliveItsRenderer) {
     std::shared_ptr<runtime::Texture> tex;
     {
