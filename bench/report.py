@@ -140,6 +140,13 @@ def cover_meshes(w, draw, mesh):
           f"{b['meshes_over_quads']:.3f}× | {fmt_ms(b['meshes_cpu_ms'])} | {fmt_ms(b['quads_cpu_ms'])} | "
           f"{b['meshes_over_quads_cpu']:.3f}× |")
     w("")
+    bare = draw.get("BM_FrameReference60VsBareSdl")
+    if not failed(bare):
+        w(f"The reference frame and the bare SDL floor drawn the same way in turn in the same window (SDL "
+          f"alone: cleared to black, one `SDL_RenderGeometry` quad per picture from the same rasters, one pixel "
+          f"read back, present): {fmt_ms(bare['game_mean_ms'])} ms against {fmt_ms(bare['bare_mean_ms'])} ms, "
+          f"{bare['game_over_bare']:.3f}× (CPU {bare['game_over_bare_cpu']:.3f}×).")
+        w("")
     if not mesh:
         return
     w("What the covers fill, of the pictures' texels at one pixel per unit (`bench_mesh`); drawn: texels "
