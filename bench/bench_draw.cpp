@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +70,9 @@ void placeSprite(runtime::DisplayObject& s, int i, std::uint64_t frame) {
     s.alpha = 0.8;
 }
 
-void drawFrames(benchmark::State& state, Scene scene) {
+// With `meshes` off every texture is filled as its whole rectangle, for comparison.
+void drawFrames(benchmark::State& state, Scene scene, bool meshes = true) {
+    g_renderer->setMeshes(meshes);
     bench::BenchAssets assets;
     platform::HeadlessPlatform services;  // SVG rasteriser and files; the drawing is the window's
     runtime::Runtime rt(services, assets.options());
@@ -107,6 +111,7 @@ void drawFrames(benchmark::State& state, Scene scene) {
     if (opaqueBackground && renderer.lastPixel() == 0xff000000u)
         state.SkipWithError("the frame stayed black: the art was not drawn");
     rt.art().forgetRenderer(g_renderer);
+    g_renderer->setMeshes(true);
 }
 
 void BM_FrameEmpty(benchmark::State& state) {
@@ -122,16 +127,217 @@ void BM_FrameSprites60Only(benchmark::State& state) {
 void BM_FrameReference60(benchmark::State& state) {
     drawFrames(state, Scene::Reference);
 }
+// The reference frame as it was drawn before cover meshes: whole rectangles.
+void BM_FrameReference60FullQuads(benchmark::State& state) {
+    drawFrames(state, Scene::Reference, false);
+}
+
+// Frame times of two ways of drawing, taken in turn frame by frame (which goes first alternates),
+// so a burst of load on the shared machine lands on both ways alike. CPU is the whole process's,
+// llvmpipe's threads included: what the pixels cost the machine.
+struct InTurn {
+    double wall[2] = {0, 0}, cpu[2] = {0, 0};
+    std::int64_t frames = 0;
+
+    // `next` moves the scene on a frame, untimed; `draw(way)` draws it way 0 or 1.
+    void run(benchmark::State& state, const std::function<void()>& next,
+             const std::function<void(int)>& draw) {
+        auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        };
+        for (auto _ : state) {
+            next();
+            SDL_PumpEvents();
+            double both = 0;
+            for (int k = 0; k < 2; ++k) {
+                const int way = static_cast<int>((frames + k) % 2);
+                const double c0 = cpuMs();
+                const auto t0 = std::chrono::steady_clock::now();
+                draw(way);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                wall[way] += ms;
+                cpu[way] += cpuMs() - c0;
+                both += ms;
+            }
+            state.SetIterationTime(both / 1000);
+            ++frames;
+        }
+    }
+    void report(benchmark::State& state, const std::string& first, const std::string& second) const {
+        if (frames == 0) return;
+        const double n = static_cast<double>(frames);
+        state.counters[first + "_mean_ms"] = wall[0] / n;
+        state.counters[second + "_mean_ms"] = wall[1] / n;
+        state.counters[first + "_over_" + second] = wall[0] / wall[1];
+        state.counters[first + "_cpu_ms"] = cpu[0] / n;
+        state.counters[second + "_cpu_ms"] = cpu[1] / n;
+        state.counters[first + "_over_" + second + "_cpu"] = cpu[0] / cpu[1];
+    }
+};
+
+// Draws each frame with cover meshes and with whole rectangles in turn.
+void meshesVsQuads(benchmark::State& state, runtime::Runtime& rt, ReadBackRenderer& renderer,
+                   const std::function<void()>& next) {
+    InTurn t;
+    t.run(state, next, [&](int way) {
+        g_renderer->setMeshes(way == 0);
+        rt.render(renderer);
+    });
+    g_renderer->setMeshes(true);
+    t.report(state, "meshes", "quads");
+    if (renderer.lastPixel() == 0xff000000u) state.SkipWithError("the frame stayed black: nothing was drawn");
+}
+
+void BM_FrameReference60MeshesVsQuads(benchmark::State& state) {
+    bench::BenchAssets assets;
+    platform::HeadlessPlatform services;
+    runtime::Runtime rt(services, assets.options());
+    bench::addShape(rt.stage(), rt.art(), bench::kBackground);
+    std::vector<std::shared_ptr<runtime::Shape>> sprites;
+    for (int i = 0; i < kSprites; ++i)
+        sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+    ReadBackRenderer renderer(*g_renderer);
+    rt.render(renderer);
+    std::uint64_t frame = 0;
+    meshesVsQuads(state, rt, renderer, [&] {
+        ++frame;
+        for (int i = 0; i < kSprites; ++i) placeSprite(*sprites[i], i, frame);
+    });
+    rt.art().forgetRenderer(g_renderer);
+}
+
+// The floor the reference frame is held to: SDL alone in the same window, drawing what the frame
+// draws as a bare program would (cleared to black, one SDL_RenderGeometry quad per picture,
+// premultiplied blending, linear filtering, the opaque background unblended, one pixel read back,
+// present), from the same rasters.
+class BareFrame {
+public:
+    BareFrame(SDL_Renderer* r, const runtime::Image& background, const runtime::Image& sprite)
+        : m_r(r),
+          m_bg(upload(background)),
+          m_sprite(upload(sprite)),
+          m_spriteW(sprite.width),
+          m_spriteH(sprite.height) {
+        if (m_bg) SDL_SetTextureBlendMode(m_bg, SDL_BLENDMODE_NONE);  // opaque
+    }
+    ~BareFrame() {
+        if (m_bg) SDL_DestroyTexture(m_bg);
+        if (m_sprite) SDL_DestroyTexture(m_sprite);
+    }
+    BareFrame(const BareFrame&) = delete;
+    BareFrame& operator=(const BareFrame&) = delete;
+    bool ok() const { return m_bg && m_sprite; }
+
+    Uint32 draw(std::uint64_t frame) {
+        SDL_RenderSetClipRect(m_r, nullptr);
+        SDL_SetRenderDrawColor(m_r, 0, 0, 0, 255);
+        SDL_RenderClear(m_r);
+        quad(m_bg, platform::kStageWidth, platform::kStageHeight, platform::kStageWidth / 2.0,
+             platform::kStageHeight / 2.0, 1, 0, 1);
+        for (int i = 0; i < kSprites; ++i)
+            quad(m_sprite, m_spriteW, m_spriteH, 50 + (i % 10) * 75, 60 + (i / 10) * 70, kSpriteDrawn / 120.0,
+                 0.05 * static_cast<double>(frame) + i, 0.8);
+        SDL_Rect one{platform::kStageWidth / 2, platform::kStageHeight / 2, 1, 1};
+        Uint32 pixel = 0;
+        SDL_RenderReadPixels(m_r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+        SDL_RenderPresent(m_r);
+        return pixel;
+    }
+
+private:
+    SDL_Texture* upload(const runtime::Image& img) {
+        if (img.empty()) return nullptr;
+        SDL_Texture* t =
+            SDL_CreateTexture(m_r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+        SDL_SetTextureBlendMode(
+            t, SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD));
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return t;
+    }
+    // The texture's w x h pixels, turned by `angle` about its centre (cx, cy) and scaled.
+    void quad(SDL_Texture* t, double w, double h, double cx, double cy, double scale, double angle,
+              double alpha) {
+        const double cs = std::cos(angle) * scale, sn = std::sin(angle) * scale;
+        const auto a8 = static_cast<Uint8>(std::lround(alpha * 255));
+        const double corners[4][2] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const double x = corners[i][0] - w / 2, y = corners[i][1] - h / 2;
+            v[i] = {{static_cast<float>(cx + cs * x - sn * y), static_cast<float>(cy + sn * x + cs * y)},
+                    {a8, a8, a8, a8},
+                    uv[i]};
+        }
+        static const int indices[6] = {0, 1, 2, 1, 3, 2};
+        SDL_RenderGeometry(m_r, t, v, 4, indices, 6);
+    }
+
+    SDL_Renderer* m_r;
+    SDL_Texture* m_bg;
+    SDL_Texture* m_sprite;
+    int m_spriteW, m_spriteH;
+};
+
+// The reference frame and the bare SDL floor drawn in turn in the same window.
+void BM_FrameReference60VsBareSdl(benchmark::State& state) {
+    bench::BenchAssets assets;
+    platform::HeadlessPlatform services;
+    runtime::Runtime rt(services, assets.options());
+    bench::addShape(rt.stage(), rt.art(), bench::kBackground);
+    std::vector<std::shared_ptr<runtime::Shape>> sprites;
+    for (int i = 0; i < kSprites; ++i)
+        sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+    double w = 0, h = 0;
+    std::string error;
+    auto bg = services.rasterizeSvg(assets.dir() + "/art/" + bench::kBackground, 1, w, h, error);
+    auto sprite = services.rasterizeSvg(assets.dir() + "/art/" + bench::kSprite, 1, w, h, error);
+    BareFrame bare(g_sdlRenderer, bg ? *bg : runtime::Image{}, sprite ? *sprite : runtime::Image{});
+    if (!bare.ok()) {
+        state.SkipWithError(("the bare frame has no textures: " + error).c_str());
+        return;
+    }
+    ReadBackRenderer renderer(*g_renderer);
+    rt.render(renderer);
+    std::uint64_t frame = 0;
+    Uint32 barePixel = 0;
+    InTurn t;
+    t.run(
+        state,
+        [&] {
+            ++frame;
+            for (int i = 0; i < kSprites; ++i) placeSprite(*sprites[i], i, frame);
+        },
+        [&](int way) {
+            if (way == 0)
+                rt.render(renderer);
+            else
+                barePixel = bare.draw(frame);
+        });
+    t.report(state, "game", "bare");
+    if (renderer.lastPixel() == 0xff000000u || barePixel == 0xff000000u)
+        state.SkipWithError("a frame stayed black: the art was not drawn");
+    rt.art().forgetRenderer(g_renderer);
+}
 
 BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FrameReference60FullQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_FrameReference60MeshesVsQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_FrameReference60VsBareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // A real game screen, booted on the real assets and shown on the home screen after its intro (or
 // a level scene reached from there, its tap counter showing as in play). Each frame steps the
 // runtime one frame before drawing, so the screen's animations play.
-void drawGame(benchmark::State& state, const std::string& scene) {
+void drawGame(benchmark::State& state, const std::string& scene, bool paired) {
     platform::HeadlessPlatform services;
     bench::GameRun run(services);
     auto& rt = run.rt();
@@ -156,6 +362,11 @@ void drawGame(benchmark::State& state, const std::string& scene) {
         rt.render(renderer);
     }
     const int rastersBeforeTiming = rt.art().rasterCount();
+    if (paired) {
+        meshesVsQuads(state, rt, renderer, [&] { rt.advance(rt.frameMs()); });
+        rt.art().forgetRenderer(g_renderer);
+        return;
+    }
 
     bench::IterationTimes times(state);
     double stepMs = 0;
@@ -188,10 +399,14 @@ const std::vector<std::string> kGameScenes = {"Bedroom1", "RestaurentKitchen1", 
 void registerGameFrames() {
     std::vector<std::string> missing;
     auto add = [](const std::string& label, const std::string& scene) {
-        benchmark::RegisterBenchmark(("BM_FrameGame/" + label).c_str(), drawGame, scene)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+        // Each also drawn with and without cover meshes in turn.
+        for (bool paired : {false, true})
+            benchmark::RegisterBenchmark(
+                ((paired ? "BM_FrameGameMeshesVsQuads/" : "BM_FrameGame/") + label).c_str(), drawGame, scene,
+                paired)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
     };
     add("HomeScreen", "");
     for (auto& name : bench::drawnClasses(kGameScenes, missing)) add(name, name);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game against a bare SDL program, in one run and interleaved round by round, so that load from
-# elsewhere on a shared machine falls on both: the window's start to its first frame, the reference
-# frame, resident memory while a level is played; then the window's CPU on still screens and the
-# headless play-through. Writes JSON into OUT (read by report.py). Run by bench/run.sh, under Xvfb.
+# elsewhere on a shared machine falls on both: the window's start to its first frame and resident
+# memory while a level is played (the reference frame against bare SDL is bench_draw's, drawn in
+# turn in one window); then the window's CPU on still screens and the headless play-through.
+# Writes JSON into OUT (read by report.py). Run by bench/run.sh, under Xvfb.
 #
 #   bench/contenders.sh BUILD OUT ART_DIR
 set -euo pipefail
@@ -22,15 +23,11 @@ cut -d' ' -f1-3 /proc/loadavg >"$out/load_before.txt"
 fresh() { rm -rf "$data/d" && mkdir -p "$data/d" && echo "$data/d"; }
 
 for r in $(seq 1 "$rounds"); do
-    echo "== round $r of $rounds: start, frame, memory"
+    echo "== round $r of $rounds: start, memory"
     # Start: exec to the first present (the game with a fresh data folder each time, as a first run).
     hyperfine -N --style none --warmup 2 --runs 10 --export-json "$out/start_$r.json" \
         --prepare "rm -rf $data/s" "$build/bare_sdl start" \
         "$build/lurkpaw --data-dir $data/s --quit-after-first-frame" >/dev/null
-    # The reference frame: drawn by the game's renderer (the drawing benchmark) and by bare SDL.
-    "$build/bare_sdl" frames "$data/background.rgba" "$data/sprite.rgba" 1 >"$out/frame_bare_$r.json"
-    "$build/bench_draw" --benchmark_filter='^BM_FrameReference60' --benchmark_out="$out/frame_game_$r.json" \
-        --benchmark_out_format=json >/dev/null 2>&1
     # Memory: the bare program drawing the reference frame at 40 fps, the game playing a level.
     $sample "$out/memory_bare_$r.json" -- "$build/bare_sdl" hold "$data/background.rgba" "$data/sprite.rgba" 4
     $sample "$out/memory_game_$r.json" -- "$build/lurkpaw" --data-dir "$(fresh)" \

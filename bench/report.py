@@ -165,8 +165,6 @@ def load_contenders(results):
 
     return {
         "start": numbered("start_"),
-        "frame_bare": numbered("frame_bare_"),
-        "frame_game": numbered("frame_game_"),
         "memory_bare": numbered("memory_bare_"),
         "memory_game": numbered("memory_game_"),
         "idle_paused": optional("idle_paused.json"),
@@ -195,18 +193,9 @@ def idle_share(doc):
     return (100.0 * cpu / seconds if seconds > 0 else None), seconds
 
 
-def reference_runs(doc):
-    """Reference-frame runs of one drawing-benchmark round: name -> mean_ms (a variant, such as
-    another drawing mode, keeps its own name)."""
-    out = {}
-    for name, b in runs(doc).items():
-        if name.startswith("BM_FrameReference60") and not failed(b) and "mean_ms" in b:
-            out[name] = b["mean_ms"]
-    return out
-
-
-def contender_goals(c):
-    """Goal rows from the interleaved rounds, and the figures the section prints."""
+def contender_goals(c, draw):
+    """Goal rows from the interleaved rounds (and the drawing benchmark's bare SDL floor), and the
+    figures the section prints."""
     goals, f = [], {}
     # Start: all runs of all rounds pooled; the medians are compared (a burst of load elsewhere moves
     # a mean more than a median), the means shown too.
@@ -232,23 +221,17 @@ def contender_goals(c):
                       ratio <= START_VS_BARE_GOAL and f["start_exit_ok"]))
     else:
         goals.append(("Window start vs. bare SDL", f"≤ {START_VS_BARE_GOAL:g}×", "not measured", False))
-    # Frame: the game's reference frame against bare SDL drawing the same quads, round by round.
-    pairs = []
-    for bare_doc, game_doc in zip(c["frame_bare"], c["frame_game"]):
-        refs = reference_runs(game_doc)
-        if "mean_ms" in bare_doc and "BM_FrameReference60" in refs:
-            pairs.append((bare_doc, refs))
-    f["frame"] = pairs
-    if pairs:
-        ratios = [refs["BM_FrameReference60"] / b["mean_ms"] for b, refs in pairs]
-        r = median(ratios)
-        goals.append(("Reference frame vs. a bare SDL program drawing the same quads, same run, "
-                      "interleaved; median of the rounds' ratios",
+    # Frame: the drawing benchmark draws the reference frame and the bare SDL floor in turn, frame by
+    # frame, in one window (section 1, cover meshes).
+    bare = draw.get("BM_FrameReference60VsBareSdl")
+    if not failed(bare):
+        r = bare["game_over_bare"]
+        goals.append(("Reference frame vs. bare SDL drawing the same quads, in turn in one window, same run",
                       f"≤ {FRAME_VS_BARE_GOAL:g}×",
-                      f"{r:.2f}× ({median([refs['BM_FrameReference60'] for _, refs in pairs]):.3f} ms / "
-                      f"{median([b['mean_ms'] for b, _ in pairs]):.3f} ms)", r <= FRAME_VS_BARE_GOAL))
+                      f"{r:.2f}× ({fmt_ms(bare['game_mean_ms'])} ms / {fmt_ms(bare['bare_mean_ms'])} ms)",
+                      r <= FRAME_VS_BARE_GOAL))
     else:
-        goals.append(("Reference frame vs. bare SDL", f"≤ {FRAME_VS_BARE_GOAL:g}×", "not measured", False))
+        goals.append(("Reference frame vs. bare SDL", f"≤ {FRAME_VS_BARE_GOAL:g}×", "benchmark failed", False))
     # Memory while a level is played, at the run's last mark, round by round.
     mem = []
     for bare_doc, game_doc in zip(c["memory_bare"], c["memory_game"]):
@@ -306,7 +289,7 @@ def contender_goals(c):
 
 
 def contender_section(w, c, f):
-    w("## 8. Against a bare SDL program; still screens; the headless play-through")
+    w("## 9. Against a bare SDL program; still screens; the headless play-through")
     w("")
     w("`bench/contenders.sh`, in one Xvfb, after the benchmarks above. The contender is `bench/bare/bare_sdl` "
       "(SDL alone, no part of the game). Each round runs the bare program and the game one after the other, "
@@ -329,27 +312,6 @@ def contender_section(w, c, f):
         w("")
         w(f"Game / bare: {game_med / bare_med:.2f}× by the medians, {game_mean / bare_mean:.2f}× by the means; "
           "per round (medians): " + ", ".join(f"{x:.2f}×" for x in rr) + ".")
-        w("")
-    else:
-        w("Not measured.")
-        w("")
-    w("### The reference frame")
-    w("")
-    w("Per round: `bare_sdl frames` (the reference scene of section 1 drawn with plain SDL: the same textures "
-      "from the same SVGs, premultiplied blending, one `SDL_RenderGeometry` quad each, the opaque background "
-      "unblended, one pixel read back before each present, for 1 s) and the drawing benchmark's reference "
-      "frame (`BM_FrameReference60`, 0.5 s).")
-    w("")
-    if f["frame"]:
-        names = sorted({n for _, refs in f["frame"] for n in refs})
-        w("| Round | bare SDL mean (ms) | bare SDL p99 (ms) | " + " | ".join(f"`{n}` mean (ms)" for n in names)
-          + " | " + " | ".join(f"`{n}` / bare" for n in names) + " |")
-        w("|---|---|---|" + "---|" * (2 * len(names)))
-        for i, (b, refs) in enumerate(f["frame"], 1):
-            cells = [fmt_ms(refs[n]) if n in refs else "" for n in names]
-            ratios = [f"{refs[n] / b['mean_ms']:.2f}×" if n in refs else "" for n in names]
-            w(f"| {i} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | " + " | ".join(cells) + " | "
-              + " | ".join(ratios) + " |")
         w("")
     else:
         w("Not measured.")
@@ -406,6 +368,112 @@ def contender_section(w, c, f):
         w("Not measured.")
         w("")
 
+
+def cover_meshes(w, draw, mesh):
+    """Frames drawn with each texture's cover mesh against whole rectangles, and what the covers fill."""
+    w("### Cover meshes")
+    w("")
+    w("Each texture carries a cover worked out from its pixels when it is made: the texels with alpha > 0 and "
+      "one texel around them (linear filtering's reach). Art drawn unturned fills the cover's rectangles, "
+      "turned art the box around them, instead of the whole rectangle. Below, each frame is drawn both ways "
+      "in turn, frame by frame, so load elsewhere on the machine lands on both alike; CPU is the whole "
+      "process's, llvmpipe's threads included. `tools/mesh_equality.sh` shows the pictures are the same.")
+    w("")
+    w("| Frame | With meshes, mean (ms) | Whole rectangles, mean (ms) | Ratio | CPU with meshes (ms) | "
+      "CPU whole (ms) | CPU ratio |")
+    w("|---|---|---|---|---|---|---|")
+    rows = [("Reference: background + 60 sprites", draw.get("BM_FrameReference60MeshesVsQuads"))]
+    rows += [("Home screen, after its intro" if n == "HomeScreen" else f"`{n}`", b)
+             for n, b in with_prefix(draw, "BM_FrameGameMeshesVsQuads/")]
+    for label, b in rows:
+        if failed(b):
+            w(f"| {label} | failed: {b.get('error_message', '') if b else 'missing'} | | | | | |")
+            continue
+        w(f"| {label} | {fmt_ms(b['meshes_mean_ms'])} | {fmt_ms(b['quads_mean_ms'])} | "
+          f"{b['meshes_over_quads']:.3f}× | {fmt_ms(b['meshes_cpu_ms'])} | {fmt_ms(b['quads_cpu_ms'])} | "
+          f"{b['meshes_over_quads_cpu']:.3f}× |")
+    w("")
+    bare = draw.get("BM_FrameReference60VsBareSdl")
+    if not failed(bare):
+        w(f"The reference frame and the bare SDL floor drawn the same way in turn in the same window (SDL "
+          f"alone: cleared to black, one `SDL_RenderGeometry` quad per picture from the same rasters, one pixel "
+          f"read back, present): {fmt_ms(bare['game_mean_ms'])} ms against {fmt_ms(bare['bare_mean_ms'])} ms, "
+          f"{bare['game_over_bare']:.3f}× (CPU {bare['game_over_bare_cpu']:.3f}×).")
+        w("")
+    if not mesh:
+        return
+    w("What the covers fill, of the pictures' texels at one pixel per unit (`bench_mesh`); drawn: texels "
+      "with any alpha, the least a cover can fill.")
+    w("")
+    w("| Art | Pieces | Drawn | Rectangles fill | Box fills | Triangles, mean (max) | Building the covers (ms) |")
+    w("|---|---|---|---|---|---|---|")
+    for label, key in (("`sprite.svg`", "BM_CoverMeshSprite"), ("`background.svg`", "BM_CoverMeshBackground"),
+                       ("Every SVG under `assets/art`", "BM_CoverMeshGameArt")):
+        b = mesh.get(key)
+        if failed(b):
+            w(f"| {label} | failed | | | | | |")
+            continue
+        w(f"| {label} | {int(b['pieces'])} | {b['drawn_fraction']:.1%} | {b['rects_fraction']:.1%} | "
+          f"{b['box_fraction']:.1%} | {b['triangles_mean']:.2f} ({int(b['triangles_max'])}) | "
+          f"{fmt_ms(to_ms(b))} |")
+    w("")
+
+
+def web_section(path, desktop_ref):
+    """The web build's block: the reference scene in headless Chromium and the page's size."""
+    doc = load(path)
+    out = ["## 8. In a web browser (the web build in headless Chromium)", ""]
+    out.append(f"The scenes of section 1 drawn by the web build's WebGL renderer (`src/platform/web`) through "
+               f"`Runtime::render` into an 800 × 480 canvas at a device-pixel ratio of 1, in "
+               f"{doc.get('browser', 'Chromium')} (Debian's, headless) on `{doc.get('gl_renderer', '?')}`, one "
+               "pixel read back with `glReadPixels` per frame; measured in the same run as the desktop figures. "
+               "Built by `web/build.sh --bench` (Emscripten, `-O2`); `bench/web/run.mjs` runs `bench.html`. "
+               "Mean and p99 are over the frames of all the runs (the scenes take turns); the browser's clock "
+               "counts in steps of 0.1 ms.")
+    out.append("")
+    out.append("| Frame | Mean (ms) | p99 (ms) | Max (ms) | Frames | Rasterised after the first frame | "
+               "Mean of each run (ms) |")
+    out.append("|---|---|---|---|---|---|---|")
+    labels = {"BM_FrameEmpty": "Empty (cleared to black)", "BM_FrameBackground": "Background only",
+              "BM_FrameSprites60Only": "60 sprites, no background", "BM_FrameReference60":
+              "Reference: background + 60 sprites"}
+    ref = None
+    for b in doc.get("benchmarks", []):
+        if b["name"] == "BM_FrameReference60":
+            ref = b
+        drawn = "" if b.get("drawn", True) else " (**the art was not drawn**)"
+        out.append(f"| {labels.get(b['name'], b['name'])}{drawn} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | "
+                   f"{fmt_ms(b['max_ms'])} | {int(b['samples'])} | {int(b['rasters_after_first_frame'])} | "
+                   f"{' / '.join(fmt_ms(m) for m in b.get('run_means', []))} |")
+    out.append("")
+    if ref and desktop_ref:
+        out.append(f"The reference frame takes {ref['mean_ms'] / desktop_ref['mean_ms']:.2f}× the desktop "
+                   f"renderer's ({fmt_ms(ref['mean_ms'])} ms against {fmt_ms(desktop_ref['mean_ms'])} ms); both "
+                   "rasterise on the CPU here (SwiftShader, llvmpipe).")
+        out.append("")
+    start = doc.get("page_start_ms")
+    if start:
+        out.append(f"Opening the game's page in a fresh browser context until the game has booted (the download "
+                   f"from a local server, every SVG, sound and the font decoded, the splash made): median "
+                   f"{fmt_ms(start['median'])} ms of {start['runs']} (from {fmt_ms(start['min'])} to "
+                   f"{fmt_ms(start['max'])} ms).")
+        out.append("")
+    out.append("What the page downloads (`build-web/site`): the wasm, the packed assets with the font "
+               "(`--preload-file`), and the JavaScript that loads them.")
+    out.append("")
+    out.append("| File | Size (KiB) | Gzipped (KiB) |")
+    out.append("|---|---|---|")
+    files = doc.get("files", [])
+    for f in files:
+        out.append(f"| `{f['name']}` | {f['bytes'] / 1024:,.0f} | {f['gzip_bytes'] / 1024:,.0f} |")
+    wasm_data = [f for f in files if f["name"] in ("lurkpaw.wasm", "lurkpaw.data")]
+    if wasm_data:
+        out.append(f"| wasm + data | {sum(f['bytes'] for f in wasm_data) / 1024:,.0f} | "
+                   f"{sum(f['gzip_bytes'] for f in wasm_data) / 1024:,.0f} |")
+    out.append("")
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--results", required=True, help="folder holding the JSON files")
@@ -415,6 +483,7 @@ def main():
     ap.add_argument("--cold-command", default="")
     ap.add_argument("--flags", default="")
     ap.add_argument("--load", default="")
+    ap.add_argument("--web", default="", help="the web build's figures (bench/web/run.mjs)")
     a = ap.parse_args()
 
     r = a.results
@@ -501,7 +570,7 @@ def main():
     contenders = load_contenders(r)
     contender_figures = None
     if contenders:
-        more, contender_figures = contender_goals(contenders)
+        more, contender_figures = contender_goals(contenders, draw)
         goals += more
 
     w("# Performance")
@@ -559,7 +628,9 @@ def main():
     w("|---|---|---|---|---|---|---|---|---|")
     for label, b in (("Empty (cleared to black)", empty), ("Background only", bg),
                      ("60 sprites, no background (breakdown only)", sprites),
-                     ("Reference: background + 60 sprites", ref)):
+                     ("Reference: background + 60 sprites", ref),
+                     ("Reference, each texture its whole rectangle (no cover meshes)",
+                      draw.get("BM_FrameReference60FullQuads"))):
         if failed(b):
             w(f"| {label} | | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | |")
             continue
@@ -602,6 +673,9 @@ def main():
     if note:
         w(note)
         w("")
+
+    mesh_json = os.path.join(r, "mesh.json")
+    cover_meshes(w, draw, runs(load(mesh_json)) if os.path.exists(mesh_json) else None)
 
     w("## 2. Logic step (headless, virtual clock)")
     w("")
@@ -738,6 +812,9 @@ def main():
     if note:
         w(note)
         w("")
+
+    if a.web:
+        lines.extend(web_section(a.web, None if failed(ref) else ref))
 
     if contenders:
         contender_section(w, contenders, contender_figures)

@@ -10,13 +10,13 @@ cores="$(nproc)"
 # The machine is shared: the build keeps to a few jobs.
 jobs="${BENCH_JOBS:-4}"
 # The reference art (background.svg, sprite.svg) beside the repository, unless named.
-art="${LURKPAW_BENCH_ART:-$(dirname "$root")/shared/bench}"
+art="${LURKPAW_BENCH_DIR:-$(dirname "$root")/shared/bench}"
 
 for tool in cmake xvfb-run hyperfine python3; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
 done
 [ -f "$art/background.svg" ] && [ -f "$art/sprite.svg" ] ||
-    { echo "bench/run.sh: no reference art in $art (name its folder with LURKPAW_BENCH_ART)" >&2; exit 1; }
+    { echo "bench/run.sh: no reference art in $art (name its folder with LURKPAW_BENCH_DIR)" >&2; exit 1; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lurkpaw-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -32,7 +32,7 @@ targets+=(bare_sdl bare_art bot)  # the bare SDL contender, and the play-through
 
 echo "== build ($build, Release)"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$extra_flags" \
-    -DLURKPAW_TESTS=OFF -DLURKPAW_BENCH=ON -DLURKPAW_BENCH_ART="$art" &&
+    -DLURKPAW_TESTS=OFF -DLURKPAW_BENCH=ON -DLURKPAW_BENCH_DIR="$art" &&
     cmake --build "$build" -j "$jobs" --target lurkpaw "${targets[@]}"; } >"$work/build.log" 2>&1; then
     tail -n 60 "$work/build.log" >&2
     echo "bench/run.sh: the build failed" >&2
@@ -62,6 +62,7 @@ bench step 5
 bench game 5
 bench hittest 1
 bench raster 1
+bench mesh 1
 bench screenshot 1
 
 echo "== cold start"
@@ -71,6 +72,20 @@ mkdir -p "$work/data"
 cold="$build/lurkpaw --headless --data-dir $work/data --script $script"
 hyperfine --style basic --warmup 3 --runs 30 --shell=none --export-json "$work/coldstart.json" "$cold"
 [ -s "$work/first-frame.png" ] || { echo "bench/run.sh: the cold-start run drew no frame" >&2; exit 1; }
+
+# --- The web build: the same reference scene drawn by its WebGL renderer in Debian's headless
+# Chromium (SwiftShader, the browser's software GPU), and the size of the game's page.
+echo "== web (headless Chromium)"
+web_report=()
+if LURKPAW_WEB_JOBS="$cores" "$root/web/build.sh" --bench >"$work/web-build.log" 2>&1 &&
+    "$root/tests/web/setup.sh" >>"$work/web-build.log" 2>&1 &&
+    node "$here/web/run.mjs" "$root/build-web/site" "$work/web.json"; then
+    web_report=(--web "$work/web.json")
+else
+    tail -n 30 "$work/web-build.log" >&2
+    echo "bench/run.sh: the web benchmark failed; the page is written without it" >&2
+fi
+# --- end of the web build's block
 
 # The game against a bare SDL program (start, frame, memory), interleaved round by round; the
 # window on still screens; the headless play-through of every level (about five minutes).
@@ -87,5 +102,6 @@ flags="$(sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:[A-Z]*=//p' "$build/CMakeCache.txt")
 echo "== report"
 python3 "$here/report.py" --results "$work" --out "$root/docs/PERFORMANCE.md" --nproc "$cores" \
     --commit "$commit" --flags "$flags" --load "$load_before / $(cut -d' ' -f1-3 /proc/loadavg)" \
-    --cold-command "hyperfine --warmup 3 --runs 30 'lurkpaw --headless --data-dir DIR --script FILE'"
+    --cold-command "hyperfine --warmup 3 --runs 30 'lurkpaw --headless --data-dir DIR --script FILE'" \
+    ${web_report[@]+"${web_report[@]}"}
 echo "wrote $root/docs/PERFORMANCE.md"

@@ -15,7 +15,7 @@ forbid() {  # forbid LAYER DESCRIPTION REGEX
     fi
 }
 
-forbid runtime "game/, platform/ or SDL" 'game/|platform/|SDL|librsvg|rsvg|cairo'
-forbid game "platform/ or SDL" 'platform/|app/|SDL|librsvg|rsvg|cairo'
+forbid runtime "game/, platform/, SDL or Emscripten" 'game/|platform/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
+forbid game "platform/, SDL or Emscripten" 'platform/|app/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
 [ $status -eq 0 ] && echo "layers are clean"
 exit $status

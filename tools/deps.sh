@@ -9,7 +9,7 @@ packages=(
   fonts-quicksand libgl1-mesa-dri
 )
 [ "${1:-}" = play ] || packages+=(
-  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
   xvfb xauth sox libsox-fmt-all hyperfine python3
   desktop-file-utils appstream
 )

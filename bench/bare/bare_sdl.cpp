@@ -2,8 +2,6 @@
 // does at its floor, with none of the game.
 //
 //   bare_sdl start                          a window, a renderer and one present, then gone
-//   bare_sdl frames BG.rgba SPRITE.rgba S   the reference frame for S seconds, timed; prints
-//                                           JSON (frames, mean_ms, p50_ms, p99_ms, max_ms)
 //   bare_sdl hold BG.rgba SPRITE.rgba S     the reference frame at 40 frames a second for S
 //                                           seconds, as a level in play; prints "mark start"
 //                                           after the first second and "mark end" at the end
@@ -82,7 +80,7 @@ struct Scene {
 
 // The reference frame: black, the background full screen, 60 sprites of 120 drawn at 100 units,
 // on a 10 x 6 grid, turning 0.05 rad a frame, at alpha 0.8; one pixel read back before the present.
-Uint32 drawReference(SDL_Renderer* r, const Scene& s, std::uint64_t frame) {
+void drawReference(SDL_Renderer* r, const Scene& s, std::uint64_t frame) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_SetTextureBlendMode(s.background, s.backgroundOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -94,13 +92,10 @@ Uint32 drawReference(SDL_Renderer* r, const Scene& s, std::uint64_t frame) {
     Uint32 pixel = 0;
     SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
     SDL_RenderPresent(r);
-    return pixel;
 }
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: bare_sdl start | frames BG.rgba SPRITE.rgba SECONDS | hold BG.rgba SPRITE.rgba SECONDS\n");
+    std::fprintf(stderr, "usage: bare_sdl start | hold BG.rgba SPRITE.rgba SECONDS\n");
     return 2;
 }
 
@@ -109,7 +104,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string mode = argv[1];
-    if (mode != "start" && !(argc == 5 && (mode == "frames" || mode == "hold"))) return usage();
+    if (mode != "start" && !(argc == 5 && mode == "hold")) return usage();
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -132,7 +127,7 @@ int main(int argc, char** argv) {
         std::_Exit(0);  // as the game leaves with --quit-after-first-frame
     }
 
-    // No vsync: frames must not wait for the display (as the game's drawing benchmark).
+    // No vsync, as the game's drawing benchmark; the frames are paced below.
     SDL_Window* w =
         SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -153,34 +148,8 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     std::uint64_t frame = 0;
-    Uint32 pixel = drawReference(r, s, frame++);  // textures reach the renderer untimed
 
-    if (mode == "frames") {
-        std::vector<double> ms;
-        while (Clock::now() < end) {
-            SDL_PumpEvents();
-            const auto t0 = Clock::now();
-            pixel = drawReference(r, s, frame++);
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        }
-        std::sort(ms.begin(), ms.end());
-        double sum = 0;
-        for (double v : ms) sum += v;
-        auto rank = [&](double p) {
-            size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(ms.size())));
-            return ms[std::min(ms.size(), std::max<size_t>(i, 1)) - 1];
-        };
-        if (ms.empty() || pixel == 0xff000000u) {
-            std::fprintf(stderr, "bare_sdl: nothing was drawn\n");
-            return 1;
-        }
-        std::printf(
-            "{\"frames\": %zu, \"mean_ms\": %.6f, \"p50_ms\": %.6f, \"p99_ms\": %.6f, \"max_ms\": %.6f}\n",
-            ms.size(), sum / static_cast<double>(ms.size()), rank(0.5), rank(0.99), ms.back());
-        return 0;
-    }
-
-    // hold: a frame every 25 ms, as the game's steps on a screen that moves.
+    // A frame every 25 ms, as the game's steps on a screen that moves.
     const auto marked = Clock::now() + std::chrono::seconds(1);
     bool started = false;
     auto next = Clock::now();

@@ -133,8 +133,7 @@ bool fbCommand(const std::string& args, std::string& error) {
 
 int runScript(platform::ScriptHost& host, std::istream& in, const std::string& name) {
     platform::ScriptRunner runner(host, in, name);
-    runner.addCommand("level", levelCommand);
-    runner.addCommand("fb", fbCommand);
+    addGameCommands(runner);
     return runner.run();
 }
 
@@ -155,6 +154,11 @@ int runScript(platform::ScriptHost& host, const std::string& script) {
 }
 
 }  // namespace
+
+void addGameCommands(platform::ScriptRunner& runner) {
+    runner.addCommand("level", levelCommand);
+    runner.addCommand("fb", fbCommand);
+}
 
 // Without its library the game would open a black window and exit 0: say where it looked.
 bool assetsThere(const std::string& dir) {

@@ -257,7 +257,7 @@ void GameSingleton::configureEpisodes(const pugi::xml_document& xml) {
 bool GameSingleton::storedBudgetsReadable() {
     Value stored = m_lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
     if (LevelController::budgetsReadable(stored)) return true;
-    std::string shown = stored.dump();
+    std::string shown = jsonText(stored);
     if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
     runtime::Console::fault("the stored ep_taps " + shown +
                             " is not a list of numbers; the first-run budgets are restored");

@@ -79,13 +79,13 @@ void LocallyStoredData::write(const std::string& key, const Value& value, const 
     if (t == KEY_VALUE) {
         m_keyValue[key] = value;
         m_debug.show("added ['" + key + "'] = " + valueText(value));
-        std::string text = m_keyValue.dump();
+        std::string text = jsonText(m_keyValue);
         if (r) r->data()[KEY_VALUE] = text;
         runtime::Console::line("After Writting LSD " + text);
         if (r) r->flush();
     } else if (t == COMPLEX_ARR) {
         m_complex[key] = value;
-        if (r) r->data()[COMPLEX_ARR] = m_complex.dump();
+        if (r) r->data()[COMPLEX_ARR] = jsonText(m_complex);
     }
 }
 

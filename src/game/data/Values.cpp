@@ -51,6 +51,10 @@ double textToNumber(const std::string& text) {
     return d;
 }
 
+std::string jsonText(const Value& v) {
+    return v.dump(-1, ' ', false, Value::error_handler_t::replace);
+}
+
 double asNumber(const Value& v) {
     if (v.is_number()) return v.get<double>();
     if (v.is_string()) return textToNumber(v.get<std::string>());

@@ -20,5 +20,8 @@ double textToNumber(const std::string& text);
 double asNumber(const Value& v);
 // A number in a console line ("51", "0.7", "NaN").
 std::string numberText(double d);
+// The value as JSON text. Texts from data files may hold bytes that are not UTF-8 (pugixml lets
+// them through); they become U+FFFD instead of an exception that would end the game.
+std::string jsonText(const Value& v);
 
 }  // namespace lurkpaw

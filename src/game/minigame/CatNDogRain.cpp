@@ -6,6 +6,7 @@
 #include "game/core/Listen.h"
 #include "game/data/Values.h"
 #include "game/services/Settings.h"
+#include "runtime/Console.h"
 #include "runtime/Runtime.h"
 #include "runtime/display/TextField.h"
 
@@ -14,12 +15,24 @@ namespace lurkpaw {
 namespace {
 using runtime::MouseEvent;
 
-double setting(const std::optional<std::map<std::string, std::string>>& data, const char* key, double dflt) {
+constexpr double kMaxFaces = 500;
+
+// A mini-game variable of episodes.xml within [lo, hi]; anything else is told and the default
+// holds (a million faces, or a count no int can hold, is a damaged file).
+double setting(const std::optional<std::map<std::string, std::string>>& data, const char* key, double dflt,
+               double lo, double hi) {
     if (!data) return dflt;
     auto it = data->find(key);
     if (it == data->end()) return dflt;
     double v = textToNumber(it->second);
-    return std::isnan(v) ? dflt : v;
+    if (std::isnan(v)) return dflt;
+    if (v < lo || v > hi) {
+        runtime::Console::fault("episodes.xml: mini-game " + std::string(key) + " " + it->second +
+                                " lies outside " + numberText(lo) + ".." + numberText(hi) + "; " +
+                                numberText(dflt) + " is used");
+        return dflt;
+    }
+    return v;
 }
 
 void setText(runtime::DisplayObject* box, const char* name, const std::string& text) {
@@ -35,10 +48,10 @@ CatNDogRain::CatNDogRain() : Scene("CatNDogRain") {}
 void CatNDogRain::init() {
     auto& rt = runtime::Runtime::current();
     auto data = GameSingleton::getInstance().getMiniGameData();
-    m_cat = setting(data, "cat", 0);
-    m_dog = setting(data, "dog", 0);
-    m_interval = setting(data, "interval", 1);
-    m_duration = setting(data, "duration", 4);
+    m_cat = std::floor(setting(data, "cat", 0, 0, kMaxFaces));
+    m_dog = std::floor(setting(data, "dog", 0, 0, kMaxFaces));
+    m_interval = setting(data, "interval", 1, 0, 60);
+    m_duration = setting(data, "duration", 4, 0.1, 60);
     maxDrops = static_cast<int>(m_cat + m_dog);
     // Held until the start tap: the faces' start times count from that tap, not from placement.
     m_timeline = newTimeline();

@@ -122,7 +122,7 @@ private:
     void send(nlohmann::json& j, const std::string& trace) {
         j["account"] = m_account;
         runtime::Console::trace(trace);
-        runtime::Runtime::current().appendDataFile("analytics.jsonl", j.dump());
+        runtime::Runtime::current().appendDataFile("analytics.jsonl", jsonText(j));
     }
     std::string m_account;
     std::string m_mode;

@@ -57,24 +57,16 @@ std::optional<std::string> DesktopServices::readFile(const std::string& path, st
 std::optional<std::vector<std::string>> DesktopServices::listFiles(const std::string& dir,
                                                                    const std::string& suffix,
                                                                    std::string& error) {
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        std::string n = e.path().filename().string();
-        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-            names.push_back(n);
-    }
-    if (ec) {
-        error = dir + ": cannot read the folder: " + ec.message();
-        return std::nullopt;
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return listFolder(dir, suffix, error);
 }
 
 bool DesktopServices::writeFileAtomic(const std::string& path, const std::string& content,
                                       std::string& error) {
     return platform::writeFileAtomic(path, content, error);
+}
+
+std::string DesktopServices::discardInterruptedWrite(const std::string& path) {
+    return platform::discardInterruptedWrite(path);
 }
 
 bool DesktopServices::appendFile(const std::string& path, const std::string& text, std::string& error) {

@@ -25,6 +25,7 @@ public:
                                                       std::string& error) override;
     bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) override;
     bool appendFile(const std::string& path, const std::string& text, std::string& error) override;
+    std::string discardInterruptedWrite(const std::string& path) override;
     bool renameFile(const std::string& from, const std::string& to) override;
     bool fileExists(const std::string& path) override;
     std::int64_t epochMsAtStart() const override { return m_epoch; }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,23 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     return content;
 }
 
+std::optional<std::vector<std::string>> listFolder(const std::string& dir, const std::string& suffix,
+                                                   std::string& error) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(n);
+    }
+    if (ec) {
+        error = dir + ": cannot read the folder: " + ec.message();
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) {
     const std::filesystem::path target(path);
     std::filesystem::path dir = target.parent_path();
@@ -118,6 +136,11 @@ bool writeFileAtomic(const std::string& path, const std::string& content, std::s
         ::close(dirFd);
     }
     return true;
+}
+
+std::string discardInterruptedWrite(const std::string& path) {
+    const std::string temp = path + ".tmp";
+    return std::remove(temp.c_str()) == 0 ? temp : "";
 }
 
 void setAtomicWriteFaultForTest(std::function<bool(AtomicWriteStep)> hook) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,11 +14,20 @@ std::string notAPlainFile(const std::string& path);
 // The whole file as bytes; on failure nothing, and error names the file and the fault.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
 
+// The names (not paths) of the files in a folder that end in `suffix`, sorted; nothing and an
+// error line naming the folder when it cannot be read.
+std::optional<std::vector<std::string>> listFolder(const std::string& dir, const std::string& suffix,
+                                                   std::string& error);
+
 // Replaces path with content so that a crash at any moment leaves either the old or the new
 // content: writes path + ".tmp", syncs it, renames it over path, then syncs the directory.
 // Creates missing parent directories. On failure the old file is untouched, no .tmp is left
 // behind, and error holds one line naming the file and the fault.
 bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error);
+
+// Removes the temporary file that a writeFileAtomic of path cut short by a crash left; its
+// path, or empty when there was none.
+std::string discardInterruptedWrite(const std::string& path);
 
 // The steps of writeFileAtomic that a test can make fail.
 enum class AtomicWriteStep { Open, Write, Sync, Rename };

@@ -14,7 +14,6 @@
 namespace platform {
 
 namespace {
-constexpr double kMaxWaitMs = 24 * 60 * 60 * 1000.0;
 
 bool number(std::istringstream& in, double& v) {
     return static_cast<bool>(in >> v);
@@ -60,7 +59,13 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         if (!number(in, ms) || !(ms >= 0) || !nothingLeft(in))
             return error = "wait takes a number of milliseconds", false;
         // Beyond a day a wait is a typo, and would take hours of steps to run.
-        if (ms > kMaxWaitMs) return error = "wait is at most a day of game time (86400000 ms)", false;
+        if (ms > m_maxWaitMs) {
+            std::ostringstream bound;
+            bound.precision(15);
+            bound << "wait is at most " << m_maxWaitMs << " ms of game time";
+            if (m_maxWaitMs == 24 * 60 * 60 * 1000.0) bound << " (a day)";
+            return error = bound.str(), false;
+        }
         m_host.wait(ms);
     } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         std::string first;
@@ -119,7 +124,8 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         runtime::Console::line(text);
     } else if (cmd == "store") {
         runtime::LocalStore* s = rt.firstStore();
-        runtime::Console::line(s ? s->data().dump() : "{}");
+        runtime::Console::line(s ? s->data().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                 : "{}");
     } else if (cmd == "echo") {
         std::string rest;
         std::getline(in, rest);

@@ -41,6 +41,8 @@ public:
     // gives false with an error to stop the script.
     using Command = std::function<bool(const std::string& args, std::string& error)>;
     void addCommand(const std::string& name, Command command) { m_commands[name] = std::move(command); }
+    // The longest `wait` (a day of game time unless set; a fuzzer keeps its inputs quick).
+    void setMaxWaitMs(double ms) { m_maxWaitMs = ms; }
 
 private:
     bool execute(const std::string& line, std::string& error);
@@ -48,6 +50,7 @@ private:
     std::istream& m_in;
     std::string m_source;
     std::map<std::string, Command> m_commands;
+    double m_maxWaitMs = 24 * 60 * 60 * 1000.0;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,8 @@ public:
     int height() const override { return m_height; }
     SDL_Texture* handle() const { return m_handle; }
     bool premultiplied() const { return m_premultiplied; }
+    bool opaque() const { return m_opaque; }
+    using Texture::setCover;
     // Every pixel fully opaque: drawn at full alpha it needs no blending, which saves the
     // rasteriser a read of what lies beneath (a full-screen background is the common case).
     void useBlend(bool fullAlpha) const {
@@ -94,6 +98,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
       m_premultipliedBlend(supportsPremultipliedBlend(renderer)) {
     SDL_RendererInfo info;
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const char* fullQuads = std::getenv("LURKPAW_FULL_QUADS");
+    m_meshes = !fullQuads || !*fullQuads || std::strcmp(fullQuads, "0") == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -123,28 +129,47 @@ std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Imag
     }
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     SDL_BlendMode blend = m_premultipliedBlend ? premultipliedBlendMode() : SDL_BLENDMODE_BLEND;
-    return std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive,
-                                        allOpaque(image), blend);
+    auto tex = std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive,
+                                            allOpaque(image), blend);
+    tex->setCover(runtime::CoverMesh::of(image));
+    return tex;
 }
 
-void SdlRenderer::beginFrame() {
-    SDL_RenderSetViewport(m_renderer, nullptr);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-
-    // Recomputed every frame, so a resized window or a full-screen toggle needs no notice.
+SdlRenderer::Layout SdlRenderer::layout() const {
+    // Asked afresh every time, so a resized window or a full-screen toggle needs no notice.
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
         outW = kStageWidth;
         outH = kStageHeight;
     }
-    m_scale = std::min(static_cast<double>(outW) / kStageWidth, static_cast<double>(outH) / kStageHeight);
-    int w = static_cast<int>(std::lround(kStageWidth * m_scale));
-    int h = static_cast<int>(std::lround(kStageHeight * m_scale));
+    Layout l;
+    l.width = outW;
+    l.height = outH;
+    l.scale = std::min(static_cast<double>(outW) / kStageWidth, static_cast<double>(outH) / kStageHeight);
+    int w = static_cast<int>(std::lround(kStageWidth * l.scale));
+    int h = static_cast<int>(std::lround(kStageHeight * l.scale));
     // Whole-pixel offsets, so art rasterised at pixelScale() lands on pixel boundaries.
-    m_stageRect = {(outW - w) / 2, (outH - h) / 2, w, h};
+    l.stage = {(outW - w) / 2, (outH - h) / 2, w, h};
+    return l;
+}
+
+void SdlRenderer::beginFrame() {
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    m_layout = layout();
+    m_scale = m_layout.scale;
+    m_stageRect = m_layout.stage;
+    SDL_RenderSetClipRect(m_renderer, &m_stageRect);
+    // The clear waits for the first draw, which may cover every pixel of the output itself.
+    m_clearPending = true;
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    SDL_RenderSetClipRect(m_renderer, nullptr);  // the whole output, the bars beside the stage too
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
     SDL_RenderSetClipRect(m_renderer, &m_stageRect);
 }
 
@@ -153,6 +178,8 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     auto* tex = dynamic_cast<const SdlTexture*>(&texture);
     if (!tex || !tex->handle() || !(alpha > 0)) return;
     alpha = std::min(alpha, 1.0);
+    const runtime::CoverMesh* cover = m_meshes ? tex->cover() : nullptr;
+    if (cover && cover->empty()) return;  // all transparent: the frame would not change
 
     runtime::Matrix stageToOutput{
         m_scale, 0, 0, m_scale, static_cast<double>(m_stageRect.x), static_cast<double>(m_stageRect.y)};
@@ -162,12 +189,41 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     // Premultiplied colour must fade with its alpha; straight colour fades through alpha alone.
     SDL_Color color = tex->premultiplied() ? SDL_Color{a8, a8, a8, a8} : SDL_Color{255, 255, 255, a8};
 
-    double w = tex->width(), h = tex->height();
-    const runtime::Point corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    runtime::Point p[4];
-    for (int i = 0; i < 4; ++i) p[i] = m.apply(corners[i]);
+    const double w = tex->width(), h = tex->height();
+    if (m_clearPending) {
+        // An opaque picture drawn unblended over the whole output (a full-screen background, with
+        // no bars beside the stage) sets every pixel the clear would, so the clear is left out.
+        runtime::Point a = m.apply({0, 0}), b = m.apply({w, h});
+        const SDL_Rect& st = m_layout.stage;
+        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 && st.x == 0 && st.y == 0 &&
+                            st.w == m_layout.width && st.h == m_layout.height && std::min(a.x, b.x) <= 0 &&
+                            std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= st.w &&
+                            std::max(a.y, b.y) >= st.h;
+        if (covers)
+            m_clearPending = false;
+        else
+            clearIfPending();
+    }
+    // Corners of the picture (or of a part of it, in texels), as SDL vertices: each mapped on its
+    // own from its texel position, so a corner two rectangles share lands on the same pixel.
+    auto vertex = [&](double x, double y) {
+        runtime::Point q = m.apply({x, y});
+        return SDL_Vertex{{static_cast<float>(q.x), static_cast<float>(q.y)},
+                          color,
+                          {static_cast<float>(x / w), static_cast<float>(y / h)}};
+    };
+    static const int quad[6] = {0, 1, 2, 1, 3, 2};  // top-left, top-right, bottom-left, bottom-right
+    auto addRect = [&](double x0, double y0, double x1, double y1) {
+        const int first = static_cast<int>(m_vertices.size());
+        for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+            m_vertices.push_back(vertex(x, y));
+        for (int i : quad) m_indices.push_back(first + i);
+    };
+    m_vertices.clear();
+    m_indices.clear();
 
     if (m_software) {
+        runtime::Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
         // SDL's software path snaps vertices to whole pixels by truncation; rounding first halves the error.
         for (auto& q : p) q = {std::round(q.x), std::round(q.y)};
         // Its triangle sampler squeezes the texture by one texel, so unrotated art, the common case,
@@ -181,29 +237,48 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
                 (p[3].x < p[0].x ? SDL_FLIP_HORIZONTAL : 0) | (p[3].y < p[0].y ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(tex->handle(), color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(tex->handle(), color.a);
+            if (cover && flip == 0 && dst.w == tex->width() && dst.h == tex->height()) {
+                // Texel for pixel, each covered rectangle blits exactly as it would within the whole.
+                for (const auto& r : cover->rects()) {
+                    SDL_Rect from{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                    SDL_Rect to{dst.x + r.x0, dst.y + r.y0, from.w, from.h};
+                    SDL_RenderCopy(m_renderer, tex->handle(), &from, &to);
+                }
+                return;
+            }
             SDL_RenderCopyEx(m_renderer, tex->handle(), nullptr, &dst, 0, nullptr,
                              static_cast<SDL_RendererFlip>(flip));
             return;
         }
-    }
-
-    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = {{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, color, uv[i]};
-    static const int indices[6] = {0, 1, 2, 1, 3, 2};
-    if (m_software) {
+        // Its triangles take their corners snapped to pixels, so a part's corners would shift the
+        // texture under it: a turned picture is drawn whole here.
+        addRect(0, 0, w, h);
+        for (int i = 0; i < 4; ++i)
+            m_vertices[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
         // SDL 2.26 turns a pair of triangles forming an axis-aligned rectangle into a blit taking only
         // two opposite corners, which draws a 90-degree rotation as a flip. One triangle per call
         // keeps it away from that shortcut.
-        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices, 3);
-        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices + 3, 3);
-    } else {
-        SDL_RenderGeometry(m_renderer, tex->handle(), vertices, 4, indices, 6);
+        SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad, 3);
+        SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad + 3, 3);
+        return;
     }
+
+    if (!cover) {
+        addRect(0, 0, w, h);
+    } else if (m.b == 0 && m.c == 0) {
+        // The axes kept: the covered rectangles, each the two triangles of a quad (six vertices,
+        // which llvmpipe recognises and fills as a rectangle).
+        for (const auto& r : cover->rects()) addRect(r.x0, r.y0, r.x1, r.y1);
+    } else {
+        const auto& b = cover->bounds();
+        addRect(b.x0, b.y0, b.x1, b.y1);
+    }
+    SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       m_indices.data(), static_cast<int>(m_indices.size()));
 }
 
 void SdlRenderer::endFrame() {
+    clearIfPending();
     if (SDL_RenderGetWindow(m_renderer)) {
         SDL_RenderPresent(m_renderer);
     } else {
@@ -219,10 +294,20 @@ std::string SdlRenderer::name() const {
 }
 
 std::uint32_t SdlRenderer::readPixel(int x, int y) {
+    clearIfPending();
     SDL_Rect rect{x, y, 1, 1};
     Uint32 pixel = 0;
     SDL_RenderReadPixels(m_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
     return pixel;
+}
+
+std::vector<std::uint8_t> SdlRenderer::readPixels() {
+    clearIfPending();
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(m_layout.width) * m_layout.height * 4);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
+                             m_layout.width * 4) != 0)
+        pixels.clear();
+    return pixels;
 }
 
 runtime::Image readSurfaceImage(SDL_Surface* surface) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/platform/Platform.h"
 
@@ -31,23 +32,44 @@ public:
     void drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
                      double alpha) override;
     void endFrame() override;
-    double pixelScale() const override { return m_scale; }
+    // Of the output as it is now, also before the first frame or the first after a resize (the
+    // runtime asks before it begins a frame, and rasterises the frame's art at it).
+    double pixelScale() const override { return layout().scale; }
     std::string name() const override;
 
     // One output pixel as 0xAARRGGBB. Call it before endFrame: after a present the back buffer is gone.
     std::uint32_t readPixel(int x, int y);
+    // The whole output as RGBA bytes, rows top to bottom (empty if it cannot be read); before endFrame.
+    std::vector<std::uint8_t> readPixels();
 
     // Where the stage sits in output pixels since the last beginFrame.
     SDL_Rect stageRect() const { return m_stageRect; }
     // False where the renderer lacks custom blend modes (SDL's software renderer): textures are then
     // stored straight-alpha and drawn with SDL_BLENDMODE_BLEND.
     bool premultipliedBlending() const { return m_premultipliedBlend; }
+    // Fills only the part of each texture that its image covers (on by default; the environment
+    // variable LURKPAW_FULL_QUADS=1 turns it off, so a frame can be compared with full rectangles).
+    void setMeshes(bool on) { m_meshes = on; }
+    bool meshes() const { return m_meshes; }
 
 private:
+    struct Layout {
+        int width = 0, height = 0;  // the output, in pixels
+        double scale = 1;
+        SDL_Rect stage{0, 0, 0, 0};
+    };
+    Layout layout() const;
+    void clearIfPending();
+
     SDL_Renderer* m_renderer;
     std::shared_ptr<bool> m_alive;  // shared with the textures: false once this renderer is gone
     bool m_premultipliedBlend = false;
     bool m_software = false;  // SDL's own rasteriser, which needs the workarounds in drawTexture
+    bool m_meshes = true;
+    Layout m_layout;                     // since the last beginFrame
+    bool m_clearPending = false;         // beginFrame's clear, not yet needed
+    std::vector<SDL_Vertex> m_vertices;  // reused by every draw
+    std::vector<int> m_indices;
     double m_scale = 1;
     SDL_Rect m_stageRect{0, 0, kStageWidth, kStageHeight};
 };

@@ -2,8 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "runtime/Console.h"
 
@@ -18,13 +20,9 @@ double parseLength(const char* s) {
 }
 }  // namespace
 
-bool ArtCache::readSvgSize(const std::string& fullPath, double& w, double& h, std::string& error) {
+bool ArtCache::readSvgSize(const std::string& svgText, double& w, double& h, std::string& error) {
     pugi::xml_document doc;
-    auto res = doc.load_file(fullPath.c_str(), pugi::parse_default & ~pugi::parse_escapes);
-    if (res.status == pugi::status_file_not_found || res.status == pugi::status_io_error) {
-        error = "file not found";
-        return false;
-    }
+    auto res = doc.load_buffer(svgText.data(), svgText.size(), pugi::parse_default & ~pugi::parse_escapes);
     if (!res) {
         error = std::string("malformed SVG: ") + res.description() + " at byte " + std::to_string(res.offset);
         return false;
@@ -44,7 +42,7 @@ bool ArtCache::readSvgSize(const std::string& fullPath, double& w, double& h, st
             h = vh;
         }
     }
-    if (w <= 0 || h <= 0) {
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) {
         error = "no width and height";
         return false;
     }
@@ -61,7 +59,11 @@ std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
     std::string error;
     if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
         Console::fault("art: " + path + ": art paths stay inside the art folder");
-    } else if (readSvgSize(a->m_fullPath, a->m_width, a->m_height, error)) {
+    } else if (!m_platform.fileExists(a->m_fullPath)) {
+        Console::fault("art: " + a->m_fullPath + ": file not found");
+    } else if (auto text = m_platform.readFile(a->m_fullPath, error); !text) {
+        Console::fault("art: " + error);  // through the platform, which refuses a folder or a pipe
+    } else if (readSvgSize(*text, a->m_width, a->m_height, error)) {
         a->m_valid = true;
     } else {
         Console::fault("art: " + a->m_fullPath + ": " + error);
@@ -72,27 +74,65 @@ std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
 
 void ArtCache::forgetRenderer(const Renderer* r) {
     for (auto& [path, a] : m_assets) {
-        for (auto it = a->m_textures.begin(); it != a->m_textures.end();)
-            it = it->first.first == r ? a->m_textures.erase(it) : std::next(it);
+        for (auto it = a->m_textures.begin(); it != a->m_textures.end();) {
+            if (it->first.first != r) {
+                ++it;
+                continue;
+            }
+            std::size_t bytes = a->m_textureBytes[it->first];
+            a->m_textureBytes.erase(it->first);
+            a->m_bytes -= bytes;
+            m_bytes -= bytes;
+            it = a->m_textures.erase(it);
+        }
     }
+}
+
+void ArtCache::held(ArtAsset& grown, std::size_t bytes) {
+    grown.m_bytes += bytes;
+    m_bytes += bytes;
+    std::vector<ArtAsset*> unused;
+    std::size_t unusedBytes = 0;
+    for (auto& [path, a] : m_assets)
+        if (a.get() != &grown && a.use_count() == 1 && a->m_bytes) {
+            unused.push_back(a.get());
+            unusedBytes += a->m_bytes;
+        }
+    if (unusedBytes <= kUnusedBytes) return;
+    std::sort(unused.begin(), unused.end(), [](auto* a, auto* b) { return a->m_lastUse < b->m_lastUse; });
+    for (ArtAsset* a : unused) {
+        if (unusedBytes <= kUnusedBytes) break;
+        unusedBytes -= a->m_bytes;
+        release(*a);
+    }
+}
+
+void ArtCache::release(ArtAsset& a) {
+    m_bytes -= a.m_bytes;
+    a.m_bytes = 0;
+    a.m_textures.clear();
+    a.m_textureBytes.clear();
+    a.m_mask = {};
+    a.m_maskTried = false;
+    ++m_releasedCount;
 }
 
 int ArtCache::releaseIdle(double idleMs) {
     int released = 0;
     for (auto& [path, a] : m_assets) {
-        if (m_now - a->m_lastUse < idleMs) continue;
-        if (a->m_textures.empty() && !a->m_maskTried) continue;
-        a->m_textures.clear();
-        a->m_mask = {};
-        a->m_maskTried = false;
+        if (!a->m_bytes || m_now - a->m_lastUsedAt < idleMs) continue;
+        release(*a);
         ++released;
     }
-    m_releasedCount += released;
     return released;
 }
 
+void ArtAsset::used() {
+    m_lastUse = ++m_cache->m_uses;
+    m_lastUsedAt = m_cache->m_now;
+}
+
 void ArtAsset::keepMask(const Image& image) {
-    m_maskTried = true;
     m_maskWidth = image.width;
     m_maskHeight = image.height;
     m_mask.resize(static_cast<size_t>(image.width) * image.height);
@@ -101,7 +141,7 @@ void ArtAsset::keepMask(const Image& image) {
 
 const Texture* ArtAsset::texture(Renderer& r, double scale) {
     if (!m_valid || m_rasterFailed) return nullptr;
-    m_lastUse = m_cache->m_now;
+    used();
     int key = static_cast<int>(std::lround(scale * 100));
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) return it->second.get();
@@ -116,22 +156,26 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
     }
     auto tex = r.createTexture(*img);
     m_textures[{&r, key}] = tex;
+    m_textureBytes[{&r, key}] = img->pixels.size();
+    m_cache->held(*this, img->pixels.size());
     return tex.get();
 }
 
 int ArtAsset::alphaAt(double ux, double uy) {
     if (!m_valid || ux < 0 || uy < 0 || ux >= m_width || uy >= m_height) return 0;
-    m_lastUse = m_cache->m_now;
+    used();
     if (!m_maskTried) {
         m_maskTried = true;
         double w, h;
         std::string error;
         auto image = m_cache->m_platform.rasterizeSvg(m_fullPath, 1.0, w, h, error);
         m_cache->m_rasterCount++;
-        if (image)
+        if (image) {
             keepMask(*image);
-        else
+            m_cache->held(*this, m_mask.size());
+        } else {
             Console::fault("art: " + error);
+        }
     }
     if (m_mask.empty()) return 0;
     int px = std::min(m_maskWidth - 1, static_cast<int>(ux * m_maskWidth / m_width));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,7 +12,8 @@
 namespace runtime {
 
 // One SVG file of the library. Its size comes from the file; pixels are made on first need:
-// once per (renderer, scale) for drawing, once at scale 1 for hit testing.
+// once per (renderer, scale) for drawing, once at scale 1 for hit testing. Pixels of art that no
+// shape shows any more are let go, oldest first, beyond a budget (see ArtCache).
 class ArtAsset {
 public:
     const std::string& path() const { return m_path; }
@@ -33,12 +36,16 @@ private:
     double m_width = 0;
     double m_height = 0;
     std::map<std::pair<const Renderer*, int>, std::shared_ptr<Texture>> m_textures;
+    std::map<std::pair<const Renderer*, int>, std::size_t> m_textureBytes;
     // The drawn pixels' alpha at scale 1, one byte each, made on the first hit test.
     std::vector<std::uint8_t> m_mask;
     int m_maskWidth = 0, m_maskHeight = 0;
     bool m_maskTried = false;
-    double m_lastUse = 0;  // runtime clock of the last draw or hit test
+    std::size_t m_bytes = 0;      // pixels held, textures and mask
+    std::uint64_t m_lastUse = 0;  // the cache's use counter when last drawn or hit
+    double m_lastUsedAt = 0;      // and the runtime clock then
 
+    void used();
     void keepMask(const Image& image);
 };
 
@@ -52,26 +59,36 @@ public:
     void forgetRenderer(const Renderer* r);
     // How many rasterisations have happened: steady frames must not add any.
     int rasterCount() const { return m_rasterCount; }
+    // Pixels held by art that no shape holds may add up to this; beyond it the least recently
+    // used are let go (and made again if the art comes back). A long play visits every scene.
+    static constexpr std::size_t kUnusedBytes = 8u << 20;
+    std::size_t bytesHeld() const { return m_bytes; }
     // The clock that draws and hit tests are stamped with.
     void setNow(double ms) { m_now = ms; }
-    // Lets go of the pixels (textures, hit mask) of art last drawn or hit `idleMs` or more ago (a
-    // screen left behind); drawn again, it is rasterised again. How many pieces were let go.
+    // Lets go of the pixels of art last drawn or hit `idleMs` or more ago, held by a shape or not (a
+    // screen left behind, which something may still keep): drawn again, it is rasterised again.
+    // How many pieces were let go.
     int releaseIdle(double idleMs);
-    // How many pieces of art have been let go so far.
+    // How many pieces of art have been let go so far, either way.
     int releasedCount() const { return m_releasedCount; }
     Platform& platform() { return m_platform; }
 
     // Reads an SVG's size in units from its root element. False with a reason on failure.
-    static bool readSvgSize(const std::string& fullPath, double& w, double& h, std::string& error);
+    static bool readSvgSize(const std::string& svgText, double& w, double& h, std::string& error);
 
 private:
     friend class ArtAsset;
+    // Counts new pixels of `grown` and lets go of unused art beyond the budget.
+    void held(ArtAsset& grown, std::size_t bytes);
+    void release(ArtAsset& a);
     Platform& m_platform;
     std::string m_artDir;
     std::map<std::string, std::shared_ptr<ArtAsset>> m_assets;
     int m_rasterCount = 0;
-    int m_releasedCount = 0;
+    std::size_t m_bytes = 0;
+    std::uint64_t m_uses = 0;
     double m_now = 0;
+    int m_releasedCount = 0;
 };
 
 }  // namespace runtime

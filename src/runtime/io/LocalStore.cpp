@@ -15,6 +15,9 @@ bool LocalStore::validName(const std::string& name) {
 
 LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name)
     : m_platform(platform), m_name(std::move(name)), m_path(std::move(dataDir) + "/" + m_name + ".json") {
+    // A run killed while writing leaves its temporary file; the store itself is whole.
+    std::string left = m_platform.discardInterruptedWrite(m_path);
+    if (!left.empty()) Console::line("store: removed " + left + ", left by a run that ended while writing");
     if (!m_platform.fileExists(m_path)) return;
     std::string error;
     auto text = m_platform.readFile(m_path, error);
@@ -67,7 +70,9 @@ bool LocalStore::flush() {
         return false;
     }
     std::string error;
-    if (!m_platform.writeFileAtomic(m_path, m_data.dump(), error)) {
+    // Bytes that are not UTF-8 become U+FFFD rather than an exception.
+    const std::string text = m_data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!m_platform.writeFileAtomic(m_path, text, error)) {
         Console::line("store: could not write " + m_path + ": " + error);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -27,6 +28,9 @@ constexpr double kMaxRotation = 36000;
 constexpr double kMaxTextBox = 10000;
 constexpr double kMaxTextSize = 1000;
 constexpr double kMaxOutline = 100;
+// Objects one instance of a symbol may build, nested clips included (the biggest screen builds
+// under a thousand): symbols that each place the next twice would otherwise build 2^n of them.
+constexpr std::uint64_t kMaxObjects = 10000;
 
 std::string numberText(double v) {
     std::ostringstream out;
@@ -40,12 +44,27 @@ int lineOf(const std::string& text, ptrdiff_t offset) {
                    std::count(text.begin(), text.begin() + std::min<size_t>(offset, text.size()), '\n'));
 }
 
+// Where each line starts, so that a node's line is a search, not a count from the top (every
+// placement asks for its line).
+std::vector<size_t> lineStarts(const std::string& text) {
+    std::vector<size_t> starts{0};
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
+        starts.push_back(i + 1);
+    return starts;
+}
+
 struct Reader {
     Library& lib;
     const std::string& text;
     const std::string& file;
+    std::vector<size_t> starts = lineStarts(text);
 
-    int line(const pugi::xml_node& n) const { return lineOf(text, n.offset_debug()); }
+    int line(const pugi::xml_node& n) const {
+        ptrdiff_t at = n.offset_debug();
+        if (at < 0) return 0;
+        return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), static_cast<size_t>(at)) -
+                                starts.begin());
+    }
     void problem(const pugi::xml_node& n, const std::string& what) const {
         lib.report(file + ":" + std::to_string(line(n)) + ": " + what);
     }
@@ -344,7 +363,51 @@ bool Library::loadText(const std::string& xml, const std::string& file) {
         fresh.push_back(name);
     }
     refuseCycles(fresh);
+    refuseHeavy();
     return true;
+}
+
+void Library::refuseHeavy() {
+    // Post-order over the (now acyclic) placements, so each child's weight is known first.
+    std::map<std::string, std::uint64_t> weight;
+    for (auto& [start, unused] : m_symbols) {
+        if (weight.count(start)) continue;
+        std::vector<std::pair<Symbol*, size_t>> path{{&m_symbols[start], 0}};
+        while (!path.empty()) {
+            auto& [s, next] = path.back();
+            if (next < s->placements.size()) {
+                const Placement& p = s->placements[next++];
+                if (p.kind != Placement::Kind::Clip) continue;
+                auto it = m_symbols.find(p.source);
+                if (it != m_symbols.end() && !weight.count(it->first)) path.push_back({&it->second, 0});
+                continue;
+            }
+            std::uint64_t total = 1;
+            size_t dropped = 0;
+            std::string first;
+            auto& ps = s->placements;
+            for (size_t i = 0; i < ps.size();) {
+                auto w = ps[i].kind == Placement::Kind::Clip && weight.count(ps[i].source)
+                             ? weight[ps[i].source]
+                             : 1;
+                if (total + w <= kMaxObjects) {
+                    total += w;
+                    ++i;
+                    continue;
+                }
+                if (!dropped++)
+                    first = ps[i].file + ":" + std::to_string(ps[i].line) + ": symbol " + s->name +
+                            " would build more than " + std::to_string(kMaxObjects) + " objects; its child " +
+                            ps[i].source;
+                ps.erase(ps.begin() + static_cast<ptrdiff_t>(i));
+            }
+            if (dropped)
+                report(first + (dropped > 1 ? " and " + std::to_string(dropped - 1) + " more are" : " is") +
+                       " left out");
+            weight[s->name] = total;
+            path.pop_back();
+        }
+    }
 }
 
 std::vector<std::pair<std::string, size_t>> Library::findCycle(const std::vector<std::string>& from) const {

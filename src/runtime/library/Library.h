@@ -21,6 +21,8 @@ public:
 
     // Reads every *.xml in a folder through the platform, in name order. Problems are reported
     // as console lines naming file and line, collected in problems(); what could be read is kept.
+    // Placements that cannot be built (a symbol that contains itself, or would build too many
+    // objects) are left out, so the library is read before any clip is made from it.
     void loadDirectory(Platform& platform, const std::string& dir);
     // Reads one library file (or text, for tests); false if the XML itself is malformed.
     bool loadFile(Platform& platform, const std::string& path);
@@ -53,6 +55,8 @@ private:
     // steps; empty if there is none.
     std::vector<std::pair<std::string, size_t>> findCycle(const std::vector<std::string>& from) const;
     void refuseCycles(const std::vector<std::string>& fresh);
+    // Leaves out the placements that would make one instance of a symbol build too many objects.
+    void refuseHeavy();
 
     std::map<std::string, Symbol> m_symbols;
     std::map<std::string, SoundDef> m_sounds;

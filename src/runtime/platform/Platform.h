@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/geom/Matrix.h"
+#include "runtime/platform/CoverMesh.h"
 
 namespace runtime {
 
@@ -32,6 +34,12 @@ public:
     virtual int height() const = 0;
     // Unique over the run: a new texture never passes for an old one at the same address.
     std::uint64_t serial() const { return m_serial; }
+    // Where a draw of this texture can change the frame, if its renderer worked that out from the
+    // image (null: anywhere in its rectangle; empty: nowhere, the image is all transparent).
+    const CoverMesh* cover() const { return m_cover ? &*m_cover : nullptr; }
+
+protected:
+    void setCover(CoverMesh cover) { m_cover = std::move(cover); }
 
 private:
     static std::uint64_t nextSerial() {
@@ -39,6 +47,7 @@ private:
         return ++n;
     }
     std::uint64_t m_serial;
+    std::optional<CoverMesh> m_cover;
 };
 
 // Draws one frame of the display tree. Coordinates are stage units (800 x 480); the renderer
@@ -108,6 +117,9 @@ public:
                                                               std::string& error) = 0;
     // Replaces the file so that a crash at any moment leaves the old or the new content.
     virtual bool writeFileAtomic(const std::string& path, const std::string& content, std::string& error) = 0;
+    // Removes what a write of this file that a crash cut short left behind (its temporary file);
+    // the name of what was removed, empty if there was nothing.
+    virtual std::string discardInterruptedWrite(const std::string& path) = 0;
     // Adds text at the end of a file, creating it (and its folder) if needed.
     virtual bool appendFile(const std::string& path, const std::string& text, std::string& error) = 0;
     // Moves a file aside; false if it could not be moved.

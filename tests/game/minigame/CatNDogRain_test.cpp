@@ -1,6 +1,7 @@
 #include "game/minigame/CatNDogRain.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "game/app/GameEvent.h"
@@ -194,6 +195,37 @@ INSTANTIATE_TEST_SUITE_P(Episodes, RainSettingsTest,
                                            SettingsCase{3, 45, 34300}, SettingsCase{7, 57, 31500},
                                            SettingsCase{12, 57, 31000}),
                          [](const auto& info) { return "After" + std::to_string(info.param.finished); });
+
+// A damaged episodes.xml must not make a million faces, or a count no int can hold: a value out
+// of range is told and its default holds.
+TEST_F(RainTest, SettingsOutOfRangeAreToldAndTheirDefaultsHold) {
+    makeOwnAssets();
+    std::ofstream(ownData("episodes.xml")) << R"(<episodes>
+        <episode id="0" icon="MenuItem_1"><level id="Tutorial_01"/></episode>
+        <episode id="1" icon="MenuItem_2">
+          <minigame><game>CatNDogRain</game><variables>
+            <cat>1e300</cat><dog>7</dog><interval>-2</interval><duration>1e9</duration>
+          </variables></minigame>
+          <level id="Tutorial_02"/>
+        </episode>
+      </episodes>)";
+    boot([](runtime::Library& lib) { FixtureScene::bindTo(lib, {"Tutorial_01", "Tutorial_02"}); });
+    advance(5100);
+    game().startFromEpisode(0);
+    game().handleHUD();
+    game().changeScreenTo(lurkpaw::ScreenKind::of("CatNDogRain"));
+    rain = std::static_pointer_cast<CatNDogRain>(screen()->shared_from_this());
+    EXPECT_EQ(rain->maxDrops, 7);
+    EXPECT_EQ(kinds(), "ddddddd");
+    EXPECT_EQ(countLines("episodes.xml: mini-game cat 1e300 lies outside 0..500; 0 is used"), 1);
+    EXPECT_EQ(countLines("episodes.xml: mini-game interval -2 lies outside 0..60; 1 is used"), 1);
+    EXPECT_EQ(countLines("episodes.xml: mini-game duration 1e9 lies outside 0.1..60; 4 is used"), 1);
+    start();
+    advance(6 * 1000 + 4000 - 50);
+    EXPECT_FALSE(resultShown());
+    advance(100);
+    EXPECT_TRUE(resultShown());
+}
 
 TEST_F(RainTest, PausingHoldsEveryFaceAndPutsTheEndBackByThePause) {
     bootToRain();

@@ -136,4 +136,19 @@ TEST_F(TARNLoaderTest, FirstRunValuesAreConvertedAsTheGameConverts) {
     EXPECT_EQ(kv["configured"], true);
 }
 
+// pugixml lets bytes through that are not UTF-8; stored as they were, they made the JSON writer
+// throw and the game end.
+TEST_F(TARNLoaderTest, TextThatIsNotUtf8IsStoredReplacedRatherThanEndingTheGame) {
+    makeOwnAssets();
+    writeOwn("first-run.xml",
+             "<config><con name=\"ep_0_tap_count\" value=\"51\"/><con name=\"ad_free\" "
+             "value=\"f\xff\"/></config>");
+    boot();
+    advance(100);
+    auto kv = storedKeyValue();
+    EXPECT_EQ(kv["ad_free"], "f\xEF\xBF\xBD");
+    EXPECT_EQ(kv["configured"], true);
+    EXPECT_EQ(lurkpaw::GameSingleton::getInstance().levelController()->getTapsForEpisode(0), 51);
+}
+
 }  // namespace

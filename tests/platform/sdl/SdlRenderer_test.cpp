@@ -85,6 +85,8 @@ class SdlRendererLetterboxTest : public testing::TestWithParam<Letterbox> {};
 TEST_P(SdlRendererLetterboxTest, TranslatedImageLandsAtScaledPixels) {
     const Letterbox& lb = GetParam();
     SurfaceRender r(lb.outW, lb.outH);
+    // Known before the first frame too: the runtime rasterises a frame's art before beginning it.
+    EXPECT_DOUBLE_EQ(r.renderer->pixelScale(), lb.scale);
     r.renderer->beginFrame();
     EXPECT_DOUBLE_EQ(r.renderer->pixelScale(), lb.scale);
     auto tex = r.renderer->createTexture(solid(10, 10, kRed));
@@ -261,6 +263,129 @@ TEST(SdlRendererTest, RotatedTranslucentQuadHasNoDoubleBlendedSeam) {
     // The quad's area is 1600 pixels; a dropped triangle would leave about half.
     EXPECT_NEAR(covered, 1600, 120);
 }
+
+// A disc with a soft edge and a faint speck, on a transparent ground: what most art looks like.
+Image disc(int w, int h) {
+    Image img{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+    auto put = [&](int x, int y, int a, Rgba c) {
+        std::uint8_t* p = &img.pixels[(static_cast<size_t>(y) * w + x) * 4];
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(c[k] * a / 255);
+        p[3] = static_cast<std::uint8_t>(a);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double d = std::hypot(x + 0.5 - w * 0.4, y + 0.5 - h * 0.45) / (h * 0.3);
+            if (d < 1)
+                put(x, y, static_cast<int>(255 * std::min(1.0, (1 - d) * 4)), x < w / 2 ? kRed : kGreen);
+        }
+    put(w - 3, h - 2, 1, kWhite);
+    return img;
+}
+
+struct Draw {
+    const char* what;
+    Matrix m;
+    double alpha;
+};
+
+class SdlRendererMeshTest : public testing::TestWithParam<Draw> {};
+
+// The cover meshes only leave out texels that would not change the frame, so the picture is the
+// same with them as with whole rectangles, to the byte.
+TEST_P(SdlRendererMeshTest, CoverMeshesChangeNoPixel) {
+    const Draw& d = GetParam();
+    Image pictures[2];
+    for (bool meshes : {true, false}) {
+        SurfaceRender r(800, 480);
+        r.renderer->setMeshes(meshes);
+        r.renderer->beginFrame();
+        auto ground = r.renderer->createTexture(quadrants());
+        auto art = r.renderer->createTexture(disc(60, 40));
+        auto clear = r.renderer->createTexture(solid(20, 20, {0, 0, 0, 0}));
+        ASSERT_NE(art->cover(), nullptr);
+        EXPECT_TRUE(clear->cover() && clear->cover()->empty());
+        r.renderer->drawTexture(*ground, Matrix::scaling(30, 30), 1);
+        r.renderer->drawTexture(*art, d.m, d.alpha);
+        r.renderer->drawTexture(*clear, d.m, d.alpha);
+        pictures[meshes ? 0 : 1] = r.finish();
+    }
+    ASSERT_EQ(pictures[0].pixels.size(), pictures[1].pixels.size());
+    for (size_t i = 0; i < pictures[0].pixels.size(); i += 4)
+        for (size_t k = 0; k < 4; ++k)
+            ASSERT_EQ(pictures[0].pixels[i + k], pictures[1].pixels[i + k])
+                << "pixel " << (i / 4) % 800 << "," << (i / 4) / 800 << " channel " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, SdlRendererMeshTest,
+                         testing::Values(Draw{"whole scale", Matrix::translation(100, 50), 1},
+                                         Draw{"whole scale faded", Matrix::translation(100.4, 50.6), 0.6},
+                                         Draw{"enlarged", Matrix{2.5, 0, 0, 2.5, 120, 60}, 1},
+                                         Draw{"shrunk", Matrix{0.7, 0, 0, 0.5, 120, 60}, 0.8},
+                                         Draw{"mirrored", Matrix{-1, 0, 0, 1, 300, 60}, 1},
+                                         Draw{"turned", Matrix::compose(200, 100, 1.3, 1.3, 33), 0.8},
+                                         Draw{"skewed", Matrix{2, 0, 1, 3, 300, 100}, 1}),
+                         [](const testing::TestParamInfo<Draw>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+struct SecondFrame {
+    const char* what;
+    int outW;  // the output is outW x 480
+    Rgba art;  // a 10 x 10 picture, premultiplied
+    Matrix m;  // where the frame's first draw puts it
+    double alpha;
+    int x, y;  // a pixel to look at
+    Rgba want;
+};
+
+class SdlRendererClearTest : public testing::TestWithParam<SecondFrame> {};
+
+// The frame's clear waits for its first draw and is left out when that draw sets every pixel
+// itself; whatever the first frame left must not show through in any other case.
+TEST_P(SdlRendererClearTest, NothingOfTheLastFrameShowsThrough) {
+    const SecondFrame& f = GetParam();
+    SurfaceRender r(f.outW, 480);
+    auto white = r.renderer->createTexture(solid(10, 10, kWhite));
+    r.renderer->beginFrame();
+    r.renderer->drawTexture(*white, Matrix::translation(-200, -200) * Matrix::scaling(200, 200), 1);
+    r.renderer->endFrame();
+    // The bars beside the stage too: paint the whole surface white behind the renderer's back.
+    SDL_FillRect(r.surface, nullptr, 0xFFFFFFFF);
+
+    auto art = r.renderer->createTexture(solid(10, 10, f.art));
+    r.renderer->beginFrame();
+    if (f.alpha >= 0) r.renderer->drawTexture(*art, f.m, f.alpha);
+    Image out = r.finish();
+    expectNear(at(out, f.x, f.y), f.want, f.x, f.y, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlRendererClearTest,
+    testing::Values(
+        SecondFrame{"opaque over the whole output", 800, kBlue, Matrix::scaling(80, 48), 1, 799, 479, kBlue},
+        SecondFrame{"opaque but one column short", 800, kBlue, Matrix{80, 0, 0, 48, 1, 0}, 1, 0, 10, kBlack},
+        SecondFrame{
+            "opaque at half alpha", 800, kBlue, Matrix::scaling(80, 48), 0.5, 400, 240, {0, 0, 128, 255}},
+        SecondFrame{"half transparent",
+                    800,
+                    {0, 0, 128, 128},
+                    Matrix::scaling(80, 48),
+                    1,
+                    400,
+                    240,
+                    {0, 0, 128, 255}},
+        SecondFrame{"turned", 800, kBlue, Matrix::compose(-100, -300, 100, 100, 10), 1, 799, 470, kBlack},
+        SecondFrame{"over the stage, beside bars", 1000, kBlue, Matrix::scaling(80, 48), 1, 50, 240, kBlack},
+        SecondFrame{"nothing drawn", 800, kBlue, Matrix{}, -1, 400, 240, kBlack}),
+    [](const testing::TestParamInfo<SecondFrame>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 TEST(SdlRendererTest, TextureMayOutliveItsRenderer) {
     std::shared_ptr<runtime::Texture> tex;

@@ -1,5 +1,13 @@
 #include "runtime/display/ArtCache.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include <string>
+#include <vector>
+
+#include "platform/common/TempDir.h"
 #include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
 
@@ -8,8 +16,69 @@ namespace {
 
 using ArtCacheTest = testsupport::RuntimeFixture;
 
-// Art a screen left behind has its pixels let go once nothing has drawn it for ten seconds; what
-// is drawn every frame, or was drawn lately, stays rasterised.
+// A folder given as art once made a read of a size no allocator has; art that is not a plain
+// SVG with a finite size is told once and drawn as nothing.
+TEST_F(ArtCacheTest, ArtThatIsNoPictureIsToldOnceAndDrawsNothing) {
+    struct Case {
+        const char* path;
+        std::string fault;
+    };
+    const std::string art = LURKPAW_FIXTURES_DIR "/art/";
+    for (const Case& c :
+         {Case{"basic", "art: " + art + "basic: cannot read: is a directory"},
+          Case{"nowhere.svg", "art: " + art + "nowhere.svg: file not found"},
+          Case{"../library/basic.xml", "art: ../library/basic.xml: art paths stay inside the art folder"}}) {
+        console.clear();
+        auto asset = rt().art().get(c.path);
+        EXPECT_EQ(console, std::vector<std::string>{c.fault}) << c.path;
+        EXPECT_EQ(asset->alphaAt(1, 1), 0);
+        rt().art().get(c.path);
+        EXPECT_EQ(console.size(), 1u) << "told once";
+    }
+}
+
+TEST_F(ArtCacheTest, ASizeMustBeFiniteAndPositive) {
+    double w = 0, h = 0;
+    std::string error;
+    for (const char* svg : {R"(<svg width="1e999" height="5"/>)", R"(<svg viewBox="0 0 nan 4"/>)",
+                            R"(<svg width="-3" height="5"/>)"}) {
+        EXPECT_FALSE(ArtCache::readSvgSize(svg, w, h, error)) << svg;
+        EXPECT_EQ(error, "no width and height");
+    }
+    EXPECT_TRUE(ArtCache::readSvgSize(R"(<svg viewBox="0 0 12 4"/>)", w, h, error));
+    EXPECT_EQ(w, 12);
+    EXPECT_EQ(h, 4);
+}
+
+// A long play visits every scene: the pixels of art that no shape shows any more are let go
+// beyond a budget, the least recently used first, and made again when the art comes back.
+TEST_F(ArtCacheTest, PixelsOfArtNoShapeHoldsAreLetGoBeyondTheBudgetOldestFirst) {
+    TempDir dir;
+    for (const char* name : {"a.svg", "b.svg", "c.svg"})
+        dir.write(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="2200" height="2000">)"
+                        R"(<rect width="2200" height="2000"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    const std::size_t one = 2200 * 2000;  // a hit mask holds a byte a pixel
+    static_assert(2 * 2200 * 2000 > ArtCache::kUnusedBytes && 2200 * 2000 < ArtCache::kUnusedBytes);
+    auto touch = [&](const char* name) { EXPECT_EQ(cache.get(name)->alphaAt(5, 5), 255) << name; };
+    touch("a.svg");
+    touch("b.svg");
+    EXPECT_EQ(cache.bytesHeld(), 2 * one) << "unused, but within the budget";
+    auto shown = cache.get("c.svg");  // as a shape holds it
+    shown->alphaAt(5, 5);
+    EXPECT_EQ(cache.bytesHeld(), 2 * one) << "a, the oldest unused, is let go";
+    int made = cache.rasterCount();
+    touch("b.svg");
+    EXPECT_EQ(cache.rasterCount(), made) << "b was kept";
+    touch("a.svg");
+    EXPECT_EQ(cache.rasterCount(), made + 1) << "a is made again";
+    EXPECT_EQ(shown->alphaAt(5, 5), 255);
+    EXPECT_EQ(cache.rasterCount(), made + 1) << "art in use is never let go";
+}
+
+// Art a screen left behind has its pixels let go once nothing has drawn it for ten seconds, held
+// by a shape or not (something may keep the old screen); what is drawn every frame, or was drawn
+// lately, stays rasterised.
 TEST_F(ArtCacheTest, ArtNotDrawnForAWhileIsLetGoAndRasterisedAgainWhenShown) {
     auto main = showMain();
     testsupport::CountingRenderer screen;

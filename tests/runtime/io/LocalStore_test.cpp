@@ -62,6 +62,26 @@ TEST_F(LocalStoreTest, WhatIsFlushedIsReadByTheNextRun) {
     EXPECT_EQ(rt().store("lpw2")->data()["clicks"], 52);
 }
 
+// A run killed between creating the temporary file and renaming it leaves both; the next start
+// reads the whole store and removes the leftover, with or without a store beside it.
+TEST_F(LocalStoreTest, ATemporaryFileLeftByAKilledWriteIsRemovedAtTheNextStart) {
+    for (bool withStore : {true, false}) {
+        SCOPED_TRACE(withStore ? "beside a store" : "alone");
+        fs::remove_all(dataPath("data"));
+        if (withStore) writeStoreFile(R"({"clicks": 7})");
+        fs::create_directories(dataPath("data"));
+        std::ofstream(storeFile() + ".tmp", std::ios::binary) << R"({"clicks": 8, "fou)";
+        restart();
+        console.clear();
+        auto* store = rt().store("lpw2");
+        EXPECT_EQ(store->data().value("clicks", 0), withStore ? 7 : 0);
+        EXPECT_FALSE(fs::exists(storeFile() + ".tmp"));
+        EXPECT_EQ(console, (std::vector<std::string>{"store: removed " + storeFile() +
+                                                     ".tmp, left by a run that ended while writing"}));
+        EXPECT_TRUE(filesWith("corrupt").empty());
+    }
+}
+
 TEST_F(LocalStoreTest, ANameThatCannotBeAFileNameIsRefused) {
     for (const char* name : {"../lpw2", "a/b", "", "lpw2.json"}) {
         console.clear();

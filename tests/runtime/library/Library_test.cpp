@@ -139,6 +139,29 @@ TEST_F(LibraryTest, SymbolCyclesAreRefusedNamingTheCycle) {
     rt().advance(100);
 }
 
+int objectsIn(const DisplayObject& o) {
+    int n = 1;
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) n += objectsIn(*child);
+    return n;
+}
+
+// Symbols that each place the next twice would build 2^n objects: past a bound the placements
+// are left out, so one instance stays within it.
+TEST_F(LibraryTest, ASymbolThatWouldBuildTooManyObjectsIsCut) {
+    std::string xml = "<library>\n";
+    for (int i = 0; i < 13; ++i)
+        xml += "<symbol name=\"L" + std::to_string(i) + "\"><clip symbol=\"L" + std::to_string(i + 1) +
+               "\"/><clip symbol=\"L" + std::to_string(i + 1) + "\"/></symbol>\n";
+    xml += "<symbol name=\"L13\"/>\n</library>\n";
+    console.clear();
+    library().loadText(xml, "wide.xml");
+    EXPECT_EQ(console, (std::vector<std::string>{"library: wide.xml:2: symbol L0 would build more than 10000 "
+                                                 "objects; its child L1 is left out"}));
+    EXPECT_EQ(objectsIn(*clip("L1")), 8191);
+    EXPECT_EQ(objectsIn(*clip("L0")), 8192);
+}
+
 TEST_F(LibraryTest, MissingArtAndUnknownSymbolsDrawNothingAndSayWhatIsMissing) {
     console.clear();
     auto broken = clip("Broken");

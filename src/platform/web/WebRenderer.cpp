@@ -1,0 +1,228 @@
+#include "platform/web/WebRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+constexpr int kStageWidth = 800;
+constexpr int kStageHeight = 480;
+constexpr int kFloatsPerVertex = 5;
+
+const char* kVertexShader = R"(
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute float aAlpha;
+uniform vec2 uSize;
+varying vec2 vUv;
+varying float vAlpha;
+void main() {
+    gl_Position = vec4(aPos.x / uSize.x * 2.0 - 1.0, 1.0 - aPos.y / uSize.y * 2.0, 0.0, 1.0);
+    vUv = aUv;
+    vAlpha = aAlpha;
+})";
+
+// Premultiplied colour fades with its alpha.
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying float vAlpha;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUv) * vAlpha;
+})";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "renderer: shader: %s\n", log);
+    }
+    return s;
+}
+
+class WebTexture : public runtime::Texture {
+public:
+    WebTexture(GLuint handle, int width, int height, std::shared_ptr<bool> alive)
+        : m_handle(handle), m_width(width), m_height(height), m_alive(std::move(alive)) {}
+    ~WebTexture() override {
+        if (m_handle && *m_alive) glDeleteTextures(1, &m_handle);
+    }
+    WebTexture(const WebTexture&) = delete;
+    WebTexture& operator=(const WebTexture&) = delete;
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    GLuint handle() const { return m_handle; }
+
+private:
+    GLuint m_handle;  // 0 when the upload failed: such a texture draws nothing
+    int m_width, m_height;
+    std::shared_ptr<bool> m_alive;
+};
+
+}  // namespace
+
+WebRenderer::WebRenderer(const char* canvas) : m_alive(std::make_shared<bool>(true)) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = false;  // the page behind never shows through
+    attrs.depth = false;
+    attrs.stencil = false;
+    attrs.antialias = false;
+    attrs.premultipliedAlpha = true;
+    m_context = emscripten_webgl_create_context(canvas, &attrs);
+    if (m_context <= 0) return;
+    emscripten_webgl_make_context_current(m_context);
+
+    m_program = glCreateProgram();
+    glAttachShader(m_program, compile(GL_VERTEX_SHADER, kVertexShader));
+    glAttachShader(m_program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
+    glLinkProgram(m_program);
+    glUseProgram(m_program);
+    m_posAttr = glGetAttribLocation(m_program, "aPos");
+    m_uvAttr = glGetAttribLocation(m_program, "aUv");
+    m_alphaAttr = glGetAttribLocation(m_program, "aAlpha");
+    m_sizeUniform = glGetUniformLocation(m_program, "uSize");
+    glUniform1i(glGetUniformLocation(m_program, "uTexture"), 0);
+
+    glGenBuffers(1, &m_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(m_posAttr);
+    glVertexAttribPointer(m_posAttr, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(m_uvAttr);
+    glVertexAttribPointer(m_uvAttr, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(m_alphaAttr);
+    glVertexAttribPointer(m_alphaAttr, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
+
+    int w = 0, h = 0;
+    emscripten_webgl_get_drawing_buffer_size(m_context, &w, &h);
+    setOutputSize(w, h);
+}
+
+WebRenderer::~WebRenderer() {
+    *m_alive = false;
+    if (m_context > 0) emscripten_webgl_destroy_context(m_context);
+}
+
+bool WebRenderer::ok(std::string& error) const {
+    if (m_context > 0) return true;
+    error = "this browser gives no WebGL (error " + std::to_string(m_context) + ")";
+    return false;
+}
+
+void WebRenderer::setOutputSize(int width, int height) {
+    m_width = std::max(1, width);
+    m_height = std::max(1, height);
+    m_scale =
+        std::min(static_cast<double>(m_width) / kStageWidth, static_cast<double>(m_height) / kStageHeight);
+    const int w = static_cast<int>(std::lround(kStageWidth * m_scale));
+    const int h = static_cast<int>(std::lround(kStageHeight * m_scale));
+    // Whole-pixel offsets, so art rasterised at pixelScale() lands on pixel boundaries.
+    m_stage = {(m_width - w) / 2, (m_height - h) / 2, w, h};
+}
+
+bool WebRenderer::toStage(double px, double py, double& sx, double& sy) const {
+    if (!(m_scale > 0)) return false;
+    sx = (px - m_stage.x) / m_scale;
+    sy = (py - m_stage.y) / m_scale;
+    return true;
+}
+
+std::shared_ptr<runtime::Texture> WebRenderer::createTexture(const runtime::Image& image) {
+    if (image.empty() || m_context <= 0) return std::make_shared<WebTexture>(0, 0, 0, m_alive);
+    if (image.width > m_maxTexture || image.height > m_maxTexture) {
+        std::fprintf(stderr, "renderer: a %dx%d texture is larger than this GPU takes (%d)\n", image.width,
+                     image.height, m_maxTexture);
+        return std::make_shared<WebTexture>(0, image.width, image.height, m_alive);
+    }
+    flush();
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    // Any size is fine in WebGL 1 without mipmaps and with clamped edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    return std::make_shared<WebTexture>(t, image.width, image.height, m_alive);
+}
+
+void WebRenderer::beginFrame() {
+    glViewport(0, 0, m_width, m_height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // GL counts rows from the bottom.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_stage.x, m_height - m_stage.y - m_stage.height, m_stage.width, m_stage.height);
+    glUseProgram(m_program);
+    glUniform2f(m_sizeUniform, static_cast<float>(m_width), static_cast<float>(m_height));
+    m_batch.clear();
+}
+
+void WebRenderer::drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
+                              double alpha) {
+    auto* tex = dynamic_cast<const WebTexture*>(&texture);
+    if (!tex || !tex->handle() || !(alpha > 0)) return;
+    if (tex->handle() != m_batchTexture) {
+        flush();
+        m_batchTexture = tex->handle();
+    }
+    const runtime::Matrix stageToOutput{
+        m_scale, 0, 0, m_scale, static_cast<double>(m_stage.x), static_cast<double>(m_stage.y)};
+    const runtime::Matrix m = stageToOutput * imageToStage;
+    const double w = tex->width(), h = tex->height();
+    const runtime::Point corner[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const float a = static_cast<float>(std::min(alpha, 1.0));
+    for (int i : {0, 1, 2, 1, 3, 2}) {
+        const runtime::Point p = m.apply(corner[i]);
+        m_batch.insert(m_batch.end(),
+                       {static_cast<float>(p.x), static_cast<float>(p.y), uv[i][0], uv[i][1], a});
+    }
+}
+
+void WebRenderer::flush() {
+    if (m_batch.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(float)), m_batch.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size() / kFloatsPerVertex));
+    m_batch.clear();
+}
+
+void WebRenderer::endFrame() {
+    // The browser shows the frame when the page's frame callback returns.
+    flush();
+}
+
+std::uint32_t WebRenderer::readPixel(int x, int y) {
+    flush();
+    std::uint8_t p[4] = {};
+    glReadPixels(x, m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+           static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/platform/Platform.h"
+
+namespace platform {
+
+// Draws the display tree with WebGL on the page's canvas: textured quads with premultiplied
+// alpha, the 800 x 480 stage letterboxed into the canvas at its device-pixel size. Quads of the
+// same texture that follow each other go to the GPU in one draw call.
+class WebRenderer : public runtime::Renderer {
+public:
+    // The canvas by CSS selector ("#canvas"); check ok() afterwards.
+    explicit WebRenderer(const char* canvas);
+    ~WebRenderer() override;
+    WebRenderer(const WebRenderer&) = delete;
+    WebRenderer& operator=(const WebRenderer&) = delete;
+
+    // False (with the reason) when the browser gave no WebGL context.
+    bool ok(std::string& error) const;
+    // The canvas's drawing buffer in device pixels; the stage is placed anew.
+    void setOutputSize(int width, int height);
+
+    std::shared_ptr<runtime::Texture> createTexture(const runtime::Image& image) override;
+    void beginFrame() override;
+    void drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
+                     double alpha) override;
+    void endFrame() override;
+    double pixelScale() const override { return m_scale; }
+    std::string name() const override { return "webgl"; }
+
+    // One output pixel as 0xAARRGGBB, which waits for the drawing so far to finish.
+    std::uint32_t readPixel(int x, int y);
+    // Canvas pixels to stage units; false while the canvas has no size.
+    bool toStage(double px, double py, double& sx, double& sy) const;
+
+    struct Rect {
+        int x, y, width, height;
+    };
+    Rect stageRect() const { return m_stage; }
+
+private:
+    void flush();
+
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_context = 0;
+    unsigned m_program = 0, m_buffer = 0;
+    int m_posAttr = -1, m_uvAttr = -1, m_alphaAttr = -1, m_sizeUniform = -1;
+    int m_maxTexture = 0;
+    std::shared_ptr<bool> m_alive;  // shared with the textures: false once the context is gone
+    std::vector<float> m_batch;     // x, y, u, v, alpha per vertex
+    unsigned m_batchTexture = 0;
+    int m_width = 800, m_height = 480;
+    double m_scale = 1;
+    Rect m_stage{0, 0, 800, 480};
+};
+
+}  // namespace platform

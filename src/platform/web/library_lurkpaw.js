@@ -1,0 +1,477 @@
+// The browser side of the web platform: what only JavaScript reaches. SVG and text are drawn by
+// a canvas 2D, sounds play through Web Audio, the store lives in localStorage, dates come from
+// Intl, addresses open with window.open, and pointer events and the canvas size are passed in.
+// The page (index.html) may define Module.lurkpawProgress(done, total), Module.lurkpawReady()
+// and Module.lurkpawQuit(code) to show the loading and the end of a run.
+
+mergeInto(LibraryManager.library, {
+  $LK__deps: ['malloc'],
+  $LK: {
+    art: {},       // art path -> {image, x, y, w, h}: where it lies in its folder's decoded sheet
+    broken: {},    // art path -> why the browser could not decode it
+    scratch: null, // the canvas that art and text are drawn on before their pixels are read
+    fontMetrics: {},
+    audio: null,
+    master: null,
+    buffers: [],   // sound id -> AudioBuffer
+    soundIds: {},  // path -> sound id
+    playing: {},   // channel id -> its source node, until it ends
+    nextChannel: 0,
+
+    // A malloc'd UTF-8 copy of a string; the caller frees it.
+    string: function(s) {
+      var n = lengthBytesUTF8(s) + 1;
+      var p = _malloc(n);
+      stringToUTF8(s, p, n);
+      return p;
+    },
+    files: function(dir, suffix, out) {
+      var names;
+      try {
+        names = FS.readdir(dir);
+      } catch (e) {
+        return out;
+      }
+      names.sort().forEach(function(name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name;
+        if (FS.isDir(FS.stat(path).mode)) LK.files(path, suffix, out);
+        else if (name.endsWith(suffix)) out.push(path);
+      });
+      return out;
+    },
+    context2d: function(w, h) {
+      if (!LK.scratch) LK.scratch = document.createElement('canvas');
+      LK.scratch.width = w;
+      LK.scratch.height = h;
+      var g = LK.scratch.getContext('2d', {willReadFrequently: true});
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.clearRect(0, 0, w, h);
+      return g;
+    },
+    // Lays the pixels of the scratch canvas into the heap (straight alpha, as the canvas gives).
+    readBack: function(g, w, h, out) {
+      HEAPU8.set(g.getImageData(0, 0, w, h).data, out);
+    },
+    // The font's own ascent and line height (hhea), as SDL_ttf places lines on the desktop.
+    readFontMetrics: function(bytes) {
+      var v = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+      var tables = {};
+      for (var i = 0, n = v.getUint16(4); i < n; i++) {
+        var at = 12 + 16 * i;
+        var tag = String.fromCharCode(v.getUint8(at), v.getUint8(at + 1), v.getUint8(at + 2), v.getUint8(at + 3));
+        tables[tag] = v.getUint32(at + 8);
+      }
+      if (tables.head === undefined || tables.hhea === undefined) return null;
+      var upm = v.getUint16(tables.head + 18);
+      var ascender = v.getInt16(tables.hhea + 4), descender = v.getInt16(tables.hhea + 6);
+      var gap = v.getInt16(tables.hhea + 8);
+      return {ascent: ascender / upm, height: (ascender - descender + gap) / upm};
+    },
+    // An SVG's size in units as the runtime reads it: width and height, else the viewBox.
+    svgSize: function(root) {
+      var w = parseFloat(root.getAttribute('width')), h = parseFloat(root.getAttribute('height'));
+      var box = (root.getAttribute('viewBox') || '').split(/[\s,]+/).map(parseFloat);
+      if (!(w > 0 && h > 0) && box.length === 4) {
+        w = box[2];
+        h = box[3];
+      }
+      return w > 0 && h > 0 ? [w, h] : null;
+    },
+    // The SVGs of one folder as one document: each file a nested <svg> at its own place in a
+    // row-packed sheet, its ids prefixed so that the files' gradients and clips stay their own.
+    // Chromium's cost of an SVG image grows with the number of them alive (hundreds take
+    // seconds), so one sheet per folder keeps the art decoded and quick to draw.
+    sheet: function(paths, sheetIndex) {
+      var NS = 'http://www.w3.org/2000/svg', GAP = 4, ROW = 2048;
+      var doc = document.implementation.createDocument(NS, 'svg', null), root = doc.documentElement;
+      root.setAttribute('xmlns:xlink', 'http://www.w3.org/1999/xlink');
+      var x = 0, y = 0, rowHeight = 0, width = 0, placed = [];
+      paths.forEach(function(path, n) {
+        var parsed = new DOMParser().parseFromString(FS.readFile(path, {encoding: 'utf8'}), 'image/svg+xml');
+        var svg = parsed.documentElement, size = svg && svg.localName === 'svg' && LK.svgSize(svg);
+        if (parsed.getElementsByTagName('parsererror').length || !size) {
+          LK.broken[path] = size === null ? 'it has no size' : 'the browser cannot parse it';
+          return;
+        }
+        var prefix = 's' + sheetIndex + '_' + n + '_';
+        Array.prototype.forEach.call(svg.querySelectorAll('*'), function(e) {
+          Array.prototype.slice.call(e.attributes).forEach(function(a) {
+            if (a.name === 'id') e.setAttribute('id', prefix + a.value);
+            else if (a.value.indexOf('url(#') >= 0) e.setAttribute(a.name, a.value.replace(/url\(#/g, 'url(#' + prefix));
+            else if ((a.localName === 'href') && a.value[0] === '#') a.ownerElement.setAttributeNS(a.namespaceURI, a.name, '#' + prefix + a.value.slice(1));
+          });
+        });
+        if (x > 0 && x + size[0] > ROW) {
+          x = 0;
+          y += rowHeight + GAP;
+          rowHeight = 0;
+        }
+        var piece = doc.importNode(svg, true);
+        piece.setAttribute('x', x);
+        piece.setAttribute('y', y);
+        piece.setAttribute('width', size[0]);
+        piece.setAttribute('height', size[1]);
+        root.appendChild(piece);
+        placed.push({path: path, x: x, y: y, w: size[0], h: size[1]});
+        x += size[0] + GAP;
+        width = Math.max(width, x);
+        rowHeight = Math.max(rowHeight, size[1]);
+      });
+      var height = y + rowHeight;
+      root.setAttribute('width', width);
+      root.setAttribute('height', height);
+      root.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
+      var image = new Image();
+      image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(new XMLSerializer().serializeToString(doc));
+      return image.decode().then(function() {
+        placed.forEach(function(p) {
+          LK.art[p.path] = {image: image, x: p.x, y: p.y, w: p.w, h: p.h};
+        });
+      }, function() {
+        placed.forEach(function(p) {
+          LK.broken[p.path] = 'the browser cannot decode it';
+        });
+      });
+    },
+    unlockAudio: function() {
+      if (LK.audio && LK.audio.state === 'suspended') LK.audio.resume();
+    },
+  },
+
+  // Decodes every SVG of the art folder and every sound, loads the two faces of the font, then
+  // calls lurkpaw_web_start. Art stays decoded as vector images, so that rasterising later, at
+  // whatever scale the screen needs, is a synchronous drawImage (the runtime asks for pixels
+  // synchronously; an SVG the browser has yet to decode could not be drawn at once).
+  lk_prepare__deps: ['$LK'],
+  lk_prepare: function(artDir, soundDir, boldFont, regularFont) {
+    var svgs = LK.files(UTF8ToString(artDir), '.svg', []);
+    var sounds = LK.files(UTF8ToString(soundDir), '', []);
+    var total = svgs.length + sounds.length + 2, done = 0;
+    function tick() {
+      done++;
+      if (Module.lurkpawProgress) Module.lurkpawProgress(done, total);
+    }
+    var jobs = [];
+    [[boldFont, 'bold'], [regularFont, 'normal']].forEach(function(f) {
+      var path = UTF8ToString(f[0]);
+      var bytes = FS.readFile(path);
+      LK.fontMetrics[f[1]] = LK.readFontMetrics(bytes);
+      var face = new FontFace('Quicksand', bytes, {weight: f[1]});
+      document.fonts.add(face);
+      jobs.push(face.load().then(tick, function(e) {
+        err('text: cannot load the font ' + path + ': ' + e);
+        tick();
+      }));
+    });
+    try {
+      LK.audio = new AudioContext();
+      LK.master = LK.audio.createGain();
+      LK.master.connect(LK.audio.destination);
+    } catch (e) {
+      err('sound: no Web Audio in this browser: ' + e);
+    }
+    sounds.forEach(function(path) {
+      if (!LK.audio) return tick();
+      var bytes = FS.readFile(path).slice().buffer;
+      jobs.push(LK.audio.decodeAudioData(bytes).then(function(buffer) {
+        LK.soundIds[path] = LK.buffers.length;
+        LK.buffers.push(buffer);
+        tick();
+      }, function(e) {
+        err('sound: the browser cannot decode ' + path + ': ' + e);
+        tick();
+      }));
+    });
+    // One sheet per art folder, one after another so that the progress moves.
+    var folders = {};
+    svgs.forEach(function(path) {
+      var folder = path.slice(0, path.lastIndexOf('/'));
+      (folders[folder] = folders[folder] || []).push(path);
+    });
+    jobs.push(Object.keys(folders).sort().reduce(function(chain, folder, i) {
+      return chain.then(function() {
+        return LK.sheet(folders[folder], i);
+      }).then(function() {
+        folders[folder].forEach(tick);
+      });
+    }, Promise.resolve()));
+    Promise.all(jobs).then(function() {
+      Module['_lurkpaw_web_start']();
+    });
+  },
+
+  // Draws a decoded SVG over (0, 0, drawW, drawH) of a w x h canvas and copies its pixels to out.
+  // 0 with the reason in *why (malloc'd) when the art was not decoded.
+  lk_svg_raster__deps: ['$LK'],
+  lk_svg_raster: function(path, drawW, drawH, w, h, out, why) {
+    path = UTF8ToString(path);
+    var art = LK.art[path];
+    if (!art) {
+      HEAP32[why >> 2] = LK.string(LK.broken[path] || 'not among the art decoded at start');
+      return 0;
+    }
+    var g = LK.context2d(w, h);
+    g.drawImage(art.image, art.x, art.y, art.w, art.h, 0, 0, drawW, drawH);
+    LK.readBack(g, w, h, out);
+    return 1;
+  },
+
+  // Lays out and draws text in a w x h box as the desktop's TextRenderer does: lines from the
+  // top, the font's own line height, greedy word wrap inside the outline's inset, the outline
+  // beneath the fill of each line, whatever overflows clipped.
+  lk_text__deps: ['$LK'],
+  lk_text: function(text, px, bold, color, align, wrap, w, h, outline, outlineColor, out) {
+    text = UTF8ToString(text);
+    var g = LK.context2d(w, h);
+    var weight = bold ? 'bold' : 'normal';
+    g.font = weight + ' ' + px + 'px Quicksand';
+    var metrics = LK.fontMetrics[weight] || {ascent: 1, height: 1.25};
+    var ascent = Math.ceil(metrics.ascent * px), lineSkip = Math.max(1, Math.ceil(metrics.height * px));
+    function width(s) {
+      return s ? g.measureText(s).width : 0;
+    }
+    var maxWidth = w - 2 * outline, lines = [];
+    text.split('\n').forEach(function(paragraph) {
+      if (paragraph.endsWith('\r')) paragraph = paragraph.slice(0, -1);
+      if (!wrap || maxWidth <= 0) return lines.push(paragraph);
+      var current = '', first = true;
+      paragraph.split(' ').forEach(function(word) {
+        var candidate = first ? word : current + ' ' + word;
+        if (first || width(candidate) <= maxWidth) {
+          current = candidate;
+        } else {
+          lines.push(current);
+          current = word;
+        }
+        if (current === word && width(current) > maxWidth) {
+          current = '';
+          Array.from(word).forEach(function(ch) {
+            if (current && width(current + ch) > maxWidth) {
+              lines.push(current);
+              current = '';
+            }
+            current += ch;
+          });
+        }
+        first = false;
+      });
+      lines.push(current);
+    });
+    function css(rgb) {
+      return '#' + (0x1000000 + rgb).toString(16).slice(1);
+    }
+    g.textBaseline = 'alphabetic';
+    g.lineJoin = 'round';
+    g.lineWidth = 2 * outline;
+    g.strokeStyle = css(outlineColor);
+    g.fillStyle = css(color);
+    var top = outline;
+    for (var i = 0; i < lines.length && top < h; i++, top += lineSkip) {
+      var line = lines[i];
+      if (!line) continue;
+      var tw = Math.round(width(line)), left = outline;
+      if (align === 1) left = Math.trunc((w - tw) / 2);
+      if (align === 2) left = w - outline - tw;
+      if (outline > 0) g.strokeText(line, left, top + ascent);
+      g.fillText(line, left, top + ascent);
+    }
+    LK.readBack(g, w, h, out);
+  },
+
+  // localStorage: one setItem replaces the whole value or, failing, leaves the old one.
+  // get: *status 1 and the value, 0 when absent, -1 and the reason when storage refused.
+  lk_store_get__deps: ['$LK'],
+  lk_store_get: function(key, status) {
+    try {
+      var v = localStorage.getItem(UTF8ToString(key));
+      HEAP32[status >> 2] = v === null ? 0 : 1;
+      return v === null ? 0 : LK.string(v);
+    } catch (e) {
+      HEAP32[status >> 2] = -1;
+      return LK.string(String(e && e.message || e));
+    }
+  },
+  // 0 when stored, else the reason (malloc'd).
+  lk_store_set__deps: ['$LK'],
+  lk_store_set: function(key, value) {
+    try {
+      localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+      return 0;
+    } catch (e) {
+      return LK.string(String(e && e.message || e));
+    }
+  },
+  lk_store_remove: function(key) {
+    try {
+      localStorage.removeItem(UTF8ToString(key));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // A new tab; 0 when the browser refused (a pop-up blocker).
+  lk_open_url: function(url) {
+    var w = window.open(UTF8ToString(url), '_blank');
+    if (!w) return 0;
+    try {
+      w.opener = null;
+    } catch (e) {
+    }
+    return 1;
+  },
+
+  lk_epoch_ms: function() {
+    return Date.now();
+  },
+  // The browser's locale, long date and long time.
+  lk_format_date__deps: ['$LK'],
+  lk_format_date: function(ms) {
+    var d = new Date(ms);
+    try {
+      return LK.string(new Intl.DateTimeFormat(undefined, {dateStyle: 'long', timeStyle: 'long'}).format(d));
+    } catch (e) {
+      return LK.string(d.toString());
+    }
+  },
+
+  // Sounds: decoded at start, played through one gain node (the global volume). The context
+  // starts only after the first tap or key, as browsers ask.
+  lk_audio_load__deps: ['$LK'],
+  lk_audio_load: function(path) {
+    var id = LK.soundIds[UTF8ToString(path)];
+    return id === undefined ? -1 : id;
+  },
+  lk_audio_length__deps: ['$LK'],
+  lk_audio_length: function(id) {
+    var b = LK.buffers[id];
+    return b ? b.duration * 1000 : 0;
+  },
+  // Plays from startMs, `loops` times in all, each time from startMs. The channel id, or -1.
+  lk_audio_play__deps: ['$LK'],
+  lk_audio_play: function(id, startMs, loops) {
+    var buffer = LK.buffers[id];
+    if (!buffer || !LK.audio) return -1;
+    var source = LK.audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(LK.master);
+    var offset = Math.min(Math.max(0, startMs / 1000), buffer.duration);
+    var times = Math.max(1, loops);
+    if (times > 1) {
+      source.loop = true;
+      source.loopStart = offset;
+      source.loopEnd = buffer.duration;
+    }
+    source.start(0, offset);
+    if (times > 1) source.stop(LK.audio.currentTime + times * (buffer.duration - offset));
+    var channel = ++LK.nextChannel;
+    LK.playing[channel] = source;
+    source.onended = function() {
+      delete LK.playing[channel];
+    };
+    return channel;
+  },
+  lk_audio_stop__deps: ['$LK'],
+  lk_audio_stop: function(channel) {
+    var source = LK.playing[channel];
+    if (!source) return;
+    delete LK.playing[channel];
+    source.onended = null;
+    source.stop();
+  },
+  lk_audio_stop_all__deps: ['$LK', 'lk_audio_stop'],
+  lk_audio_stop_all: function() {
+    Object.keys(LK.playing).forEach(function(channel) {
+      _lk_audio_stop(+channel);
+    });
+  },
+  lk_audio_volume__deps: ['$LK'],
+  lk_audio_volume: function(volume) {
+    if (LK.master) LK.master.gain.value = volume;
+  },
+  lk_audio_playing__deps: ['$LK'],
+  lk_audio_playing: function(channel) {
+    return LK.playing[channel] ? 1 : 0;
+  },
+
+  // Pointer events of the primary pointer (mouse, touch or pen) on the canvas, in canvas pixels,
+  // and the canvas kept at the page's size in device pixels.
+  lk_listen__deps: ['$LK'],
+  lk_listen: function() {
+    var canvas = Module.canvas;
+    var held = null;
+    function send(kind, e) {
+      var r = canvas.getBoundingClientRect();
+      var sx = r.width > 0 ? canvas.width / r.width : 1, sy = r.height > 0 ? canvas.height / r.height : 1;
+      Module['_lurkpaw_web_pointer'](kind, (e.clientX - r.left) * sx, (e.clientY - r.top) * sy);
+    }
+    canvas.addEventListener('pointerdown', function(e) {
+      LK.unlockAudio();
+      if (!e.isPrimary || e.button !== 0 || held !== null) return;
+      held = e.pointerId;
+      canvas.setPointerCapture(e.pointerId);
+      e.preventDefault();
+      send(0, e);
+    });
+    canvas.addEventListener('pointermove', function(e) {
+      if (e.isPrimary) send(1, e);
+    });
+    function end(e) {
+      LK.unlockAudio();  // a touch counts as the user's gesture only once it ends
+      if (e.pointerId !== held) return;
+      held = null;
+      send(2, e);
+    }
+    canvas.addEventListener('pointerup', end);
+    canvas.addEventListener('pointercancel', end);
+    window.addEventListener('keydown', LK.unlockAudio);
+    function resize() {
+      var dpr = window.devicePixelRatio || 1, r = canvas.getBoundingClientRect();
+      canvas.width = Math.max(1, Math.round(r.width * dpr));
+      canvas.height = Math.max(1, Math.round(r.height * dpr));
+      Module['_lurkpaw_web_resize'](canvas.width, canvas.height);
+    }
+    window.addEventListener('resize', resize);
+    // The window moved to a screen of another pixel density.
+    (function watchDensity() {
+      matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', function() {
+        resize();
+        watchDensity();
+      }, {once: true});
+    })();
+    resize();
+  },
+  // A hand over whatever a tap would reach.
+  lk_cursor: function(hand) {
+    Module.canvas.style.cursor = hand ? 'pointer' : 'default';
+  },
+
+  // What a test page calls: the display tree as the headless `tree` prints it, the store, and
+  // the game clock moved by hand (with ?clock=manual the clock moves only so).
+  lk_expose: function() {
+    window.lurkpawTree = function() {
+      return UTF8ToString(Module['_lurkpaw_web_tree']());
+    };
+    window.lurkpawStore = function() {
+      return UTF8ToString(Module['_lurkpaw_web_store']());
+    };
+    window.lurkpawAdvance = function(ms) {
+      Module['_lurkpaw_web_advance'](ms);
+    };
+    if (Module.lurkpawReady) Module.lurkpawReady();
+  },
+
+  // The game quit: a page cannot close itself, so it says so.
+  lk_quit: function(code) {
+    if (Module.lurkpawQuit) Module.lurkpawQuit(code);
+  },
+
+  // The GL renderer's own name, for reports.
+  lk_gl_renderer__deps: ['$LK'],
+  lk_gl_renderer: function() {
+    var gl = Module.canvas.getContext('webgl');
+    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return LK.string(info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown');
+  },
+});

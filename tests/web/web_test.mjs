@@ -1,0 +1,227 @@
+// Plays the web build in Debian's headless Chromium and holds it against the headless desktop
+// binary: the home screen, Play, the first tutorial's cat, the tap counter read through
+// window.lurkpawTree() (the whole tree must be the headless one), a screenshot compared with the
+// headless screenshot of the same state; then on the real clock the store kept over a reload, an
+// address opened in a new tab, the page hidden and shown, Escape as the back key and leaving;
+// last, a damaged store moved aside.
+//
+// Usage: node web_test.mjs SITE_DIR LURKPAW_BINARY [OUT_DIR]
+// SITE_DIR is build-web/site (web/build.sh); OUT_DIR keeps the screenshots and their difference.
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchChromium, serve } from './browser.mjs';
+import { readPng, writePng } from './png.mjs';
+
+const [site, binary, outArg] = process.argv.slice(2);
+if (!site || !binary) {
+  console.error('usage: node web_test.mjs SITE_DIR LURKPAW_BINARY [OUT_DIR]');
+  process.exit(2);
+}
+const out = outArg || mkdtempSync(join(tmpdir(), 'lurkpaw-web-'));
+mkdirSync(out, {recursive: true});
+
+// The screenshots may differ where the browser and librsvg/SDL_ttf anti-alias art and text
+// differently: at most this share of pixels may differ by more than this much in a channel.
+const PIXEL_STEP = 64;
+const PIXEL_SHARE = 0.02;
+const MEAN_DIFFERENCE = 3;  // mean absolute difference per channel, 0..255
+
+let passed = 0, failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+
+const server = await serve(site);
+const base = server.url + 'index.html';
+const browser = await launchChromium();
+const context = await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1});
+// Nothing leaves the machine: an address the game opens gets an empty page.
+await context.route(url => !url.href.startsWith(server.url), route => route.fulfill({status: 200, body: ''}));
+const page = await context.newPage();
+let consoleLines = [];
+page.on('console', m => consoleLines.push(m.text()));
+page.on('pageerror', e => check(false, 'the page runs without errors', e.message));
+
+async function open(query) {
+  consoleLines = [];
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+}
+const tree = () => page.evaluate(() => window.lurkpawTree());
+// Two animation frames: the last drawing is on the screen.
+const shown = () => page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// The tree's lines: indent, name, class, frame/total (clips), visible|hidden, x,y,width,height, "text".
+function parseTree(text) {
+  const root = {children: [], depth: -1};
+  const stack = [root];
+  for (const line of text.split('\n')) {
+    const m = /^( *)(\S+) (\S+)(?: (\d+)\/(\d+))? (visible|hidden)(?: focused)? (\S+),(\S+),(\S+),(\S+)(?: "(.*)")?$/.exec(line);
+    if (!m) continue;
+    const node = {depth: m[1].length / 2, name: m[2], cls: m[3], visible: m[6] === 'visible',
+                  bounds: [+m[7], +m[8], +m[9], +m[10]], text: m[11], children: []};
+    while (stack[stack.length - 1].depth >= node.depth) stack.pop();
+    stack[stack.length - 1].children.push(node);
+    stack.push(node);
+  }
+  return root;
+}
+function all(node, out = []) {
+  for (const c of node.children) {
+    out.push(c);
+    all(c, out);
+  }
+  return out;
+}
+// As the headless `tap @path` finds it: from the screen shown (from the root clip with a leading
+// "/"), by name or by class when unnamed.
+function find(text, path) {
+  const tree = parseTree(text), holder = all(tree).find(n => n.name === 'contentHolder');
+  let at = path.startsWith('/') ? tree.children[0].children[0] : holder && holder.children[holder.children.length - 1];
+  path = path.replace(/^\//, '');
+  for (const seg of path.split('.')) {
+    at = at && at.children.find(c => c.name === seg || (c.name === '-' && c.cls === seg));
+  }
+  return at;
+}
+const field = (text, name) => (all(parseTree(text)).find(n => n.name === name) || {}).text;
+
+// The play, kept as a headless script at the same time.
+const script = [];
+async function wait(ms) {
+  await page.evaluate(ms => window.lurkpawAdvance(ms), ms);
+  script.push(`wait ${ms}`);
+}
+async function tap(path) {
+  const node = find(await tree(), path);
+  if (!check(node && node.visible, `${path} is on the screen`)) throw new Error(`cannot tap ${path}`);
+  const [x, y, w, h] = node.bounds;
+  const at = [Math.round(x + w / 2), Math.round(y + h / 2)];
+  await page.mouse.click(at[0], at[1]);
+  script.push(`tap ${at[0]} ${at[1]}`);
+}
+
+function compare(web, desktop) {
+  if (web.width !== desktop.width || web.height !== desktop.height) return {size: false};
+  const diff = {width: web.width, height: web.height, pixels: Buffer.alloc(web.pixels.length)};
+  let off = 0, sum = 0;
+  for (let i = 0; i < web.pixels.length; i += 4) {
+    let worst = 0;
+    for (let k = 0; k < 3; k++) {
+      const d = Math.abs(web.pixels[i + k] - desktop.pixels[i + k]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > PIXEL_STEP) off++;
+    diff.pixels[i] = diff.pixels[i + 1] = diff.pixels[i + 2] = 255 - Math.min(255, 4 * worst);
+    diff.pixels[i + 3] = 255;
+  }
+  const n = web.pixels.length / 4;
+  return {size: true, share: off / n, mean: sum / (3 * n), diff};
+}
+
+try {
+  // 1. On the game clock moved by hand, so the page shows the very frames a headless run does.
+  await open('?seed=1&clock=manual');
+  await wait(13500);
+  check((await tree()).includes(' HomeScreen '), 'the home screen after the splash');
+  await tap('title.play_btn');
+  await wait(600);
+  await tap('menu.screen_1.MenuItem_1.btn');
+  await wait(300);
+  check(find(await tree(), 'catBtn') !== undefined, 'the first tutorial shows its cat');
+  await tap('catBtn');
+  await wait(300);
+  const webTree = await tree();
+  check(field(webTree, 'clicksCount') === '50', 'the tap counter shows 50 taps left', field(webTree, 'clicksCount'));
+  check(field(webTree, 'episode') === '1-2', 'the counter shows episode 1, level 2', field(webTree, 'episode'));
+  check(webTree.includes(' Tutorial_02 '), 'the second tutorial follows');
+  await shown();
+  const webShot = await page.screenshot({clip: {x: 0, y: 0, width: 800, height: 480}});
+  writeFileSync(join(out, 'web.png'), webShot);
+
+  // The same play headless, from a fresh data folder.
+  const refShot = join(out, 'headless.png');
+  const run = spawnSync(binary, ['--headless', '--seed', '1', '--data-dir', mkdtempSync(join(tmpdir(), 'lurkpaw-data-')),
+                                 '--script', '-'],
+                        {input: [...script, `screenshot ${refShot}`, 'echo TREE', 'tree', ''].join('\n'), encoding: 'utf8'});
+  check(run.status === 0, 'the headless run of the same play', run.stderr);
+  const headlessTree = (run.stdout.split('\nTREE\n')[1] || '').trimEnd();
+  check(headlessTree === webTree, 'the page\'s display tree is the headless one, line for line',
+        headlessTree === webTree ? '' : `\n--- headless\n${headlessTree}\n--- web\n${webTree}`);
+  const c = compare(readPng(webShot), readPng(readFileSync(refShot)));
+  if (c.diff) writeFileSync(join(out, 'difference.png'), writePng(c.diff));
+  check(c.size && c.share <= PIXEL_SHARE && c.mean <= MEAN_DIFFERENCE, 'the screenshot matches the headless one',
+        c.size ? `${(100 * c.share).toFixed(2)}% of pixels differ by more than ${PIXEL_STEP} (at most ` +
+                 `${100 * PIXEL_SHARE}%), mean difference ${c.mean.toFixed(2)} (at most ${MEAN_DIFFERENCE}); in ${out}`
+               : 'the sizes differ');
+
+  // 2. A reload on the real clock: the store of the first start is read back, not made anew.
+  const kept = await page.evaluate(() => window.lurkpawStore());
+  await open('');
+  check(!consoleLines.includes('==Loadig Config=='), 'a reload does not configure the game again');
+  check(await page.evaluate(() => window.lurkpawStore()) === kept, 'the store survives the reload', kept);
+  await page.waitForFunction(() => window.lurkpawTree().includes(' HomeScreen '), null, {timeout: 30000});
+  check(true, 'the real clock reaches the home screen');
+  // The Facebook page button hands its address to the browser: a new tab.
+  const popup = page.waitForEvent('popup', {timeout: 10000});
+  await tap('fb_like');
+  const opened = await popup.catch(() => null);
+  check(opened && opened.url().startsWith('https://www.facebook.com/'), 'an address opens in a new tab',
+        opened ? opened.url() : 'no tab');
+  if (opened) await opened.close();
+  // A hidden page deactivates the game (its analytics say "exit"), shown again it activates.
+  const lastEvent = async () => (await page.evaluate(() => localStorage.getItem('lurkpaw:analytics.jsonl')) || '')
+                                  .trim().split('\n').pop();
+  const setHidden = hidden => page.evaluate(hidden => {
+    Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  check((await lastEvent()).includes('"exit"'), 'a hidden page deactivates the game', await lastEvent());
+  await setHidden(false);
+  check((await lastEvent()).includes('"start"'), 'shown again, the game is active', await lastEvent());
+  // Escape on the home screen offers to leave (or first to rate the game), and leaving ends the
+  // run: the page says so.
+  const overlay = async () => all(parseTree(await tree())).find(n => (n.name === 'exit' || n.name === 'rate_exit') &&
+                                                                      n.depth === 2 && n.visible);
+  const quitShown = () => page.evaluate(() => document.getElementById('what').textContent.startsWith('Bye'));
+  await page.keyboard.press('Escape');
+  await shown();
+  check(await overlay(), 'Escape on the home screen offers to leave');
+  for (let i = 0; i < 3 && !(await quitShown()); i++) {
+    const o = await overlay();
+    if (o) await tap(`/${o.name}.exit`);
+    else await page.keyboard.press('Escape');
+    await shown();
+  }
+  check(await quitShown(), 'leaving ends the run and the page says so');
+
+  // 3. A damaged store is moved aside, never lost, and the game starts afresh.
+  // (From another page of the site: leaving the game saves its store, which would mend it.)
+  await page.goto(base.replace('index.html', 'blank'));
+  await page.evaluate(() => localStorage.setItem('lurkpaw:lpw2.json', '{"key_value": broken'));
+  await open('?clock=manual');
+  const moved = consoleLines.map(l => /^store: \/local\/lpw2\.json is not valid JSON; moved aside to \/local\/(\S+);/.exec(l))
+                            .find(Boolean);
+  check(moved, 'the damaged store is reported and moved aside', consoleLines.filter(l => l.startsWith('store')).join(' | '));
+  if (moved) {
+    const aside = await page.evaluate(name => localStorage.getItem('lurkpaw:' + name), moved[1]);
+    check(aside === '{"key_value": broken', 'the damaged text is kept', aside);
+  }
+  await wait(1000);
+  check(consoleLines.includes('==Loadig Config=='), 'the game starts afresh');
+} catch (e) {
+  check(false, 'the test ran to its end', e.stack);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

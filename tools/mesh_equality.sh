@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Every built level drawn with cover meshes and with whole rectangles, compared (after a build):
+#  1. the bot's headless screenshots of every level, idle and with the cat found, byte for byte;
+#  2. meshcheck through SDL's software renderer (the headless screenshots' path), byte for byte;
+#  3. meshcheck in a real window under Xvfb (SDL's OpenGL renderer on llvmpipe), read back. A GPU
+#     interpolates texture coordinates per triangle in floating point, so there a pixel may round
+#     one step (of 255) apart; a pixel a mesh left out would differ by far more.
+# Usage: tools/mesh_equality.sh [BUILD_DIR]   (default build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+work=$(mktemp -d "${TMPDIR:-/tmp}/lurkpaw-meshes.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=dummy
+
+echo "== headless screenshots of every level (bot --all-levels --shots)"
+"$build/bot" --all-levels --seed 1 --quiet --shots "$work/meshes" >/dev/null
+LURKPAW_FULL_QUADS=1 "$build/bot" --all-levels --seed 1 --quiet --shots "$work/quads" >/dev/null
+shots=$(find "$work/meshes" -name '*.png' | wc -l)
+[ "$shots" -gt 0 ] || { echo "mesh_equality: the bot took no screenshots" >&2; exit 1; }
+if ! diff -r "$work/meshes" "$work/quads"; then
+    echo "mesh_equality: headless screenshots differ" >&2
+    exit 1
+fi
+echo "$shots screenshots identical"
+
+echo "== software renderer, every level"
+"$build/meshcheck" --all | tail -n 1
+
+echo "== window (OpenGL under Xvfb), every level"
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/meshcheck" --window --all --tolerance 1 | tail -n 2
