@@ -333,6 +333,12 @@ def contender_section(w, c, f):
               f"{mb(g['rss_kb']):.1f} | {mb(g['anon_kb']):.1f} / {mb(g['file_kb']):.1f} | {mb(g['hwm_kb']):.1f} | "
               f"+{mb(g['rss_kb'] - b['rss_kb']):.1f} |")
         w("")
+        anon = median([mb(g["anon_kb"] - b["anon_kb"]) for b, g in f["memory"]])
+        files = median([mb(g["file_kb"] - b["file_kb"]) for b, g in f["memory"]])
+        w(f"Of the game's extra, {files:.1f} MB (median) are file pages, the code and data of the libraries the "
+          f"bare program does not load (the SVG rasteriser and its stack, ICU's dates, text), and {anon:.1f} MB "
+          "anonymous memory (the level's textures, the library, hit masks, the allocator's slack).")
+        w("")
     else:
         w("Not measured.")
         w("")
