@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScene.h"
 #include "runtime/Runtime.h"
 #include "runtime/display/Shape.h"
 
@@ -32,9 +33,6 @@
 namespace bench {
 
 namespace fs = std::filesystem;
-
-inline const char* kBackground = "bench/background.svg";
-inline const char* kSprite = "bench/sprite.svg";
 
 // A temporary folder, removed with this object.
 class TempDir {

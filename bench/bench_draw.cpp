@@ -51,24 +51,8 @@ private:
     std::uint32_t m_lastPixel = 0;
 };
 
-enum class Scene { Empty, Background, SpritesOnly, Reference };
-
-constexpr int kSprites = 60;
-constexpr double kSpriteDrawn = 100;  // units across, from art rasterised at 120
-
-// Sprite i of the reference scene at a frame: centred on its grid cell, turning.
-void placeSprite(runtime::DisplayObject& s, int i, std::uint64_t frame) {
-    const double scale = kSpriteDrawn / 120.0;
-    const double angle = 0.05 * static_cast<double>(frame) + i;  // radians
-    const double cx = 50 + (i % 10) * 75, cy = 60 + (i / 10) * 70;
-    const double cs = std::cos(angle), sn = std::sin(angle), half = 60 * scale;
-    // The art's origin is its top-left corner; move it so the centre stays on (cx, cy).
-    s.x = cx - half * (cs - sn);
-    s.y = cy - half * (sn + cs);
-    s.scaleX = s.scaleY = scale;
-    s.rotation = angle * 180.0 / M_PI;
-    s.alpha = 0.8;
-}
+using bench::kSprites;
+using bench::Scene;
 
 // With `meshes` off every texture is filled as its whole rectangle, for comparison.
 void drawFrames(benchmark::State& state, Scene scene, bool meshes = true) {
@@ -76,18 +60,11 @@ void drawFrames(benchmark::State& state, Scene scene, bool meshes = true) {
     bench::BenchAssets assets;
     platform::HeadlessPlatform services;  // SVG rasteriser and files; the drawing is the window's
     runtime::Runtime rt(services, assets.options());
-    std::vector<std::shared_ptr<runtime::Shape>> sprites;
-    if (scene == Scene::Background || scene == Scene::Reference)
-        bench::addShape(rt.stage(), rt.art(), bench::kBackground);
-    if (scene == Scene::SpritesOnly || scene == Scene::Reference)
-        for (int i = 0; i < kSprites; ++i)
-            sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+    bench::ReferenceScene drawn(rt, scene);
 
     ReadBackRenderer renderer(*g_renderer);
     std::uint64_t frame = 0;
-    auto place = [&] {
-        for (int i = 0; i < static_cast<int>(sprites.size()); ++i) placeSprite(*sprites[i], i, frame);
-    };
+    auto place = [&] { drawn.place(frame); };
     // The first frame rasterises the art; later ones must only draw it.
     place();
     rt.render(renderer);
@@ -195,16 +172,13 @@ void BM_FrameReference60MeshesVsQuads(benchmark::State& state) {
     bench::BenchAssets assets;
     platform::HeadlessPlatform services;
     runtime::Runtime rt(services, assets.options());
-    bench::addShape(rt.stage(), rt.art(), bench::kBackground);
-    std::vector<std::shared_ptr<runtime::Shape>> sprites;
-    for (int i = 0; i < kSprites; ++i)
-        sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+    bench::ReferenceScene drawn(rt, Scene::Reference);
     ReadBackRenderer renderer(*g_renderer);
     rt.render(renderer);
     std::uint64_t frame = 0;
     meshesVsQuads(state, rt, renderer, [&] {
         ++frame;
-        for (int i = 0; i < kSprites; ++i) placeSprite(*sprites[i], i, frame);
+        drawn.place(frame);
     });
     rt.art().forgetRenderer(g_renderer);
 }
@@ -237,9 +211,10 @@ public:
         SDL_RenderClear(m_r);
         quad(m_bg, platform::kStageWidth, platform::kStageHeight, platform::kStageWidth / 2.0,
              platform::kStageHeight / 2.0, 1, 0, 1);
-        for (int i = 0; i < kSprites; ++i)
-            quad(m_sprite, m_spriteW, m_spriteH, 50 + (i % 10) * 75, 60 + (i / 10) * 70, kSpriteDrawn / 120.0,
-                 0.05 * static_cast<double>(frame) + i, 0.8);
+        for (int i = 0; i < kSprites; ++i) {
+            const bench::SpritePose p = bench::spritePose(i, frame);
+            quad(m_sprite, m_spriteW, m_spriteH, p.cx, p.cy, p.scale, p.angle, p.alpha);
+        }
         SDL_Rect one{platform::kStageWidth / 2, platform::kStageHeight / 2, 1, 1};
         Uint32 pixel = 0;
         SDL_RenderReadPixels(m_r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
@@ -290,10 +265,7 @@ void BM_FrameReference60VsBareSdl(benchmark::State& state) {
     bench::BenchAssets assets;
     platform::HeadlessPlatform services;
     runtime::Runtime rt(services, assets.options());
-    bench::addShape(rt.stage(), rt.art(), bench::kBackground);
-    std::vector<std::shared_ptr<runtime::Shape>> sprites;
-    for (int i = 0; i < kSprites; ++i)
-        sprites.push_back(bench::addShape(rt.stage(), rt.art(), bench::kSprite));
+    bench::ReferenceScene drawn(rt, Scene::Reference);
     double w = 0, h = 0;
     std::string error;
     auto bg = services.rasterizeSvg(assets.dir() + "/art/" + bench::kBackground, 1, w, h, error);
@@ -312,7 +284,7 @@ void BM_FrameReference60VsBareSdl(benchmark::State& state) {
         state,
         [&] {
             ++frame;
-            for (int i = 0; i < kSprites; ++i) placeSprite(*sprites[i], i, frame);
+            drawn.place(frame);
         },
         [&](int way) {
             if (way == 0)

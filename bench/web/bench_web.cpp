@@ -21,6 +21,8 @@
 #include "runtime/Runtime.h"
 #include "runtime/display/Shape.h"
 
+#include "../ReferenceScene.h"
+
 extern "C" {
 void lk_prepare(const char* artDir, const char* soundDir, const char* boldFont, const char* regularFont);
 char* lk_gl_renderer();
@@ -28,13 +30,11 @@ char* lk_gl_renderer();
 
 namespace {
 
-constexpr int kSprites = 60;
-constexpr double kSpriteDrawn = 100;  // units across, from art rasterised at 120
 constexpr int kRepetitions = 5;
 constexpr int kFramesPerRun = 150;
 constexpr int kWarmUp = 10;
 
-enum class Scene { Empty, Background, SpritesOnly, Reference };
+using bench::Scene;
 struct Case {
     const char* name;
     Scene scene;
@@ -55,48 +55,26 @@ struct Bench {
     int run = 0;
 };
 
-Bench& bench() {
+Bench& theBench() {
     static Bench b;
     return b;
 }
 
-// Sprite i of the reference scene at a frame: centred on its grid cell, turning.
-void placeSprite(runtime::DisplayObject& s, int i, std::uint64_t frame) {
-    const double scale = kSpriteDrawn / 120.0;
-    const double angle = 0.05 * static_cast<double>(frame) + i;  // radians
-    const double cx = 50 + (i % 10) * 75, cy = 60 + (i / 10) * 70;
-    const double cs = std::cos(angle), sn = std::sin(angle), half = 60 * scale;
-    s.x = cx - half * (cs - sn);
-    s.y = cy - half * (sn + cs);
-    s.scaleX = s.scaleY = scale;
-    s.rotation = angle * 180.0 / M_PI;
-    s.alpha = 0.8;
-}
-
-std::shared_ptr<runtime::Shape> addShape(runtime::Runtime& rt, const char* path) {
-    auto s = runtime::make<runtime::Shape>(rt.art().get(path));
-    rt.stage().addChild(s);
-    return s;
-}
-
 // One repetition of one scene, in a runtime of its own as on the desktop.
 void runCase(Case& c) {
-    auto& b = bench();
+    auto& b = theBench();
     runtime::RuntimeOptions options;
     options.assetsDir = "/bench";
     options.dataDir = "/bench/data";
     options.seed = 1;
     runtime::Runtime rt(b.platform, options);
-    std::vector<std::shared_ptr<runtime::Shape>> sprites;
-    if (c.scene == Scene::Background || c.scene == Scene::Reference) addShape(rt, "bench/background.svg");
-    if (c.scene == Scene::SpritesOnly || c.scene == Scene::Reference)
-        for (int i = 0; i < kSprites; ++i) sprites.push_back(addShape(rt, "bench/sprite.svg"));
+    bench::ReferenceScene drawn(rt, c.scene);
 
     auto& r = *b.renderer;
     const auto stage = r.stageRect();
     std::uint64_t frame = 0;
     auto draw = [&] {
-        for (int i = 0; i < static_cast<int>(sprites.size()); ++i) placeSprite(*sprites[i], i, frame);
+        drawn.place(frame);
         rt.render(r);
         c.lastPixel = r.readPixel(stage.x + stage.width / 2, stage.y + stage.height / 2);
         ++frame;
@@ -125,7 +103,7 @@ double rank(std::vector<double> v, double p) {
 }
 
 void report() {
-    auto& b = bench();
+    auto& b = theBench();
     char* gl = lk_gl_renderer();
     std::ostringstream j;
     j << "{\"gl_renderer\":\"" << gl << "\",\"output_size\":\"" << b.renderer->stageRect().width << "x"
@@ -152,7 +130,7 @@ void report() {
 
 // One scene's repetition per browser task, so the page stays alive between them.
 void next(void*) {
-    auto& b = bench();
+    auto& b = theBench();
     const int n = static_cast<int>(b.cases.size());
     if (b.run >= kRepetitions * n) return report();
     runCase(b.cases[b.run % n]);
@@ -163,7 +141,7 @@ void next(void*) {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
-    auto& b = bench();
+    auto& b = theBench();
     b.renderer = std::make_unique<platform::WebRenderer>("#canvas");
     std::string error;
     if (!b.renderer->ok(error)) {

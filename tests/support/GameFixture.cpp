@@ -15,6 +15,7 @@
 #include "game/data/Values.h"
 #include "game/services/Services.h"
 #include "runtime/Console.h"
+#include "runtime/display/ChangedFrames.h"
 #include "runtime/display/Shape.h"
 
 namespace fs = std::filesystem;
@@ -238,6 +239,15 @@ void FixtureScene::bindTo(runtime::Library& lib, const std::vector<std::string>&
 
 void FixtureScene::bindToShippedLevels(runtime::Library& lib) {
     for (auto& ep : shippedLevels()) bindTo(lib, ep);
+}
+
+int GameFixture::framesDrawnOver(double ms, runtime::ChangedFrames& shown, runtime::Renderer& screen) {
+    int drawn = 0;
+    for (double t = 0; t < ms; t += m_rt->frameMs()) {
+        frames(1);
+        drawn += shown.render(*m_rt, screen);
+    }
+    return drawn;
 }
 
 }  // namespace testsupport

@@ -16,6 +16,10 @@
 #include "runtime/Runtime.h"
 #include "runtime/display/MovieClip.h"
 
+namespace runtime {
+class ChangedFrames;
+}
+
 namespace lurkpaw {
 class GameSingleton;
 class Main;
@@ -45,6 +49,9 @@ protected:
     lurkpaw::Main& main();
     void advance(double ms) { m_rt->advance(ms); }
     void frames(int n) { advance(n * m_rt->frameMs()); }
+    // Plays `ms` frame by frame as the window does, drawing into `screen` only the frames that
+    // `shown` finds changed; how many were drawn.
+    int framesDrawnOver(double ms, runtime::ChangedFrames& shown, runtime::Renderer& screen);
     // Steps one frame at a time until `done` holds; false if it never did within `maxFrames`.
     bool stepUntil(const std::function<bool()>& done, int maxFrames = 400) {
         for (int i = 0; i < maxFrames; ++i) {

@@ -92,14 +92,7 @@ TEST_F(InterruptTest, APausedLevelHoldsStillOnceTheCatOnTheCardHasSettled) {
     ASSERT_NE(pause, nullptr);
     testsupport::CountingRenderer screenOut;
     runtime::ChangedFrames shown;
-    auto drawnOver = [&](double ms) {
-        int drawn = 0;
-        for (double t = 0; t < ms; t += rt().frameMs()) {
-            frames(1);
-            drawn += shown.render(rt(), screenOut);
-        }
-        return drawn;
-    };
+    auto drawnOver = [&](double ms) { return framesDrawnOver(ms, shown, screenOut); };
     EXPECT_GT(drawnOver(1500), 10) << "the cat bobs up on the card";
     EXPECT_EQ(drawnOver(10000), 0);
     auto at = reachablePoint(part(pause, "playBtn"));

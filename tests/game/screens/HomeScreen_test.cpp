@@ -52,14 +52,7 @@ TEST_F(HomeScreenTest, OnceTheTitleHasLandedTheScreenHoldsStill) {
     bootToHome();
     testsupport::CountingRenderer screenOut;
     runtime::ChangedFrames shown;
-    auto drawnOver = [&](double ms) {
-        int drawn = 0;
-        for (double t = 0; t < ms; t += rt().frameMs()) {
-            frames(1);
-            drawn += shown.render(rt(), screenOut);
-        }
-        return drawn;
-    };
+    auto drawnOver = [&](double ms) { return framesDrawnOver(ms, shown, screenOut); };
     EXPECT_GT(drawnOver(8200), 200) << "the intro plays";
     ASSERT_EQ(title().currentFrame(), 325);
     drawnOver(2000);  // the tail's last swing
