@@ -54,7 +54,7 @@ private:
 using bench::kSprites;
 using bench::Scene;
 
-// With `meshes` off every texture is filled as its whole rectangle, for comparison.
+// With `meshes` off every texture is filled as its whole rectangle, linearly filtered, for comparison.
 void drawFrames(benchmark::State& state, Scene scene, bool meshes = true) {
     g_renderer->setMeshes(meshes);
     bench::BenchAssets assets;

@@ -381,12 +381,14 @@ def cover_meshes(w, draw, mesh):
     w("")
     w("Each texture carries a cover worked out from its pixels when it is made: the texels with alpha > 0 and "
       "one texel around them (linear filtering's reach). Art drawn unturned fills the cover's rectangles, "
-      "turned art the box around them, instead of the whole rectangle. Below, each frame is drawn both ways "
+      "turned art the box around them, instead of the whole rectangle; art drawn texel for pixel at a "
+      "whole-pixel offset (backgrounds, most unscaled pictures) is sampled without filtering, which gives "
+      "the same pixels as linear filtering there for less work. Below, each frame is drawn both ways "
       "in turn, frame by frame, so load elsewhere on the machine lands on both alike; CPU is the whole "
       "process's, llvmpipe's threads included. `tools/mesh_equality.sh` shows the pictures are the same.")
     w("")
-    w("| Frame | With meshes, mean (ms) | Whole rectangles, mean (ms) | Ratio | CPU with meshes (ms) | "
-      "CPU whole (ms) | CPU ratio |")
+    w("| Frame | With meshes, mean (ms) | Whole, linearly filtered rectangles, mean (ms) | Ratio | "
+      "CPU with meshes (ms) | CPU whole (ms) | CPU ratio |")
     w("|---|---|---|---|---|---|---|")
     rows = [("Reference: background + 60 sprites", draw.get("BM_FrameReference60MeshesVsQuads"))]
     rows += [("Home screen, after its intro" if n == "HomeScreen" else f"`{n}`", b)
@@ -635,7 +637,7 @@ def main():
     for label, b in (("Empty (cleared to black)", empty), ("Background only", bg),
                      ("60 sprites, no background (breakdown only)", sprites),
                      ("Reference: background + 60 sprites", ref),
-                     ("Reference, each texture its whole rectangle (no cover meshes)",
+                     ("Reference, each texture its whole rectangle, linearly filtered (no cover meshes)",
                       draw.get("BM_FrameReference60FullQuads"))):
         if failed(b):
             w(f"| {label} | | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | |")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every built level drawn with cover meshes and with whole rectangles, compared (after a build):
+# Every built level drawn with cover meshes (and unfiltered sampling of texel-for-pixel art) and
+# with whole, linearly filtered rectangles, compared (after a build):
 #  1. the bot's headless screenshots of every level, idle and with the cat found, byte for byte;
 #  2. meshcheck through SDL's software renderer (the headless screenshots' path), byte for byte;
 #  3. meshcheck in a real window under Xvfb (SDL's OpenGL renderer on llvmpipe), read back. A GPU

@@ -51,6 +51,14 @@ public:
         SDL_SetTextureBlendMode(m_handle, want);
         m_current = want;
     }
+    // A queued draw takes the texture's filter when the batch is flushed, so flush before a change.
+    void useFilter(SDL_Renderer* renderer, bool exact) const {
+        SDL_ScaleMode want = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (want == m_scaleMode) return;
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(m_handle, want);
+        m_scaleMode = want;
+    }
 
 private:
     SDL_Texture* m_handle;  // null when the upload failed: such a texture draws nothing
@@ -60,6 +68,7 @@ private:
     bool m_opaque;
     SDL_BlendMode m_blend;
     mutable SDL_BlendMode m_current;
+    mutable SDL_ScaleMode m_scaleMode = SDL_ScaleModeLinear;
     std::shared_ptr<bool> m_alive;
 };
 
@@ -186,6 +195,13 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     runtime::Matrix m = stageToOutput * imageToStage;
     auto a8 = static_cast<Uint8>(std::lround(alpha * 255));
     tex->useBlend(a8 == 255);
+    if (!m_software) {
+        // Texel for pixel at a whole-pixel offset, linear filtering lands on texel centres and
+        // returns each texel as it is; nearest gives the same pixels for less work per pixel.
+        const bool exact = m_meshes && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 &&
+                           m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+        tex->useFilter(m_renderer, exact);
+    }
     // Premultiplied colour must fade with its alpha; straight colour fades through alpha alone.
     SDL_Color color = tex->premultiplied() ? SDL_Color{a8, a8, a8, a8} : SDL_Color{255, 255, 255, a8};
 

@@ -47,8 +47,9 @@ public:
     // False where the renderer lacks custom blend modes (SDL's software renderer): textures are then
     // stored straight-alpha and drawn with SDL_BLENDMODE_BLEND.
     bool premultipliedBlending() const { return m_premultipliedBlend; }
-    // Fills only the part of each texture that its image covers (on by default; the environment
-    // variable LURKPAW_FULL_QUADS=1 turns it off, so a frame can be compared with full rectangles).
+    // Fills only the part of each texture that its image covers, and samples art drawn texel for
+    // pixel without filtering (on by default; the environment variable LURKPAW_FULL_QUADS=1 turns
+    // both off, so a frame can be compared with whole, linearly filtered rectangles).
     void setMeshes(bool on) { m_meshes = on; }
     bool meshes() const { return m_meshes; }
 
