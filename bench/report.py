@@ -339,6 +339,7 @@ def contender_section(w, c, f):
           f"bare program does not load (the SVG rasteriser and its stack, ICU's dates, text), and {anon:.1f} MB "
           "anonymous memory (the level's textures, the library, hit masks, the allocator's slack).")
         w("")
+        memory_by_family(w, f["memory"])
     else:
         w("Not measured.")
         w("")
@@ -373,6 +374,58 @@ def contender_section(w, c, f):
     else:
         w("Not measured.")
         w("")
+
+
+# What each resident mapping belongs to, by the start of its file's name (first match wins).
+MEMORY_FAMILIES = (
+    ("The game's binary and its XML reader", ("lurkpaw", "libpugixml")),
+    ("ICU (the long date and time strings)", ("libicu",)),
+    ("The SVG rasteriser and its stack (librsvg, cairo, pixman, GLib, GIO, Pango, libxml2, "
+     "gdk-pixbuf, fontconfig)", ("librsvg", "libcairo", "libpixman", "libgio", "libglib", "libgobject",
+                                  "libgmodule", "libpango", "libxml2", "libgdk_pixbuf", "libfontconfig",
+                                  "libfribidi", "libthai", "libdatrie", "libmount", "libblkid", "libselinux",
+                                  "libpcre2", "libffi", "libpng", "libjpeg", "libexpat")),
+    ("Text (SDL_ttf, HarfBuzz, FreeType)", ("libSDL2_ttf", "libharfbuzz", "libfreetype", "libgraphite2",
+                                            "libbrotli", "libbz2")),
+    ("Sound (SDL_mixer and the decoders it links)", ("libSDL2_mixer", "libvorbis", "libogg", "libFLAC",
+                                                    "libmpg123", "libopus", "libfluidsynth", "libinstpatch",
+                                                    "libmodplug", "libgomp", "libdb-", "libreadline",
+                                                    "libsndfile", "libjack", "libpulse", "libmp3lame",
+                                                    "libsamplerate", "libtinfo", "libasyncns")),
+    ("Heap and other anonymous memory (textures, the GL driver's buffers, the library)",
+     ("[heap]", "[anon]", "[stack]")),
+)
+
+
+def memory_family(name):
+    for label, prefixes in MEMORY_FAMILIES:
+        if name.startswith(prefixes):
+            return label
+    return "Everything else (SDL, the GL driver, libc, ...)"
+
+
+def memory_by_family(w, rounds):
+    """The game's extra over the bare program, by what the resident pages belong to (smaps)."""
+    rows = []
+    for b, g in rounds:
+        if "mapped_kb" not in b or "mapped_kb" not in g:
+            return
+        fam = {}
+        for side, m in (("bare", b["mapped_kb"]), ("game", g["mapped_kb"])):
+            for name, kb in m.items():
+                fam.setdefault(memory_family(name), {"bare": 0, "game": 0})[side] += kb
+        rows.append(fam)
+    labels = [label for label, _ in MEMORY_FAMILIES] + ["Everything else (SDL, the GL driver, libc, ...)"]
+    w("By what the resident pages belong to (`/proc/PID/smaps` at the same mark; medians over the rounds):")
+    w("")
+    w("| Pages of | bare (MB) | game (MB) | game − bare (MB) |")
+    w("|---|---|---|---|")
+    for label in labels:
+        bare = median([mb(r.get(label, {}).get("bare", 0)) for r in rows])
+        game = median([mb(r.get(label, {}).get("game", 0)) for r in rows])
+        over = median([mb(r.get(label, {}).get("game", 0) - r.get(label, {}).get("bare", 0)) for r in rows])
+        w(f"| {label} | {bare:.1f} | {game:.1f} | {over:+.1f} |")
+    w("")
 
 
 def cover_meshes(w, draw, mesh):
