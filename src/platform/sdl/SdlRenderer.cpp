@@ -99,6 +99,22 @@ std::vector<std::uint8_t> unpremultiplied(const std::vector<std::uint8_t>& pixel
     return out;
 }
 
+// SDL 2.26's triangle filler multiplies a texel coordinate by the triangle's doubled area in
+// half-pixel units in 32 bits; past 2^31 the product wraps and the filler reads outside the
+// texture (a big picture drawn turned: screenshots at a large scale, or art zoomed past the
+// screen). Cells per side of a grid whose triangles stay inside that range; 1 for most art.
+int softwareGridCells(const runtime::Point (&p)[4], double w, double h) {
+    auto cross = [](runtime::Point a, runtime::Point b, runtime::Point c) {
+        return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+    };
+    // Corners 0 1 / 2 3, drawn as the triangles (0, 1, 2) and (1, 3, 2).
+    const double area = 4 * std::max(cross(p[0], p[1], p[2]), cross(p[1], p[3], p[2]));
+    const double product = std::max(w, h) * area;
+    if (product <= 2147483647.0) return 1;
+    // Half the range for the cells' own corners, each snapped to a pixel.
+    return static_cast<int>(std::ceil(std::sqrt(product / 1073741824.0)));
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -267,15 +283,33 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
             return;
         }
         // Its triangles take their corners snapped to pixels, so a part's corners would shift the
-        // texture under it: a turned picture is drawn whole here.
-        addRect(0, 0, w, h);
-        for (int i = 0; i < 4; ++i)
-            m_vertices[i].position = {static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
-        // SDL 2.26 turns a pair of triangles forming an axis-aligned rectangle into a blit taking only
-        // two opposite corners, which draws a 90-degree rotation as a flip. One triangle per call
-        // keeps it away from that shortcut.
-        SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad, 3);
-        SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad + 3, 3);
+        // texture under it: a turned picture is drawn whole here, unless it is too big for SDL.
+        const int cells = softwareGridCells(p, w, h);
+        auto corner = [&](int i, int j) {
+            if (cells == 1) return p[(j ? 2 : 0) + (i ? 1 : 0)];
+            const double u = static_cast<double>(i) / cells, v = static_cast<double>(j) / cells;
+            runtime::Point q{
+                (1 - u) * (1 - v) * p[0].x + u * (1 - v) * p[1].x + (1 - u) * v * p[2].x + u * v * p[3].x,
+                (1 - u) * (1 - v) * p[0].y + u * (1 - v) * p[1].y + (1 - u) * v * p[2].y + u * v * p[3].y};
+            return runtime::Point{std::round(q.x), std::round(q.y)};
+        };
+        for (int j = 0; j < cells; ++j) {
+            for (int i = 0; i < cells; ++i) {
+                m_vertices.clear();
+                m_indices.clear();
+                addRect(w * i / cells, h * j / cells, w * (i + 1) / cells, h * (j + 1) / cells);
+                for (int k = 0; k < 4; ++k) {
+                    const runtime::Point q = corner(i + (k & 1), j + (k >> 1));
+                    m_vertices[static_cast<size_t>(k)].position = {static_cast<float>(q.x),
+                                                                   static_cast<float>(q.y)};
+                }
+                // SDL 2.26 turns a pair of triangles forming an axis-aligned rectangle into a blit taking
+                // only two opposite corners, which draws a 90-degree rotation as a flip. One triangle per
+                // call keeps it away from that shortcut.
+                SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad, 3);
+                SDL_RenderGeometry(m_renderer, tex->handle(), m_vertices.data(), 4, quad + 3, 3);
+            }
+        }
         return;
     }
 

@@ -264,6 +264,39 @@ TEST(SdlRendererTest, RotatedTranslucentQuadHasNoDoubleBlendedSeam) {
     EXPECT_NEAR(covered, 1600, 120);
 }
 
+// A picture far bigger than the screen's stage, drawn turned at three output pixels per unit (a
+// screenshot at scale 3): left half red, right half blue, each texel must come from its own half.
+TEST(SdlRendererTest, BigTurnedPictureSamplesItsOwnTexels) {
+    const int w = 2400, h = 1440;
+    SurfaceRender r(w, h);
+    Image img = solid(w, h, kRed);
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x) {
+            std::uint8_t* p = &img.pixels[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = 0;
+            p[2] = 255;
+        }
+    auto tex = r.renderer->createTexture(img);
+    const double scale = 1.0 / 3, turn = 20 * M_PI / 180;
+    const double cs = std::cos(turn) * scale, sn = std::sin(turn) * scale;
+    // Its centre on the stage's centre.
+    const Matrix m{cs, sn, -sn, cs, 400 - (cs * w / 2 - sn * h / 2), 240 - (sn * w / 2 + cs * h / 2)};
+    r.renderer->beginFrame();
+    r.renderer->drawTexture(*tex, m, 1);
+    Image out = r.finish();
+    auto output = [&](double u, double v) {  // a texel's place in output pixels
+        runtime::Point q = m.apply({u, v});
+        return std::pair{static_cast<int>(q.x * 3), static_cast<int>(q.y * 3)};
+    };
+    for (double v : {0.35, 0.5, 0.65})
+        for (auto [u, colour] : {std::pair{0.3, kRed}, {0.45, kRed}, {0.55, kBlue}, {0.7, kBlue}}) {
+            auto [x, y] = output(u * w, v * h);
+            ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h);
+            expectNear(at(out, x, y), colour, x, y);
+        }
+    expectNear(at(out, 2, h - 3), kBlack, 2, h - 3);  // a corner the turned picture leaves bare
+}
+
 // A disc with a soft edge and a faint speck, on a transparent ground: what most art looks like.
 Image disc(int w, int h) {
     Image img{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
