@@ -1,7 +1,8 @@
 // Plays the web build in Debian's headless Chromium and holds it against the headless desktop
 // binary: the home screen, Play, the first tutorial's cat, the tap counter read through
 // window.lurkpawTree() (the whole tree must be the headless one), a screenshot compared with the
-// headless screenshot of the same state; then on the real clock the store kept over a reload, an
+// headless screenshot of the same state, and again after the WebGL context is lost and given back;
+// then on the real clock the store kept over a reload, an
 // address opened in a new tab, the page hidden and shown, Escape as the back key and leaving;
 // last, a damaged store moved aside.
 //
@@ -160,6 +161,27 @@ try {
         c.size ? `${(100 * c.share).toFixed(2)}% of pixels differ by more than ${PIXEL_STEP} (at most ` +
                  `${100 * PIXEL_SHARE}%), mean difference ${c.mean.toFixed(2)} (at most ${MEAN_DIFFERENCE}); in ${out}`
                : 'the sizes differ');
+
+  // A lost WebGL context (a GPU reset, a phone short of memory) comes back drawn as before.
+  const lostShot = await page.evaluate(() => new Promise(resolve => {
+    const canvas = document.getElementById('canvas');
+    const lose = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    if (!lose) return resolve('no WEBGL_lose_context');
+    canvas.addEventListener('webglcontextlost', () => setTimeout(() => {
+      canvas.addEventListener('webglcontextrestored', () => resolve('restored'), {once: true});
+      lose.restoreContext();
+    }, 50), {once: true});
+    lose.loseContext();
+  }));
+  check(lostShot === 'restored', 'the WebGL context is lost and given back', lostShot);
+  await shown();
+  await shown();
+  const again = compare(readPng(await page.screenshot({clip: {x: 0, y: 0, width: 800, height: 480}})),
+                        readPng(readFileSync(refShot)));
+  check(again.size && again.share <= PIXEL_SHARE && again.mean <= MEAN_DIFFERENCE,
+        'after a lost context the screen is drawn as before',
+        again.size ? `${(100 * again.share).toFixed(2)}% of pixels off, mean difference ${again.mean.toFixed(2)}`
+                   : 'the sizes differ');
 
   // 2. A reload on the real clock: the store of the first start is read back, not made anew.
   const kept = await page.evaluate(() => window.lurkpawStore());

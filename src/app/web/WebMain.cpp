@@ -77,7 +77,23 @@ void frame() {
     // A tab in the background gets no frames; coming back is not worth replaying frame by frame.
     if (!p.manualClock) p.rt->advance(std::min(dt, 250.0));
     if (p.rt->quitRequested()) return finish();
+    if (p.renderer->lost()) return;  // the game plays on; nothing can be drawn until it is back
     if (p.frames.render(*p.rt, *p.renderer, p.mustDraw)) p.mustDraw = false;
+}
+
+// True: the page keeps the context's place, so the browser may give it back.
+EM_BOOL onContextLost(int, const void*, void*) {
+    auto& p = page();
+    if (p.renderer) p.renderer->contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    auto& p = page();
+    if (!p.renderer) return EM_FALSE;
+    p.renderer->contextRestored();
+    p.mustDraw = true;
+    return EM_TRUE;
 }
 
 int focusKey(const std::string& k) {
@@ -175,6 +191,8 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_beforeunload_callback(nullptr, onUnload);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
     lk_listen();
     lk_expose();
     p.last = emscripten_get_now();

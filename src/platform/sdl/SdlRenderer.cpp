@@ -39,6 +39,7 @@ public:
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
+    bool alive() const override { return *m_alive; }
     SDL_Texture* handle() const { return m_handle; }
     bool premultiplied() const { return m_premultiplied; }
     bool opaque() const { return m_opaque; }

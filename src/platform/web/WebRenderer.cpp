@@ -62,6 +62,7 @@ public:
     WebTexture& operator=(const WebTexture&) = delete;
     int width() const override { return m_width; }
     int height() const override { return m_height; }
+    bool alive() const override { return *m_alive; }
     GLuint handle() const { return m_handle; }
 
 private:
@@ -83,7 +84,14 @@ WebRenderer::WebRenderer(const char* canvas) : m_alive(std::make_shared<bool>(tr
     m_context = emscripten_webgl_create_context(canvas, &attrs);
     if (m_context <= 0) return;
     emscripten_webgl_make_context_current(m_context);
+    setUpGl();
+    int w = 0, h = 0;
+    emscripten_webgl_get_drawing_buffer_size(m_context, &w, &h);
+    setOutputSize(w, h);
+}
 
+// The program, the vertex buffer and the state every frame relies on; again after a lost context.
+void WebRenderer::setUpGl() {
     m_program = glCreateProgram();
     glAttachShader(m_program, compile(GL_VERTEX_SHADER, kVertexShader));
     glAttachShader(m_program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
@@ -111,10 +119,23 @@ WebRenderer::WebRenderer(const char* canvas) : m_alive(std::make_shared<bool>(tr
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
+    m_batch.clear();
+    m_batchTexture = 0;
+}
 
-    int w = 0, h = 0;
-    emscripten_webgl_get_drawing_buffer_size(m_context, &w, &h);
-    setOutputSize(w, h);
+void WebRenderer::contextLost() {
+    if (m_lost) return;
+    m_lost = true;
+    // Every texture made so far is gone with the context: the caches holding them make them again.
+    *m_alive = false;
+    m_alive = std::make_shared<bool>(true);
+}
+
+void WebRenderer::contextRestored() {
+    if (!m_lost || m_context <= 0) return;
+    m_lost = false;
+    emscripten_webgl_make_context_current(m_context);
+    setUpGl();
 }
 
 WebRenderer::~WebRenderer() {
@@ -148,6 +169,9 @@ bool WebRenderer::toStage(double px, double py, double& sx, double& sy) const {
 
 std::shared_ptr<runtime::Texture> WebRenderer::createTexture(const runtime::Image& image) {
     if (image.empty() || m_context <= 0) return std::make_shared<WebTexture>(0, 0, 0, m_alive);
+    // Made while the context is away: nothing to draw, and to be made again once it is back.
+    if (m_lost)
+        return std::make_shared<WebTexture>(0, image.width, image.height, std::make_shared<bool>(false));
     if (image.width > m_maxTexture || image.height > m_maxTexture) {
         std::fprintf(stderr, "renderer: a %dx%d texture is larger than this GPU takes (%d)\n", image.width,
                      image.height, m_maxTexture);
@@ -184,7 +208,7 @@ void WebRenderer::beginFrame() {
 void WebRenderer::drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
                               double alpha) {
     auto* tex = dynamic_cast<const WebTexture*>(&texture);
-    if (!tex || !tex->handle() || !(alpha > 0)) return;
+    if (m_lost || !tex || !tex->handle() || !tex->alive() || !(alpha > 0)) return;
     if (tex->handle() != m_batchTexture) {
         flush();
         m_batchTexture = tex->handle();

@@ -26,6 +26,11 @@ public:
     bool ok(std::string& error) const;
     // The canvas's drawing buffer in device pixels; the stage is placed anew.
     void setOutputSize(int width, int height);
+    // The browser took the WebGL context away (a GPU reset, a phone short of memory): nothing is
+    // drawn until it gives it back, and then every texture is made again as it is next drawn.
+    void contextLost();
+    void contextRestored();
+    bool lost() const { return m_lost; }
 
     std::shared_ptr<runtime::Texture> createTexture(const runtime::Image& image) override;
     void beginFrame() override;
@@ -46,6 +51,7 @@ public:
     Rect stageRect() const { return m_stage; }
 
 private:
+    void setUpGl();
     void flush();
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_context = 0;
@@ -53,7 +59,8 @@ private:
     int m_posAttr = -1, m_uvAttr = -1, m_alphaAttr = -1, m_sizeUniform = -1;
     int m_maxTexture = 0;
     std::shared_ptr<bool> m_alive;  // shared with the textures: false once the context is gone
-    std::vector<float> m_batch;     // x, y, u, v, alpha per vertex
+    bool m_lost = false;
+    std::vector<float> m_batch;  // x, y, u, v, alpha per vertex
     unsigned m_batchTexture = 0;
     int m_width = 800, m_height = 480;
     double m_scale = 1;

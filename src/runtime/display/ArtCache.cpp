@@ -74,17 +74,10 @@ std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
 
 void ArtCache::forgetRenderer(const Renderer* r) {
     for (auto& [path, a] : m_assets) {
-        for (auto it = a->m_textures.begin(); it != a->m_textures.end();) {
-            if (it->first.first != r) {
-                ++it;
-                continue;
-            }
-            std::size_t bytes = a->m_textureBytes[it->first];
-            a->m_textureBytes.erase(it->first);
-            a->m_bytes -= bytes;
-            m_bytes -= bytes;
-            it = a->m_textures.erase(it);
-        }
+        std::vector<ArtAsset::TextureKey> made;
+        for (const auto& [key, tex] : a->m_textures)
+            if (key.first == r) made.push_back(key);
+        for (const auto& key : made) a->dropTexture(key);
     }
 }
 
@@ -127,6 +120,14 @@ int ArtCache::releaseIdle(double idleMs) {
     return released;
 }
 
+void ArtAsset::dropTexture(const TextureKey& key) {
+    const std::size_t bytes = m_textureBytes[key];
+    m_textureBytes.erase(key);
+    m_textures.erase(key);
+    m_bytes -= bytes;
+    m_cache->m_bytes -= bytes;
+}
+
 void ArtAsset::used() {
     m_lastUse = ++m_cache->m_uses;
     m_lastUsedAt = m_cache->m_now;
@@ -144,7 +145,10 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
     used();
     int key = static_cast<int>(std::lround(scale * 100));
     auto it = m_textures.find({&r, key});
-    if (it != m_textures.end()) return it->second.get();
+    if (it != m_textures.end()) {
+        if (!it->second || it->second->alive()) return it->second.get();
+        dropTexture(it->first);  // its context is gone: rasterised and uploaded again below
+    }
     double w, h;
     std::string error;
     auto img = m_cache->m_platform.rasterizeSvg(m_fullPath, key / 100.0, w, h, error);

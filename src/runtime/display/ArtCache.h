@@ -35,8 +35,9 @@ private:
     bool m_rasterFailed = false;
     double m_width = 0;
     double m_height = 0;
-    std::map<std::pair<const Renderer*, int>, std::shared_ptr<Texture>> m_textures;
-    std::map<std::pair<const Renderer*, int>, std::size_t> m_textureBytes;
+    using TextureKey = std::pair<const Renderer*, int>;  // the renderer, and the scale in hundredths
+    std::map<TextureKey, std::shared_ptr<Texture>> m_textures;
+    std::map<TextureKey, std::size_t> m_textureBytes;
     // The drawn pixels' alpha at scale 1, one byte each, made on the first hit test.
     std::vector<std::uint8_t> m_mask;
     int m_maskWidth = 0, m_maskHeight = 0;
@@ -47,6 +48,7 @@ private:
 
     void used();
     void keepMask(const Image& image);
+    void dropTexture(const TextureKey& key);
 };
 
 class ArtCache {

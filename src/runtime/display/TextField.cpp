@@ -23,6 +23,10 @@ void TextField::render(RenderContext& ctx, const Matrix& m, double a) {
     double s = rasterScaleFor(ctx.pixelScale, m);
     auto key = std::make_pair(&ctx.renderer, static_cast<int>(std::lround(s * 100)));
     auto it = m_textures.find(key);
+    if (it != m_textures.end() && it->second && !it->second->alive()) {
+        m_textures.erase(it);  // its context is gone: made again
+        it = m_textures.end();
+    }
     if (it == m_textures.end()) {
         Image img = ctx.art.platform().renderText(m_text, m_style, s);
         if (img.empty()) return;

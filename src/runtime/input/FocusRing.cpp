@@ -145,8 +145,9 @@ void FocusRing::render(RenderContext& ctx) {
         }
         return ctx.renderer.createTexture(img);
     };
-    if (!m_dot) m_dot = solid(0xf2b134);    // the game's accent yellow
-    if (!m_edge) m_edge = solid(0x3b2a20);  // and its outline brown, so the ring shows on any art
+    if (!m_dot || !m_dot->alive()) m_dot = solid(0xf2b134);  // the game's accent yellow
+    if (!m_edge || !m_edge->alive())
+        m_edge = solid(0x3b2a20);  // and its outline brown, so the ring shows on any art
     auto frame = [&](const Texture& tex, double pad, double t) {
         Rect r{b.x - pad, b.y - pad, b.width + 2 * pad, b.height + 2 * pad};
         auto bar = [&](double x, double y, double w, double h) {

@@ -37,6 +37,9 @@ public:
     // Where a draw of this texture can change the frame, if its renderer worked that out from the
     // image (null: anywhere in its rectangle; empty: nowhere, the image is all transparent).
     const CoverMesh* cover() const { return m_cover ? &*m_cover : nullptr; }
+    // False once the GPU context it lived in is gone (a browser may take WebGL away, a renderer may
+    // be closed): it draws nothing, and whoever keeps it makes it again.
+    virtual bool alive() const { return true; }
 
 protected:
     void setCover(CoverMesh cover) { m_cover = std::move(cover); }

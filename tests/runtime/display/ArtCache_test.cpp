@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/common/TempDir.h"
+#include "runtime/display/TextField.h"
 #include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
 
@@ -104,6 +105,56 @@ TEST_F(ArtCacheTest, ArtNotDrawnForAWhileIsLetGoAndRasterisedAgainWhenShown) {
     ring->visible = true;
     rt().render(screen);
     EXPECT_EQ(rt().art().rasterCount(), rasters + 1) << "the ring is rasterised again";
+    rt().art().forgetRenderer(&screen);
+}
+
+// A renderer whose GPU context can be taken away, as a browser may take WebGL: every texture
+// made before is then dead.
+class LosingRenderer : public testsupport::CountingRenderer {
+public:
+    struct Tex : CountingRenderer::Tex {
+        explicit Tex(std::shared_ptr<bool> a) : alive_(std::move(a)) {}
+        bool alive() const override { return *alive_; }
+        std::shared_ptr<bool> alive_;
+    };
+    std::shared_ptr<Texture> createTexture(const Image&) override {
+        ++made;
+        return std::make_shared<Tex>(context);
+    }
+    void drawTexture(const Texture& t, const Matrix& m, double a) override {
+        CountingRenderer::drawTexture(t, m, a);
+        if (!t.alive()) ++deadDrawn;
+    }
+    void loseContext() {
+        *context = false;
+        context = std::make_shared<bool>(true);
+    }
+    std::shared_ptr<bool> context = std::make_shared<bool>(true);
+    int made = 0, deadDrawn = 0;
+};
+
+TEST_F(ArtCacheTest, TexturesWhoseContextIsGoneAreMadeAgainWhenNextDrawn) {
+    showMain();
+    auto label = make<TextField>();
+    label->setText("5 taps");
+    rt().stage().addChild(label);
+    LosingRenderer screen;
+    rt().render(screen);
+    const int made = screen.made;
+    const std::size_t held = rt().art().bytesHeld();
+    ASSERT_GT(made, 1);
+    rt().render(screen);
+    EXPECT_EQ(screen.made, made) << "a steady frame makes nothing";
+
+    screen.loseContext();
+    const int rasters = rt().art().rasterCount();
+    rt().render(screen);
+    EXPECT_EQ(screen.deadDrawn, 0) << "no dead texture is drawn";
+    EXPECT_EQ(screen.made, 2 * made) << "art and text are made again, once";
+    EXPECT_GT(rt().art().rasterCount(), rasters);
+    EXPECT_EQ(rt().art().bytesHeld(), held) << "the dead textures' pixels are no longer counted";
+    rt().render(screen);
+    EXPECT_EQ(screen.made, 2 * made);
     rt().art().forgetRenderer(&screen);
 }
 
