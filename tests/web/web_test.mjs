@@ -28,6 +28,9 @@ mkdirSync(out, {recursive: true});
 const PIXEL_STEP = 64;
 const PIXEL_SHARE = 0.02;
 const MEAN_DIFFERENCE = 3;  // mean absolute difference per channel, 0..255
+// The same frame drawn with and without covers: a GPU interpolates each triangle on its own, so a
+// texel seen through other triangles may round a step apart.
+const MESH_ROUNDING = 2;
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = '') {
@@ -161,6 +164,33 @@ try {
         c.size ? `${(100 * c.share).toFixed(2)}% of pixels differ by more than ${PIXEL_STEP} (at most ` +
                  `${100 * PIXEL_SHARE}%), mean difference ${c.mean.toFixed(2)} (at most ${MEAN_DIFFERENCE}); in ${out}`
                : 'the sizes differ');
+
+  // The same play drawn with every picture a whole, blended, linearly filtered rectangle: the
+  // covers, unblended opaque art and unfiltered texel-for-pixel art change no pixel beyond the GPU's
+  // rounding (a fresh context: a first run, as above).
+  {
+    const plain = await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1});
+    const p2 = await plain.newPage();
+    await p2.goto(base + '?seed=1&clock=manual&quads=full');
+    await p2.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+    for (const line of script) {
+      const [what, a, b] = line.split(' ');
+      if (what === 'wait') await p2.evaluate(ms => window.lurkpawAdvance(ms), +a);
+      else await p2.mouse.click(+a, +b);
+    }
+    await p2.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const plainShot = readPng(await p2.screenshot({clip: {x: 0, y: 0, width: 800, height: 480}}));
+    await plain.close();
+    const shot = readPng(webShot);
+    let most = 0, differing = 0;
+    for (let i = 0; i < shot.pixels.length; i++) {
+      const d = Math.abs(shot.pixels[i] - plainShot.pixels[i]);
+      if (d) differing++;
+      most = Math.max(most, d);
+    }
+    check(most <= MESH_ROUNDING, 'the covers change no pixel beyond rounding',
+          `${differing} channel values differ, by up to ${most} (at most ${MESH_ROUNDING})`);
+  }
 
   // A lost WebGL context (a GPU reset, a phone short of memory) comes back drawn as before.
   const lostShot = await page.evaluate(() => new Promise(resolve => {

@@ -47,7 +47,8 @@ struct Page {
     runtime::ChangedFrames frames;
     std::optional<std::uint64_t> seed;
     bool manualClock = false;
-    bool mustDraw = true;  // resized or shown again: the next frame is drawn whatever it holds
+    bool fullQuads = false;  // every picture drawn whole, to compare with
+    bool mustDraw = true;    // resized or shown again: the next frame is drawn whatever it holds
     bool active = true;
     double last = 0;
     std::string answer;  // what the last hook returned, alive until the next call
@@ -151,6 +152,7 @@ const char* onUnload(int, const void*, void*) {
 bool parseOption(const std::string& arg) {
     auto& p = page();
     if (arg == "clock=manual") return p.manualClock = true;
+    if (arg == "quads=full") return p.fullQuads = true;
     if (arg.rfind("seed=", 0) == 0) {
         std::istringstream in(arg.substr(5));
         std::uint64_t seed = 0;
@@ -175,6 +177,7 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
         lk_quit(1);
         return;
     }
+    p.renderer->setMeshes(!p.fullQuads);
     // Facebook's web pages open in a new tab; there are no adverts on the web.
     lurkpaw::setServiceOptions({false, lurkpaw::FacebookMode::Desktop});
     runtime::RuntimeOptions options;
@@ -251,7 +254,8 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_advance(double ms) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (!parseOption(argv[i]))
-            std::cerr << "lurkpaw: unknown page option " << argv[i] << " (known: seed=N, clock=manual)\n";
+            std::cerr << "lurkpaw: unknown page option " << argv[i]
+                      << " (known: seed=N, clock=manual, quads=full)\n";
     lk_prepare("/assets/art", "/assets/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf");
     return 0;
 }

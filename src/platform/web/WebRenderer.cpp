@@ -53,8 +53,8 @@ GLuint compile(GLenum type, const char* source) {
 
 class WebTexture : public runtime::Texture {
 public:
-    WebTexture(GLuint handle, int width, int height, std::shared_ptr<bool> alive)
-        : m_handle(handle), m_width(width), m_height(height), m_alive(std::move(alive)) {}
+    WebTexture(GLuint handle, int width, int height, std::shared_ptr<bool> alive, bool opaque = false)
+        : m_handle(handle), m_width(width), m_height(height), m_opaque(opaque), m_alive(std::move(alive)) {}
     ~WebTexture() override {
         if (m_handle && *m_alive) glDeleteTextures(1, &m_handle);
     }
@@ -64,12 +64,30 @@ public:
     int height() const override { return m_height; }
     bool alive() const override { return *m_alive; }
     GLuint handle() const { return m_handle; }
+    bool opaque() const { return m_opaque; }  // every texel fully opaque
+    using Texture::setCover;
+    // Nearest or linear sampling; the texture must be bound.
+    void useFilter(bool nearest) const {
+        if (nearest == m_nearest) return;
+        const GLint f = nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        m_nearest = nearest;
+    }
 
 private:
     GLuint m_handle;  // 0 when the upload failed: such a texture draws nothing
     int m_width, m_height;
+    bool m_opaque;
+    mutable bool m_nearest = false;
     std::shared_ptr<bool> m_alive;
 };
+
+bool allOpaque(const runtime::Image& image) {
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -116,6 +134,7 @@ void WebRenderer::setUpGl() {
                           reinterpret_cast<void*>(4 * sizeof(float)));
 
     glEnable(GL_BLEND);
+    m_blending = true;
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
@@ -189,7 +208,10 @@ std::shared_ptr<runtime::Texture> WebRenderer::createTexture(const runtime::Imag
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    return std::make_shared<WebTexture>(t, image.width, image.height, m_alive);
+    auto tex = std::make_shared<WebTexture>(t, image.width, image.height, m_alive, allOpaque(image));
+    tex->setCover(runtime::CoverMesh::of(image));
+    m_batchTexture = 0;  // the new texture is bound now: the next draw binds its own again
+    return tex;
 }
 
 void WebRenderer::beginFrame() {
@@ -203,33 +225,63 @@ void WebRenderer::beginFrame() {
     glUseProgram(m_program);
     glUniform2f(m_sizeUniform, static_cast<float>(m_width), static_cast<float>(m_height));
     m_batch.clear();
+    m_batchTexture = 0;
 }
 
 void WebRenderer::drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
                               double alpha) {
     auto* tex = dynamic_cast<const WebTexture*>(&texture);
     if (m_lost || !tex || !tex->handle() || !tex->alive() || !(alpha > 0)) return;
-    if (tex->handle() != m_batchTexture) {
-        flush();
-        m_batchTexture = tex->handle();
-    }
+    const runtime::CoverMesh* cover = m_meshes ? tex->cover() : nullptr;
+    if (cover && cover->empty()) return;  // all transparent: the frame would not change
     const runtime::Matrix stageToOutput{
         m_scale, 0, 0, m_scale, static_cast<double>(m_stage.x), static_cast<double>(m_stage.y)};
     const runtime::Matrix m = stageToOutput * imageToStage;
-    const double w = tex->width(), h = tex->height();
-    const runtime::Point corner[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     const float a = static_cast<float>(std::min(alpha, 1.0));
-    for (int i : {0, 1, 2, 1, 3, 2}) {
-        const runtime::Point p = m.apply(corner[i]);
-        m_batch.insert(m_batch.end(),
-                       {static_cast<float>(p.x), static_cast<float>(p.y), uv[i][0], uv[i][1], a});
+    // An opaque picture at full alpha needs no blending; texel for pixel at a whole-pixel offset,
+    // linear filtering returns each texel as it is, and nearest does the same for less.
+    const bool blend = !(m_meshes && tex->opaque() && a == 1.0f);
+    const bool nearest = m_meshes && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 &&
+                         m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+    if (tex->handle() != m_batchTexture || blend != m_batchBlend || nearest != m_batchNearest) {
+        flush();
+        m_batchTexture = tex->handle();
+        m_batchBlend = blend;
+        m_batchNearest = nearest;
+        glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+        tex->useFilter(nearest);
+        if (blend != m_blending) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            m_blending = blend;
+        }
+    }
+    const double w = tex->width(), h = tex->height();
+    auto rect = [&](double x0, double y0, double x1, double y1) {
+        const runtime::Point corner[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+        for (int i : {0, 1, 2, 1, 3, 2}) {
+            const runtime::Point p = m.apply(corner[i]);
+            m_batch.insert(m_batch.end(),
+                           {static_cast<float>(p.x), static_cast<float>(p.y),
+                            static_cast<float>(corner[i].x / w), static_cast<float>(corner[i].y / h), a});
+        }
+    };
+    if (!cover) {
+        rect(0, 0, w, h);
+    } else if (m.b == 0 && m.c == 0) {
+        // The axes kept: the covered parts.
+        for (const auto& r : cover->rects()) rect(r.x0, r.y0, r.x1, r.y1);
+    } else {
+        const auto& b = cover->bounds();  // turned: the box around them
+        rect(b.x0, b.y0, b.x1, b.y1);
     }
 }
 
 void WebRenderer::flush() {
     if (m_batch.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+    glBindTexture(GL_TEXTURE_2D, m_batchTexture);  // a texture made since may be bound
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(float)), m_batch.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size() / kFloatsPerVertex));

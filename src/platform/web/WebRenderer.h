@@ -31,6 +31,10 @@ public:
     void contextLost();
     void contextRestored();
     bool lost() const { return m_lost; }
+    // Fills only the part of each texture that its image covers, draws opaque art unblended and
+    // samples texel-for-pixel art unfiltered (on by default; off draws every picture as a whole,
+    // blended, linearly filtered rectangle, to compare with).
+    void setMeshes(bool on) { m_meshes = on; }
 
     std::shared_ptr<runtime::Texture> createTexture(const runtime::Image& image) override;
     void beginFrame() override;
@@ -60,8 +64,11 @@ private:
     int m_maxTexture = 0;
     std::shared_ptr<bool> m_alive;  // shared with the textures: false once the context is gone
     bool m_lost = false;
-    std::vector<float> m_batch;  // x, y, u, v, alpha per vertex
-    unsigned m_batchTexture = 0;
+    std::vector<float> m_batch;   // x, y, u, v, alpha per vertex
+    unsigned m_batchTexture = 0;  // and the state the batch is drawn with
+    bool m_batchBlend = true, m_batchNearest = false;
+    bool m_blending = true;  // GL_BLEND as set
+    bool m_meshes = true;
     int m_width = 800, m_height = 480;
     double m_scale = 1;
     Rect m_stage{0, 0, 800, 480};
