@@ -73,12 +73,6 @@ private:
     std::shared_ptr<bool> m_alive;
 };
 
-bool allOpaque(const runtime::Image& image) {
-    for (size_t i = 3; i < image.pixels.size(); i += 4)
-        if (image.pixels[i] != 255) return false;
-    return true;
-}
-
 bool supportsPremultipliedBlend(SDL_Renderer* renderer) {
     SDL_Texture* probe =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -156,7 +150,7 @@ std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Imag
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
     SDL_BlendMode blend = m_premultipliedBlend ? premultipliedBlendMode() : SDL_BLENDMODE_BLEND;
     auto tex = std::make_shared<SdlTexture>(handle, image.width, image.height, m_premultipliedBlend, m_alive,
-                                            allOpaque(image), blend);
+                                            image.opaque(), blend);
     tex->setCover(runtime::CoverMesh::of(image));
     return tex;
 }

@@ -83,12 +83,6 @@ private:
     std::shared_ptr<bool> m_alive;
 };
 
-bool allOpaque(const runtime::Image& image) {
-    for (size_t i = 3; i < image.pixels.size(); i += 4)
-        if (image.pixels[i] != 255) return false;
-    return true;
-}
-
 }  // namespace
 
 WebRenderer::WebRenderer(const char* canvas) : m_alive(std::make_shared<bool>(true)) {
@@ -208,7 +202,7 @@ std::shared_ptr<runtime::Texture> WebRenderer::createTexture(const runtime::Imag
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    auto tex = std::make_shared<WebTexture>(t, image.width, image.height, m_alive, allOpaque(image));
+    auto tex = std::make_shared<WebTexture>(t, image.width, image.height, m_alive, image.opaque());
     tex->setCover(runtime::CoverMesh::of(image));
     m_batchTexture = 0;  // the new texture is bound now: the next draw binds its own again
     return tex;

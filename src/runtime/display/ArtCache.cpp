@@ -120,7 +120,7 @@ int ArtCache::releaseIdle(double idleMs) {
     return released;
 }
 
-void ArtAsset::dropTexture(const TextureKey& key) {
+void ArtAsset::dropTexture(TextureKey key) {
     const std::size_t bytes = m_textureBytes[key];
     m_textureBytes.erase(key);
     m_textures.erase(key);

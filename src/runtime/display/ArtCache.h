@@ -48,7 +48,7 @@ private:
 
     void used();
     void keepMask(const Image& image);
-    void dropTexture(const TextureKey& key);
+    void dropTexture(TextureKey key);  // a copy: the key may be the erased entry's own
 };
 
 class ArtCache {

@@ -23,6 +23,12 @@ struct Image {
 
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint8_t alphaAt(int x, int y) const { return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+    // Every pixel fully opaque: drawn at full alpha it needs no blending.
+    bool opaque() const {
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            if (pixels[i] != 255) return false;
+        return true;
+    }
 };
 
 // A picture uploaded to a renderer. Only the renderer that made it may draw it.
