@@ -15,6 +15,7 @@
 
 namespace platform {
 
+// The stage's size, for the platform code (and benchmarks) that name it here.
 using runtime::kStageHeight;
 using runtime::kStageWidth;
 
