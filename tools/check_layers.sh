@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a layer includes one above it or beside it: the runtime knows no game, platform or
-# SDL; the game knows only the runtime (no platform, SDL, librsvg, cairo). Usage: check_layers.sh SRC
+# SDL; the game knows only the runtime (no platform, SDL, librsvg, cairo); the platforms know the
+# runtime but no game (what knows both is src/app). Usage: check_layers.sh SRC
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 status=0
@@ -17,5 +18,6 @@ forbid() {  # forbid LAYER DESCRIPTION REGEX
 
 forbid runtime "game/, platform/, SDL or Emscripten" 'game/|platform/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
 forbid game "platform/, SDL or Emscripten" 'platform/|app/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
+forbid platform "game/ or app/" 'game/|app/'
 [ $status -eq 0 ] && echo "layers are clean"
 exit $status

@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "game/Game.h"
+#include "app/GameSession.h"
 #include "game/app/GameSingleton.h"
 #include "game/app/ScreenKind.h"
 #include "game/services/Services.h"
@@ -47,18 +47,6 @@ runtime::RuntimeOptions runtimeOptions(const Options& o) {
     r.dataDir = resolveDataDir(o);
     r.seed = o.seed;
     return r;
-}
-
-// `library`: the game's library, when it has been read already.
-void boot(runtime::Runtime& rt, runtime::Library* library = nullptr) {
-    runtime::Console::trace("assets " + rt.options().assetsDir);
-    if (library)
-        rt.library() = std::move(*library);
-    else
-        rt.library().loadDirectory(rt.platform(), rt.options().assetsDir + "/library");
-    lurkpaw::registerGame(rt.library());
-    lurkpaw::startGame(rt);
-    rt.activate();  // the first coming to the foreground, as on a device
 }
 
 class HeadlessHost : public platform::ScriptHost {
@@ -202,16 +190,9 @@ int run(const Options& o) {
     lurkpaw::setServiceOptions({o.simulateAdverts, facebook});
     if (o.headless) {
         platform::HeadlessPlatform platform;
-        int code;
-        {
-            runtime::Runtime rt(platform, runtimeOptions(o));
-            boot(rt);
-            HeadlessHost host(rt, platform, o.screenshotScale);
-            code = runScript(host, o.script);
-            if (!rt.quitRequested()) rt.saveStores();  // quitting has saved them already
-            lurkpaw::stopGame();
-        }
-        return code;
+        GameSession game(platform, runtimeOptions(o));
+        HeadlessHost host(game.runtime(), platform, o.screenshotScale);
+        return runScript(host, o.script);
     }
 
     platform::SdlWindowPlatform platform;
@@ -223,8 +204,8 @@ int run(const Options& o) {
     const auto place = rememberedPlace(resolveDataDir(o));
     // The splash is drawn at scale 1 in a window of the stage's size.
     const bool stageSized =
-        !o.fullscreen && !(place && (place->fullscreen || place->width != platform::kStageWidth ||
-                                     place->height != platform::kStageHeight));
+        !o.fullscreen && !(place && (place->fullscreen || place->width != runtime::kStageWidth ||
+                                     place->height != runtime::kStageHeight));
     auto reading = std::async(std::launch::async, [&, dir = runtimeOptions(o).assetsDir] {
         library.loadDirectory(platform, dir + "/library");
         icon = platform::SdlWindowPlatform::iconImage(dir + "/desktop/air.tarn.lurkpaw.svg");
@@ -255,24 +236,20 @@ int run(const Options& o) {
         record << "# replay: lurkpaw --headless --seed " << *opts.seed << " --script " << o.record << "\n";
         platform.record(&record);
     }
+    GameSession game(platform, runtimeOptions(opts), &library);
+    auto& rt = game.runtime();
     int code = 0;
-    {
-        runtime::Runtime rt(platform, runtimeOptions(opts));
-        boot(rt, &library);
-        if (!o.script.empty()) {
-            WindowHost host(rt, platform, o.screenshotScale);
-            code = runScript(host, o.script);
-        } else {
-            platform.run(rt, -1);
-            code = rt.exitCode();
-        }
-        rememberPlace(rt, platform.place());
-        if (!rt.quitRequested())
-            rt.saveStores();
-        else if (auto* prefs = rt.store("prefs"))
-            prefs->flush();  // quitting saved the rest already, before the place was known
-        lurkpaw::stopGame();
+    if (!o.script.empty()) {
+        WindowHost host(rt, platform, o.screenshotScale);
+        code = runScript(host, o.script);
+    } else {
+        platform.run(rt, -1);
+        code = rt.exitCode();
     }
+    rememberPlace(rt, platform.place());
+    // Quitting saved the rest already, before the place was known; else the session saves all.
+    if (rt.quitRequested())
+        if (auto* prefs = rt.store("prefs")) prefs->flush();
     return code;
 }
 

@@ -7,9 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -17,14 +15,13 @@
 #include <sstream>
 #include <string>
 
-#include "game/Game.h"
+#include "app/GameSession.h"
 #include "game/services/Services.h"
+#include "platform/common/FrontEnd.h"
+#include "platform/web/WebKeys.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebRenderer.h"
 #include "runtime/Runtime.h"
-#include "runtime/display/ChangedFrames.h"
-#include "runtime/display/TreePrinter.h"
-#include "runtime/events/Event.h"
 
 extern "C" {
 void lk_prepare(const char* artDir, const char* soundDir, const char* boldFont, const char* regularFont);
@@ -43,13 +40,12 @@ constexpr double kMaxAdvanceMs = 24 * 60 * 60 * 1000.0;
 struct Page {
     platform::WebPlatform platform{kDataDir};
     std::unique_ptr<platform::WebRenderer> renderer;
-    std::unique_ptr<runtime::Runtime> rt;
-    runtime::ChangedFrames frames;
+    std::unique_ptr<app::GameSession> game;
+    runtime::Runtime* rt = nullptr;  // the game's, while it runs
+    platform::FrontEnd front;
     std::optional<std::uint64_t> seed;
     bool manualClock = false;
     bool fullQuads = false;  // every picture drawn whole, to compare with
-    bool mustDraw = true;    // resized or shown again: the next frame is drawn whatever it holds
-    bool active = true;
     double last = 0;
     std::string answer;  // what the last hook returned, alive until the next call
 };
@@ -64,8 +60,8 @@ void finish() {
     emscripten_cancel_main_loop();
     int code = p.rt->exitCode();
     p.platform.audio().stopAll();
-    lurkpaw::stopGame();
-    p.rt.reset();
+    p.rt = nullptr;
+    p.game.reset();
     lk_quit(code);
 }
 
@@ -75,11 +71,10 @@ void frame() {
     const double now = emscripten_get_now();
     const double dt = now - p.last;
     p.last = now;
-    // A tab in the background gets no frames; coming back is not worth replaying frame by frame.
-    if (!p.manualClock) p.rt->advance(std::min(dt, 250.0));
+    if (!p.manualClock) p.front.advance(*p.rt, dt);
     if (p.rt->quitRequested()) return finish();
     if (p.renderer->lost()) return;  // the game plays on; nothing can be drawn until it is back
-    if (p.frames.render(*p.rt, *p.renderer, p.mustDraw)) p.mustDraw = false;
+    p.front.draw(*p.rt, *p.renderer);
 }
 
 // True: the page keeps the context's place, so the browser may give it back.
@@ -93,53 +88,35 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     auto& p = page();
     if (!p.renderer) return EM_FALSE;
     p.renderer->contextRestored();
-    p.mustDraw = true;
+    p.front.redraw();
     return EM_TRUE;
 }
 
-int focusKey(const std::string& k) {
-    using K = runtime::KeyboardEvent;
-    if (k == "ArrowLeft") return K::LEFT;
-    if (k == "ArrowRight") return K::RIGHT;
-    if (k == "ArrowUp") return K::UP;
-    if (k == "ArrowDown") return K::DOWN;
-    if (k == "Enter" || k == " ") return K::ENTER;
-    return 0;
-}
-
-// Escape (and Backspace, as on the desktop) is the back key; the arrows and Enter drive the focus
-// ring; M is the sound. Keys held with Ctrl, Alt or Meta stay the browser's.
+// The named keys (Escape and Backspace the back key, the arrows and Enter the focus ring, M the
+// sound) are the game's; any other single character goes to it too, and stays the browser's.
+// Keys held with Ctrl, Alt or Meta stay the browser's.
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
     auto& p = page();
     if (!p.rt || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
     const std::string k = e->key;
-    if (k == "Escape" || k == "Backspace") {
-        if (!e->repeat) p.rt->keyDown(runtime::KeyboardEvent::BACK);
-    } else if (int key = focusKey(k)) {
-        p.rt->keyDown(key);
-    } else if (k == "m" || k == "M") {
-        if (!e->repeat) p.rt->keyDown(runtime::KeyboardEvent::M);
-    } else if (k.size() == 1 && !e->repeat) {
-        p.rt->keyDown(std::tolower(static_cast<unsigned char>(k[0])));
-        return EM_FALSE;
-    } else {
-        return EM_FALSE;
+    if (const runtime::NamedKey* key = platform::webNamedKey(k)) {
+        p.front.key(*p.rt, *key, e->repeat);
+        return EM_TRUE;  // no scrolling by the arrows, no going back by Backspace
     }
-    return EM_TRUE;  // no scrolling by the arrows, no going back by Backspace
+    if (k.size() != 1) return EM_FALSE;
+    p.front.otherKey(*p.rt, std::tolower(static_cast<unsigned char>(k[0])), e->repeat);
+    return EM_FALSE;
 }
 
 // A hidden page (another tab, a minimised window, a phone's home screen) is a deactivated game.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     auto& p = page();
     if (!p.rt) return EM_FALSE;
-    if (e->hidden && p.active) {
-        p.active = false;
-        p.rt->deactivate();
-        p.rt->saveStores();  // a hidden page may be discarded without another word
-    } else if (!e->hidden && !p.active) {
-        p.active = true;
-        p.rt->activate();
-        p.mustDraw = true;
+    if (e->hidden) {
+        if (p.front.deactivate(*p.rt))
+            p.rt->saveStores();  // a hidden page may be discarded without another word
+    } else if (p.front.activate(*p.rt)) {
+        p.front.redraw();
     }
     return EM_FALSE;
 }
@@ -184,12 +161,8 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
     options.assetsDir = kAssets;
     options.dataDir = kDataDir;
     options.seed = p.seed;
-    p.rt = std::make_unique<runtime::Runtime>(p.platform, options);
-    auto& rt = *p.rt;
-    rt.library().loadDirectory(p.platform, std::string(kAssets) + "/library");
-    lurkpaw::registerGame(rt.library());
-    lurkpaw::startGame(rt);
-    rt.activate();  // the first coming to the foreground, as on a device
+    p.game = std::make_unique<app::GameSession>(p.platform, options);
+    p.rt = &p.game->runtime();
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
@@ -207,38 +180,29 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_pointer(int kind, double x, double y) {
     auto& p = page();
     double sx, sy;
     if (!p.rt || !p.renderer->toStage(x, y, sx, sy)) return;
-    const double ix = std::lround(sx), iy = std::lround(sy);
-    if (kind == 0) p.rt->pointerDown(ix, iy);
-    if (kind == 1) {
-        p.rt->pointerMove(ix, iy);
-        lk_cursor(p.rt->stage().answersTapAt({sx, sy}));
-    }
-    if (kind == 2) p.rt->pointerUp(ix, iy);
+    if (kind == 0) p.front.press(*p.rt, sx, sy);
+    if (kind == 1) lk_cursor(p.front.move(*p.rt, sx, sy));
+    if (kind == 2) p.front.release(*p.rt, sx, sy);
 }
 
 EMSCRIPTEN_KEEPALIVE void lurkpaw_web_resize(int width, int height) {
     auto& p = page();
     if (!p.renderer) return;
     p.renderer->setOutputSize(width, height);
-    p.mustDraw = true;
+    p.front.redraw();
 }
 
 // The display tree as the headless `tree` command prints it.
 EMSCRIPTEN_KEEPALIVE const char* lurkpaw_web_tree() {
     auto& p = page();
-    if (!p.rt) return "";
-    std::ostringstream out;
-    runtime::printTree(p.rt->stage(), out, p.rt->focusRing().shown() ? p.rt->focusRing().focused() : nullptr);
-    p.answer = out.str();
-    if (!p.answer.empty() && p.answer.back() == '\n') p.answer.pop_back();
+    p.answer = p.rt ? platform::treeAnswer(*p.rt) : "";
     return p.answer.c_str();
 }
 
 // The game's store as JSON, as the headless `store` command prints it.
 EMSCRIPTEN_KEEPALIVE const char* lurkpaw_web_store() {
     auto& p = page();
-    runtime::LocalStore* s = p.rt ? p.rt->firstStore() : nullptr;
-    p.answer = s ? s->data().dump() : "{}";
+    p.answer = p.rt ? platform::storeAnswer(*p.rt) : "{}";
     return p.answer.c_str();
 }
 

@@ -24,8 +24,8 @@ void HeadlessPlatform::ensureTarget(runtime::Runtime& rt, double scale) {
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_surface) SDL_FreeSurface(m_surface);
-    int w = static_cast<int>(std::lround(kStageWidth * scale));
-    int h = static_cast<int>(std::lround(kStageHeight * scale));
+    int w = static_cast<int>(std::lround(runtime::kStageWidth * scale));
+    int h = static_cast<int>(std::lround(runtime::kStageHeight * scale));
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     m_sdlRenderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
     if (m_sdlRenderer) m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);

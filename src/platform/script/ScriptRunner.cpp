@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <sstream>
 
+#include "platform/common/FrontEnd.h"
 #include "platform/script/PathLookup.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
-#include "runtime/display/TreePrinter.h"
+#include "runtime/platform/KeyNames.h"
 
 namespace platform {
 
@@ -94,20 +94,14 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         if (cmd == "move") rt.pointerMove(x, y);
         if (cmd == "tap" || cmd == "release") rt.pointerUp(x, y);
     } else if (cmd == "key") {
-        std::string k;
-        in >> k;
-        static const std::map<std::string, int> keys = {
-            {"back", runtime::KeyboardEvent::BACK},   {"m", runtime::KeyboardEvent::M},
-            {"left", runtime::KeyboardEvent::LEFT},   {"right", runtime::KeyboardEvent::RIGHT},
-            {"up", runtime::KeyboardEvent::UP},       {"down", runtime::KeyboardEvent::DOWN},
-            {"enter", runtime::KeyboardEvent::ENTER}, {"pause", runtime::KeyboardEvent::PAUSE}};
-        auto known = keys.find(k);
-        if ((known == keys.end() && k != "f11") || !nothingLeft(in))
-            return error = "key takes: back, m, f11, left, right, up, down, enter or pause", false;
-        if (known != keys.end() && k != "back" && k != "m") rt.keyDown(known->second);
-        if (k == "back") rt.keyDown(runtime::KeyboardEvent::BACK);
-        if (k == "m") rt.keyDown(runtime::KeyboardEvent::M);
-        if (k == "f11") m_host.toggleFullscreen();
+        std::string name;
+        in >> name;
+        const runtime::NamedKey* k = runtime::namedKey(name);
+        if (!k || !nothingLeft(in)) return error = "key takes: " + runtime::namedKeyList(), false;
+        if (k->code)
+            rt.keyDown(k->code);
+        else
+            m_host.toggleFullscreen();
     } else if (cmd == "deactivate" || cmd == "activate") {
         if (!nothingLeft(in)) return error = cmd + " takes nothing", false;
         cmd == "activate" ? rt.activate() : rt.deactivate();
@@ -117,15 +111,9 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         if (file.empty() || !nothingLeft(in)) return error = "screenshot takes a file name", false;
         if (!m_host.screenshot(file, error)) return error = "screenshot " + file + ": " + error, false;
     } else if (cmd == "tree") {
-        std::ostringstream out;
-        runtime::printTree(rt.stage(), out, rt.focusRing().shown() ? rt.focusRing().focused() : nullptr);
-        std::string text = out.str();
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        runtime::Console::line(text);
+        runtime::Console::line(treeAnswer(rt));
     } else if (cmd == "store") {
-        runtime::LocalStore* s = rt.firstStore();
-        runtime::Console::line(s ? s->data().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                                 : "{}");
+        runtime::Console::line(storeAnswer(rt));
     } else if (cmd == "echo") {
         std::string rest;
         std::getline(in, rest);

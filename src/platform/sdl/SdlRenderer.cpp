@@ -155,29 +155,20 @@ std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Imag
     return tex;
 }
 
-SdlRenderer::Layout SdlRenderer::layout() const {
+runtime::Letterbox SdlRenderer::layout() const {
     // Asked afresh every time, so a resized window or a full-screen toggle needs no notice.
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
         outW = kStageWidth;
         outH = kStageHeight;
     }
-    Layout l;
-    l.width = outW;
-    l.height = outH;
-    l.scale = std::min(static_cast<double>(outW) / kStageWidth, static_cast<double>(outH) / kStageHeight);
-    int w = static_cast<int>(std::lround(kStageWidth * l.scale));
-    int h = static_cast<int>(std::lround(kStageHeight * l.scale));
-    // Whole-pixel offsets, so art rasterised at pixelScale() lands on pixel boundaries.
-    l.stage = {(outW - w) / 2, (outH - h) / 2, w, h};
-    return l;
+    return runtime::Letterbox::fit(outW, outH);
 }
 
 void SdlRenderer::beginFrame() {
     SDL_RenderSetViewport(m_renderer, nullptr);
     m_layout = layout();
-    m_scale = m_layout.scale;
-    m_stageRect = m_layout.stage;
+    m_stageRect = {m_layout.x, m_layout.y, m_layout.width, m_layout.height};
     SDL_RenderSetClipRect(m_renderer, &m_stageRect);
     // The clear waits for the first draw, which may cover every pixel of the output itself.
     m_clearPending = true;
@@ -201,18 +192,11 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     const runtime::CoverMesh* cover = m_meshes ? tex->cover() : nullptr;
     if (cover && cover->empty()) return;  // all transparent: the frame would not change
 
-    runtime::Matrix stageToOutput{
-        m_scale, 0, 0, m_scale, static_cast<double>(m_stageRect.x), static_cast<double>(m_stageRect.y)};
-    runtime::Matrix m = stageToOutput * imageToStage;
+    runtime::Matrix m = m_layout.stageToOutput() * imageToStage;
     auto a8 = static_cast<Uint8>(std::lround(alpha * 255));
     tex->useBlend(a8 == 255);
-    if (!m_software) {
-        // Texel for pixel at a whole-pixel offset, linear filtering lands on texel centres and
-        // returns each texel as it is; nearest gives the same pixels for less work per pixel.
-        const bool exact = m_meshes && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 &&
-                           m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
-        tex->useFilter(m_renderer, exact);
-    }
+    // Art drawn texel for pixel is sampled unfiltered on the GPU: the same pixels for less work.
+    if (!m_software) tex->useFilter(m_renderer, m_meshes && runtime::texelForPixel(m));
     // Premultiplied colour must fade with its alpha; straight colour fades through alpha alone.
     SDL_Color color = tex->premultiplied() ? SDL_Color{a8, a8, a8, a8} : SDL_Color{255, 255, 255, a8};
 
@@ -221,11 +205,9 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
         // An opaque picture drawn unblended over the whole output (a full-screen background, with
         // no bars beside the stage) sets every pixel the clear would, so the clear is left out.
         runtime::Point a = m.apply({0, 0}), b = m.apply({w, h});
-        const SDL_Rect& st = m_layout.stage;
-        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 && st.x == 0 && st.y == 0 &&
-                            st.w == m_layout.width && st.h == m_layout.height && std::min(a.x, b.x) <= 0 &&
-                            std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= st.w &&
-                            std::max(a.y, b.y) >= st.h;
+        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 && m_layout.fillsOutput() &&
+                            std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 &&
+                            std::max(a.x, b.x) >= m_layout.width && std::max(a.y, b.y) >= m_layout.height;
         if (covers)
             m_clearPending = false;
         else
@@ -348,9 +330,9 @@ std::uint32_t SdlRenderer::readPixel(int x, int y) {
 
 std::vector<std::uint8_t> SdlRenderer::readPixels() {
     clearIfPending();
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(m_layout.width) * m_layout.height * 4);
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(m_layout.outputWidth) * m_layout.outputHeight * 4);
     if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
-                             m_layout.width * 4) != 0)
+                             m_layout.outputWidth * 4) != 0)
         pixels.clear();
     return pixels;
 }

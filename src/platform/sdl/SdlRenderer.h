@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "runtime/platform/Letterbox.h"
 #include "runtime/platform/Platform.h"
 
 namespace platform {
 
-// The logical stage the game is drawn on, letterboxed into whatever the output is.
-inline constexpr int kStageWidth = 800;
-inline constexpr int kStageHeight = 480;
+// The stage's size, for the platform code (and benchmarks) that name it here.
+using runtime::kStageHeight;
+using runtime::kStageWidth;
 
 class SdlRenderer : public runtime::Renderer {
 public:
@@ -44,6 +45,7 @@ public:
 
     // Where the stage sits in output pixels since the last beginFrame.
     SDL_Rect stageRect() const { return m_stageRect; }
+    const runtime::Letterbox& letterbox() const { return m_layout; }
     // False where the renderer lacks custom blend modes (SDL's software renderer): textures are then
     // stored straight-alpha and drawn with SDL_BLENDMODE_BLEND.
     bool premultipliedBlending() const { return m_premultipliedBlend; }
@@ -54,12 +56,7 @@ public:
     bool meshes() const { return m_meshes; }
 
 private:
-    struct Layout {
-        int width = 0, height = 0;  // the output, in pixels
-        double scale = 1;
-        SDL_Rect stage{0, 0, 0, 0};
-    };
-    Layout layout() const;
+    runtime::Letterbox layout() const;
     void clearIfPending();
 
     SDL_Renderer* m_renderer;
@@ -67,11 +64,10 @@ private:
     bool m_premultipliedBlend = false;
     bool m_software = false;  // SDL's own rasteriser, which needs the workarounds in drawTexture
     bool m_meshes = true;
-    Layout m_layout;                     // since the last beginFrame
+    runtime::Letterbox m_layout{0, 0};   // since the last beginFrame
     bool m_clearPending = false;         // beginFrame's clear, not yet needed
     std::vector<SDL_Vertex> m_vertices;  // reused by every draw
     std::vector<int> m_indices;
-    double m_scale = 1;
     SDL_Rect m_stageRect{0, 0, kStageWidth, kStageHeight};
 };
 

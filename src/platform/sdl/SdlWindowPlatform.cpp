@@ -8,11 +8,10 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <map>
-#include <sstream>
 #include <vector>
 
 #include "platform/common/SvgRasterizer.h"
+#include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
@@ -24,7 +23,7 @@ SdlWindowPlatform::SdlWindowPlatform() = default;
 SdlWindowPlatform::~SdlWindowPlatform() {
     if (runtime::Runtime::exists() && m_renderer) {
         runtime::Runtime::current().art().forgetRenderer(m_renderer.get());
-        runtime::Runtime::current().art().forgetRenderer(m_frames.cacheKey());
+        runtime::Runtime::current().art().forgetRenderer(m_front.cacheKey());
     }
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
@@ -85,7 +84,8 @@ bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::opt
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = kStageWidth, h = kStageHeight;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = runtime::kStageWidth,
+        h = runtime::kStageHeight;
     if (place && fitsADisplay(*place)) {
         x = place->x;
         y = place->y;
@@ -121,60 +121,12 @@ void SdlWindowPlatform::afterFirstFrame() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_pads = true;
 }
 
-int SdlWindowPlatform::focusKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_LEFT:
-            return runtime::KeyboardEvent::LEFT;
-        case SDLK_RIGHT:
-            return runtime::KeyboardEvent::RIGHT;
-        case SDLK_UP:
-            return runtime::KeyboardEvent::UP;
-        case SDLK_DOWN:
-            return runtime::KeyboardEvent::DOWN;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            return runtime::KeyboardEvent::ENTER;
-        default:
-            return 0;
-    }
-}
-
-int SdlWindowPlatform::padKey(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return runtime::KeyboardEvent::LEFT;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return runtime::KeyboardEvent::RIGHT;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return runtime::KeyboardEvent::UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return runtime::KeyboardEvent::DOWN;
-        case SDL_CONTROLLER_BUTTON_A:
-            return runtime::KeyboardEvent::ENTER;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return runtime::KeyboardEvent::BACK;
-        case SDL_CONTROLLER_BUTTON_START:
-            return runtime::KeyboardEvent::PAUSE;
-        default:
-            return 0;
-    }
-}
-
-void SdlWindowPlatform::pressFocusKey(runtime::Runtime& rt, int key) {
-    static const std::map<int, const char*> names = {
-        {runtime::KeyboardEvent::LEFT, "left"},   {runtime::KeyboardEvent::RIGHT, "right"},
-        {runtime::KeyboardEvent::UP, "up"},       {runtime::KeyboardEvent::DOWN, "down"},
-        {runtime::KeyboardEvent::ENTER, "enter"}, {runtime::KeyboardEvent::BACK, "back"},
-        {runtime::KeyboardEvent::PAUSE, "pause"}};
-    note(rt, std::string("key ") + names.at(key));
-    rt.keyDown(key);
+void SdlWindowPlatform::pressKey(runtime::Runtime& rt, const runtime::NamedKey& key, bool repeat) {
+    if (m_front.key(rt, key, repeat)) toggleFullscreen();  // F11, the only key that is the window's
 }
 
 // A hand over whatever a tap would reach, an arrow elsewhere.
-void SdlWindowPlatform::showPointer(runtime::Runtime& rt, double x, double y) {
-    bool hand = rt.stage().answersTapAt({x, y});
+void SdlWindowPlatform::showPointer(bool hand) {
     if (hand == m_hand) return;
     m_hand = hand;
     if (!m_handCursor) m_handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -238,80 +190,47 @@ bool SdlWindowPlatform::toStage(int wx, int wy, double& sx, double& sy) const {
     SDL_GetWindowSize(m_window, &ww, &wh);
     SDL_GetRendererOutputSize(m_sdlRenderer, &ow, &oh);
     if (ww <= 0 || wh <= 0) return false;
-    double px = wx * static_cast<double>(ow) / ww, py = wy * static_cast<double>(oh) / wh;
-    SDL_Rect r = m_renderer->stageRect();
-    double scale = m_renderer->pixelScale();
-    if (scale <= 0) return false;
-    sx = (px - r.x) / scale;
-    sy = (py - r.y) / scale;
+    // Window points to output pixels (a HiDPI window has more pixels than points), then to stage
+    // units: the stage where the last frame put it, at the output's scale of now.
+    runtime::Letterbox box = m_renderer->letterbox();
+    box.scale = m_renderer->pixelScale();
+    if (box.scale <= 0) return false;
+    const runtime::Point p =
+        box.toStage(wx * static_cast<double>(ow) / ww, wy * static_cast<double>(oh) / wh);
+    sx = p.x;
+    sy = p.y;
     return true;
-}
-
-void SdlWindowPlatform::note(runtime::Runtime& rt, const std::string& line) {
-    if (!m_record) return;
-    double dt = rt.now() - m_lastNoteAt;
-    if (dt > 0) *m_record << "wait " << static_cast<long long>(std::lround(dt)) << "\n";
-    m_lastNoteAt = rt.now();
-    *m_record << line << "\n";
-    m_record->flush();
 }
 
 void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
     double x, y;
-    std::ostringstream at;
     switch (e.type) {
         case SDL_QUIT:
             m_closed = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || !toStage(e.button.x, e.button.y, x, y)) break;
-            at << "press " << std::lround(x) << " " << std::lround(y);
-            note(rt, at.str());
-            m_pressed = true;
-            rt.pointerDown(std::lround(x), std::lround(y));
+            if (e.button.button == SDL_BUTTON_LEFT && toStage(e.button.x, e.button.y, x, y))
+                m_front.press(rt, x, y);
             break;
         case SDL_MOUSEMOTION:
-            if (!toStage(e.motion.x, e.motion.y, x, y)) break;
-            if (m_pressed) {
-                at << "move " << std::lround(x) << " " << std::lround(y);
-                note(rt, at.str());
-            }
-            rt.pointerMove(std::lround(x), std::lround(y));
-            showPointer(rt, x, y);
+            if (toStage(e.motion.x, e.motion.y, x, y)) showPointer(m_front.move(rt, x, y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !toStage(e.button.x, e.button.y, x, y)) break;
-            at << "release " << std::lround(x) << " " << std::lround(y);
-            note(rt, at.str());
-            m_pressed = false;
-            rt.pointerUp(std::lround(x), std::lround(y));
+            if (e.button.button == SDL_BUTTON_LEFT && toStage(e.button.x, e.button.y, x, y))
+                m_front.release(rt, x, y);
             break;
-        case SDL_KEYDOWN: {
-            auto k = e.key.keysym.sym;
-            if (k == SDLK_F11) {
-                if (!e.key.repeat) note(rt, "key f11");
-                toggleFullscreen();
-            } else if (k == SDLK_m && !e.key.repeat) {
-                note(rt, "key m");
-                rt.keyDown(runtime::KeyboardEvent::M);
-            } else if (int key = focusKey(k)) {
-                pressFocusKey(rt, key);
-            } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
-                if (!e.key.repeat) {
-                    note(rt, "key back");
-                    rt.keyDown(runtime::KeyboardEvent::BACK);
-                }
-            } else if (!e.key.repeat) {
-                rt.keyDown(static_cast<int>(k));
-            }
+        case SDL_KEYDOWN:
+            if (const runtime::NamedKey* key = sdlNamedKey(e.key.keysym.sym))
+                pressKey(rt, *key, e.key.repeat);
+            else
+                m_front.otherKey(rt, static_cast<int>(e.key.keysym.sym), e.key.repeat);
             break;
-        }
         case SDL_CONTROLLERDEVICEADDED:
             // Any pad SDL's mapping database knows, plugged in now or at start.
             if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (int key = padKey(e.cbutton.button)) pressFocusKey(rt, key);
+            if (const runtime::NamedKey* key = sdlNamedButton(e.cbutton.button)) pressKey(rt, *key, false);
             break;
         case SDL_CONTROLLERAXISMOTION: {
             // The left stick moves the ring once per push past the middle.
@@ -319,34 +238,24 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
             bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
             int dir = e.caxis.value > 16000 ? 1 : e.caxis.value < -16000 ? -1 : 0;
             int& held = x ? m_stickX : m_stickY;
-            if (dir != 0 && dir != held)
-                pressFocusKey(rt, x ? (dir > 0 ? runtime::KeyboardEvent::RIGHT : runtime::KeyboardEvent::LEFT)
-                                    : (dir > 0 ? runtime::KeyboardEvent::DOWN : runtime::KeyboardEvent::UP));
+            if (dir != 0 && dir != held) pressKey(rt, *sdlNamedStick(x, dir), false);
             held = dir;
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                m_mustDraw = true;
+                m_front.redraw();
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    if (m_active) {
-                        m_active = false;
-                        note(rt, "deactivate");
-                        rt.deactivate();
-                    }
+                    m_front.deactivate(rt);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    if (!m_active) {
-                        m_active = true;
-                        note(rt, "activate");
-                        rt.activate();
-                    }
+                    m_front.activate(rt);
                     break;
             }
             break;
@@ -376,13 +285,10 @@ void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
         if (m_shown)
             while (SDL_PollEvent(&e)) handle(rt, e);
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) * 1000.0 / freq;
+        m_front.advance(rt, static_cast<double>(now - last) * 1000.0 / freq);
         last = now;
-        // A long stall (a debugger, a suspended laptop) is not worth replaying frame by frame.
-        rt.advance(std::min(dt, 250.0));
-        const bool drew = m_renderer && m_frames.render(rt, *m_renderer, m_mustDraw);
+        const bool drew = m_renderer && m_front.draw(rt, *m_renderer);
         if (drew) {
-            m_mustDraw = false;
             if (m_quitAfterFirstFrame) {
                 // Timing the start: gone at once after the first present, as the bare SDL
                 // program it is measured against.

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/common/DesktopServices.h"
+#include "platform/common/FrontEnd.h"
 #include "platform/sdl/SdlAudio.h"
-#include "runtime/display/ChangedFrames.h"
 
 namespace runtime {
 class Runtime;
@@ -53,7 +53,7 @@ public:
     void present(runtime::Runtime& rt);
     SdlRenderer* renderer() { return m_renderer.get(); }
     // Writes the player's input as a script (with waits on the game clock) to `out`.
-    void record(std::ostream* out) { m_record = out; }
+    void record(std::ostream* out) { m_front.record(out); }
     // Ends the process right after the first frame is presented (for timing the start).
     void quitAfterFirstFrame(bool on) { m_quitAfterFirstFrame = on; }
 
@@ -62,29 +62,21 @@ private:
     void applyIcon();
     void handle(runtime::Runtime& rt, const SDL_Event& e);
     bool toStage(int wx, int wy, double& sx, double& sy) const;
-    void note(runtime::Runtime& rt, const std::string& line);
-    void showPointer(runtime::Runtime& rt, double x, double y);
-    static int focusKey(SDL_Keycode k);
-    static int padKey(Uint8 button);
-    void pressFocusKey(runtime::Runtime& rt, int key);
+    void showPointer(bool hand);
+    void pressKey(runtime::Runtime& rt, const runtime::NamedKey& key, bool repeat);
 
     std::unique_ptr<SdlAudio> m_audio;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
     bool m_closed = false;
-    bool m_active = true;
-    bool m_pressed = false;
-    std::ostream* m_record = nullptr;
-    double m_lastNoteAt = 0;
     std::optional<Place> m_windowed;  // the place before going full screen
     SDL_Cursor* m_handCursor = nullptr;
     SDL_Cursor* m_arrowCursor = nullptr;
     bool m_hand = false;
     bool m_pads = false;
     int m_stickX = 0, m_stickY = 0;
-    runtime::ChangedFrames m_frames;
-    bool m_mustDraw = true;  // resized or uncovered: the next frame is drawn whatever it holds
+    FrontEnd m_front;
     bool m_quitAfterFirstFrame = false;
     bool m_shown = false;  // the first frame is up
     int m_artReleased = 0;

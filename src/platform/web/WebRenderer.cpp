@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kStageWidth = 800;
-constexpr int kStageHeight = 480;
 constexpr int kFloatsPerVertex = 5;
 
 const char* kVertexShader = R"(
@@ -163,20 +161,14 @@ bool WebRenderer::ok(std::string& error) const {
 }
 
 void WebRenderer::setOutputSize(int width, int height) {
-    m_width = std::max(1, width);
-    m_height = std::max(1, height);
-    m_scale =
-        std::min(static_cast<double>(m_width) / kStageWidth, static_cast<double>(m_height) / kStageHeight);
-    const int w = static_cast<int>(std::lround(kStageWidth * m_scale));
-    const int h = static_cast<int>(std::lround(kStageHeight * m_scale));
-    // Whole-pixel offsets, so art rasterised at pixelScale() lands on pixel boundaries.
-    m_stage = {(m_width - w) / 2, (m_height - h) / 2, w, h};
+    m_box = runtime::Letterbox::fit(std::max(1, width), std::max(1, height));
 }
 
 bool WebRenderer::toStage(double px, double py, double& sx, double& sy) const {
-    if (!(m_scale > 0)) return false;
-    sx = (px - m_stage.x) / m_scale;
-    sy = (py - m_stage.y) / m_scale;
+    if (!(m_box.scale > 0)) return false;
+    const runtime::Point p = m_box.toStage(px, py);
+    sx = p.x;
+    sy = p.y;
     return true;
 }
 
@@ -209,15 +201,15 @@ std::shared_ptr<runtime::Texture> WebRenderer::createTexture(const runtime::Imag
 }
 
 void WebRenderer::beginFrame() {
-    glViewport(0, 0, m_width, m_height);
+    glViewport(0, 0, m_box.outputWidth, m_box.outputHeight);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     // GL counts rows from the bottom.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(m_stage.x, m_height - m_stage.y - m_stage.height, m_stage.width, m_stage.height);
+    glScissor(m_box.x, m_box.outputHeight - m_box.y - m_box.height, m_box.width, m_box.height);
     glUseProgram(m_program);
-    glUniform2f(m_sizeUniform, static_cast<float>(m_width), static_cast<float>(m_height));
+    glUniform2f(m_sizeUniform, static_cast<float>(m_box.outputWidth), static_cast<float>(m_box.outputHeight));
     m_batch.clear();
     m_batchTexture = 0;
 }
@@ -228,15 +220,12 @@ void WebRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
     if (m_lost || !tex || !tex->handle() || !tex->alive() || !(alpha > 0)) return;
     const runtime::CoverMesh* cover = m_meshes ? tex->cover() : nullptr;
     if (cover && cover->empty()) return;  // all transparent: the frame would not change
-    const runtime::Matrix stageToOutput{
-        m_scale, 0, 0, m_scale, static_cast<double>(m_stage.x), static_cast<double>(m_stage.y)};
-    const runtime::Matrix m = stageToOutput * imageToStage;
+    const runtime::Matrix m = m_box.stageToOutput() * imageToStage;
     const float a = static_cast<float>(std::min(alpha, 1.0));
-    // An opaque picture at full alpha needs no blending; texel for pixel at a whole-pixel offset,
-    // linear filtering returns each texel as it is, and nearest does the same for less.
+    // An opaque picture at full alpha needs no blending; art drawn texel for pixel is sampled
+    // unfiltered (the same pixels for less work).
     const bool blend = !(m_meshes && tex->opaque() && a == 1.0f);
-    const bool nearest = m_meshes && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 &&
-                         m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+    const bool nearest = m_meshes && runtime::texelForPixel(m);
     if (tex->handle() != m_batchTexture || blend != m_batchBlend || nearest != m_batchNearest) {
         flush();
         m_batchTexture = tex->handle();
@@ -290,7 +279,7 @@ void WebRenderer::endFrame() {
 std::uint32_t WebRenderer::readPixel(int x, int y) {
     flush();
     std::uint8_t p[4] = {};
-    glReadPixels(x, m_height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glReadPixels(x, m_box.outputHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
            static_cast<std::uint32_t>(p[1]) << 8 | p[2];
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/platform/Letterbox.h"
 #include "runtime/platform/Platform.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ public:
     void drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
                      double alpha) override;
     void endFrame() override;
-    double pixelScale() const override { return m_scale; }
+    double pixelScale() const override { return m_box.scale; }
     std::string name() const override { return "webgl"; }
 
     // One output pixel as 0xAARRGGBB, which waits for the drawing so far to finish.
@@ -52,7 +53,7 @@ public:
     struct Rect {
         int x, y, width, height;
     };
-    Rect stageRect() const { return m_stage; }
+    Rect stageRect() const { return {m_box.x, m_box.y, m_box.width, m_box.height}; }
 
 private:
     void setUpGl();
@@ -69,9 +70,7 @@ private:
     bool m_batchBlend = true, m_batchNearest = false;
     bool m_blending = true;  // GL_BLEND as set
     bool m_meshes = true;
-    int m_width = 800, m_height = 480;
-    double m_scale = 1;
-    Rect m_stage{0, 0, 800, 480};
+    runtime::Letterbox m_box;  // the canvas's drawing buffer and the stage in it
 };
 
 }  // namespace platform

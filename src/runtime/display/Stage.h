@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/platform/Letterbox.h"
 
 namespace runtime {
 
@@ -12,8 +13,8 @@ namespace runtime {
 // handlers do to the tree meanwhile.
 class Stage : public DisplayObjectContainer {
 public:
-    static constexpr double kWidth = 800;
-    static constexpr double kHeight = 480;
+    static constexpr double kWidth = kStageWidth;
+    static constexpr double kHeight = kStageHeight;
     // A release further than this from the press is a drag, not a tap.
     static constexpr double kTapSlop = 12;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the runtime needs from the machine it runs on. A new back end (desktop, headless, web)
-// implements these three interfaces and drives Runtime::advance and Runtime::render.
+// What the runtime needs from the machine it runs on. A new back end (desktop, headless, web, a
+// phone) implements these three interfaces and drives Runtime::advance and Runtime::render;
+// src/platform/template is the skeleton to start from, and docs/PLATFORMS.md what is shared.
 
 #include <cstdint>
 #include <memory>
