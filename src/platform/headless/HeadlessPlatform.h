@@ -8,6 +8,7 @@
 
 #include "platform/common/DesktopServices.h"
 #include "platform/headless/RecordingAudio.h"
+#include "runtime/display/ChangedFrames.h"
 
 namespace runtime {
 class Runtime;
@@ -18,7 +19,8 @@ namespace platform {
 class SdlRenderer;
 
 // No window, no sound device, the virtual clock. It draws only when asked for a screenshot:
-// the same tree through SDL's software renderer into a surface.
+// the same tree through SDL's software renderer into a surface, which keeps the last picture, so
+// that only what changed since is drawn again (all of it with LURKPAW_FULL_REDRAW=1).
 class HeadlessPlatform : public DesktopServices {
 public:
     HeadlessPlatform();
@@ -47,6 +49,8 @@ private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
+    // The surface keeps the last picture, so a screenshot redraws only what changed since.
+    std::unique_ptr<runtime::ChangedFrames> m_frames;
     double m_scale = 0;
     runtime::Runtime* m_drawnBy = nullptr;
 };

@@ -1,19 +1,63 @@
 #include "runtime/display/ChangedFrames.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/Runtime.h"
 
 namespace runtime {
+
+namespace {
+
+const Rect kStageRect{0, 0, kStageWidth, kStageHeight};
+
+// Where drawing `t` through `m` can change pixels: its cover (texels with alpha and the one
+// around them, which linear filtering reaches), else its whole rectangle.
+Rect drawnBounds(const Texture& t, const Matrix& m, double alpha) {
+    if (!(alpha > 0)) return {};
+    const CoverMesh* cover = t.cover();
+    if (cover && cover->empty()) return {};
+    const auto& b = cover ? cover->bounds() : CoverMesh::Rect{0, 0, t.width(), t.height()};
+    Rect r = m.applyBounds({static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
+                            static_cast<double>(b.y1 - b.y0)});
+    // A transform past any reach (a scale of 1e300) could be anywhere: say everywhere.
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
+        return kStageRect;
+    return r;
+}
+
+Rect intersected(const Rect& a, const Rect& b) {
+    const double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const double r = std::min(a.x + a.width, b.x + b.width), d = std::min(a.y + a.height, b.y + b.height);
+    return r > l && d > t ? Rect{l, t, r - l, d - t} : Rect{};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return !a.empty() && !b.empty() && a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+Rect widened(const Rect& r, double by) {
+    return r.empty() ? r : Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+// Matching the middles of two lists quad for quad costs their product; beyond this, a middle
+// of the same length is compared place by place and any other is redrawn whole.
+constexpr size_t kMatchCells = 1u << 16;
+
+}  // namespace
 
 // Textures are still made by the real renderer.
 class ChangedFrames::Recorder : public Renderer {
 public:
     Recorder(Renderer& real, std::vector<ChangedFrames::Quad>& out) : m_real(real), m_out(out) {}
-    std::shared_ptr<Texture> createTexture(const Image& image) override {
-        return m_real.createTexture(image);
-    }
+    std::shared_ptr<Texture> createTexture(const Image& image) override { return m_real.createTexture(image); }
     void beginFrame() override { m_out.clear(); }
     void drawTexture(const Texture& t, const Matrix& m, double alpha) override {
-        m_out.push_back({&t, t.serial(), m, alpha});
+        const bool exact = m_real.clipsExactly(t, m);
+        m_out.push_back({&t, t.serial(), m, alpha, drawnBounds(t, m, alpha), exact,
+                         exact ? Rect{} : m.applyBounds({0, 0, static_cast<double>(t.width()),
+                                                         static_cast<double>(t.height())})});
     }
     void endFrame() override {}
     double pixelScale() const override { return m_real.pixelScale(); }
@@ -32,14 +76,123 @@ const Renderer* ChangedFrames::cacheKey() const {
     return m_recorder.get();
 }
 
+// A pixel outside every unmatched quad is covered by the same matched quads in the same order
+// in both frames, so it comes out the same.
+Rect ChangedFrames::changedArea(const std::vector<Quad>& before, const std::vector<Quad>& after) {
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const size_t n = before.size() - head - tail, m = after.size() - head - tail;
+    const Quad* a = before.data() + head;
+    const Quad* b = after.data() + head;
+    Rect area;
+    if (n * m > 0 && n * m <= kMatchCells) {
+        // The longest common subsequence; what it leaves out changed.
+        std::vector<std::uint16_t> len((n + 1) * (m + 1), 0);
+        auto at = [&](size_t i, size_t j) -> std::uint16_t& { return len[i * (m + 1) + j]; };
+        for (size_t i = n; i-- > 0;)
+            for (size_t j = m; j-- > 0;)
+                at(i, j) = a[i] == b[j] ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                                        : std::max(at(i + 1, j), at(i, j + 1));
+        size_t i = 0, j = 0;
+        while (i < n && j < m) {
+            if (a[i] == b[j]) {
+                ++i, ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                area = area.united(a[i++].bounds);
+            } else {
+                area = area.united(b[j++].bounds);
+            }
+        }
+        for (; i < n; ++i) area = area.united(a[i].bounds);
+        for (; j < m; ++j) area = area.united(b[j].bounds);
+    } else if (n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (!(a[i] == b[i])) area = area.united(a[i].bounds).united(b[i].bounds);
+    } else {
+        for (size_t i = 0; i < n; ++i) area = area.united(a[i].bounds);
+        for (size_t j = 0; j < m; ++j) area = area.united(b[j].bounds);
+    }
+    return area;
+}
+
+Rect ChangedFrames::holdingWhole(Rect area, const std::vector<Quad>& quads, double margin) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (auto& q : quads) {
+            if (q.exact || !overlaps(widened(q.bounds, margin), area)) continue;
+            // Cut at the stage's edge as in a whole frame, which is clipped there too.
+            const Rect b = intersected(widened(q.whole, margin), kStageRect);
+            const Rect both = area.united(b);
+            if (both.x < area.x || both.y < area.y || both.width > area.width || both.height > area.height) {
+                area = both;
+                grown = true;
+            }
+        }
+    }
+    return area;
+}
+
 bool ChangedFrames::render(Runtime& rt, Renderer& r, bool force) {
-    if (!m_recorder || &m_recorder->real() != &r) m_recorder = std::make_unique<Recorder>(r, m_now);
+    if (!m_recorder || &m_recorder->real() != &r) {
+        m_recorder = std::make_unique<Recorder>(r, m_now);
+        m_drawn = false;
+    }
     rt.render(*m_recorder);
     if (m_drawn && !force && m_now == m_last) return false;
+
+    bool part = false;
+    Rect area = kStageRect;
+    // A pixel, in stage units: what a rasteriser's rounding may add around a quad's place.
+    const double pixel = r.pixelScale() > 0 ? 1 / r.pixelScale() : 1;
+    if (m_partial && m_drawn && !force) {
+        area = intersected(widened(changedArea(m_last, m_now), pixel), kStageRect);
+        if (area.empty()) {
+            // Only quads that draw nothing changed (faded out, all transparent): the picture did not.
+            std::swap(m_last, m_now);
+            return false;
+        }
+        part = area.width * area.height <= kPartShare * kStageRect.width * kStageRect.height;
+    }
+    // The renderer widens the area to its pixels, which may reach a quad it cannot cut: the
+    // area then grows to hold that quad and the frame begins again (before anything is drawn).
+    if (part) {
+        area = holdingWhole(area, m_now, pixel);
+        for (int tries = 0;; ++tries) {
+            Rect clipped = area;
+            if (tries == 8 || !r.beginFrameIn(clipped)) {
+                part = false;
+                break;
+            }
+            const Rect held = holdingWhole(clipped, m_now, pixel);
+            if (held.x == clipped.x && held.y == clipped.y && held.width == clipped.width &&
+                held.height == clipped.height) {
+                area = clipped;
+                break;
+            }
+            area = held;
+        }
+    }
     // The textures named in the list are alive: the tree that was just walked holds them.
-    r.beginFrame();
-    for (auto& q : m_now) r.drawTexture(*q.texture, q.m, q.alpha);
-    r.endFrame();
+    if (part) {
+        for (auto& q : m_now)
+            if (overlaps(widened(q.bounds, 2 * pixel), area)) r.drawTexture(*q.texture, q.m, q.alpha);
+        r.endFrame();
+        ++m_counts.part;
+        m_counts.partArea += area.width * area.height;
+        m_wholeRun = 0;
+    } else {
+        // A run of frames that change most of the picture (a screen sliding in) need not be kept.
+        m_wholeRun = part || !m_drawn || force ? 0 : m_wholeRun + 1;
+        r.keepFrames(m_partial && m_wholeRun < 3);
+        r.beginFrame();
+        for (auto& q : m_now) r.drawTexture(*q.texture, q.m, q.alpha);
+        r.endFrame();
+        ++m_counts.whole;
+    }
     std::swap(m_last, m_now);
     m_drawn = true;
     return true;

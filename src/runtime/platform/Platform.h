@@ -71,6 +71,25 @@ public:
     // Draws the whole texture; imageToStage maps texture pixel coordinates to stage units.
     virtual void drawTexture(const Texture& texture, const Matrix& imageToStage, double alpha) = 0;
     virtual void endFrame() = 0;
+    // Partial redraw, for a renderer that can keep the frame it drew (all of this is optional).
+    // Begins a frame that changes only `area` (stage units) of the last frame drawn: the pixels
+    // outside it stay, the area is cleared and the draws that follow are clipped to it; ended by
+    // endFrame as usual. The renderer may widen `area` to its own pixels, and says where it
+    // clips. False when it kept no frame (none yet, a resize, a lost context, or it never keeps
+    // them): begin a whole frame instead.
+    virtual bool beginFrameIn(Rect& area) {
+        (void)area;
+        return false;
+    }
+    // Whether the whole frames begun from now on should be kept for beginFrameIn: a renderer for
+    // which keeping costs something (a copy through a texture of its own) keeps only when asked.
+    virtual void keepFrames(bool on) { (void)on; }
+    // False when a draw of `texture` cut by beginFrameIn's clip would not give the same pixels
+    // as drawn whole (the area is then widened to hold all of it).
+    virtual bool clipsExactly(const Texture& texture, const Matrix& imageToStage) const {
+        (void)texture, (void)imageToStage;
+        return true;
+    }
     // Device pixels per stage unit: art is rasterised at this scale so it stays sharp.
     virtual double pixelScale() const = 0;
     // Short name for reports ("opengl", "software").
