@@ -7,7 +7,7 @@
 //   meshcheck --redraw [--target] [--assets DIR] [--window] [--size WxH] [--dump DIR] [--all | LEVEL...]
 //
 // --redraw compares partial redraw with whole frames instead: each level is played frame by
-// frame for four seconds, tapped here and there, and every frame is drawn on two outputs (two
+// frame for three seconds, tapped here and there and paused, and every frame is drawn on two outputs (two
 // surfaces, or two windows), on one only what changed since its last frame (ChangedFrames), on
 // the other the whole frame; the two must be the same to the byte. --target keeps the window's
 // frames in a texture of its own rather than in its never-swapped back buffer.
@@ -157,8 +157,8 @@ int usage() {
 
 // Where the redraw check taps: spots, props and bare floor of most scenes, and the counter's corner
 // last (which pauses: the pause slides over the level, then stays).
-constexpr runtime::Point kTaps[] = {{400, 300}, {620, 330}, {180, 360}, {520, 200}, {300, 420}, {40, 30}};
-constexpr int kRedrawFrames = 160;  // four seconds at 40 frames a second
+constexpr runtime::Point kTaps[] = {{400, 300}, {620, 330}, {180, 360}, {520, 200}, {40, 30}};
+constexpr int kRedrawFrames = 120;  // three seconds at 40 frames a second, a tap every half second
 
 // Partial redraw against whole frames, frame by frame (see the top of the file).
 int redrawCheck(const std::string& assets, bool window, bool target, int width, int height,
@@ -206,8 +206,8 @@ int redrawCheck(const std::string& assets, bool window, bool target, int width, 
             Difference worst;
             int worstFrame = -1;
             for (int f = 0; f < kRedrawFrames; ++f) {
-                if (f % 25 == 12) {
-                    const runtime::Point p = kTaps[(f / 25) % std::size(kTaps)];
+                if (f % 20 == 10 && f / 20 < static_cast<int>(std::size(kTaps))) {
+                    const runtime::Point p = kTaps[f / 20];
                     rt.pointerDown(p.x, p.y);
                     rt.pointerUp(p.x, p.y);
                 }

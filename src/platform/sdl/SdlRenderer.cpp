@@ -204,6 +204,7 @@ void SdlRenderer::begin(bool part) {
 }
 
 void SdlRenderer::beginFrame() {
+    m_parts.clear();
     begin(false);
     m_wholeFrame = true;
     m_frameRect = {0, 0, m_layout.outputWidth, m_layout.outputHeight};
@@ -211,19 +212,25 @@ void SdlRenderer::beginFrame() {
 }
 
 bool SdlRenderer::beginFrameIn(runtime::Rect& area) {
-    if (m_keptBy == Kept::No || !m_kept) return false;
-    const runtime::Letterbox now = layout();
-    if (now.outputWidth != m_keptBox.outputWidth || now.outputHeight != m_keptBox.outputHeight) {
-        m_kept = false;  // resized: what was kept is gone
-        return false;
+    if (m_parts.empty()) {
+        if (m_keptBy == Kept::No || !m_kept) return false;
+        const runtime::Letterbox now = layout();
+        if (now.outputWidth != m_keptBox.outputWidth || now.outputHeight != m_keptBox.outputHeight) {
+            m_kept = false;  // resized: what was kept is gone
+            return false;
+        }
+        begin(true);
+        if (m_keptBy == Kept::Target && !m_intoTarget) return false;
+        m_wholeFrame = false;
+    } else {
+        clearIfPending();  // the part before, which nothing may have drawn on
+        m_clearPending = true;
     }
-    const runtime::Letterbox::Pixels p = now.pixelsOf(area);
+    const runtime::Letterbox::Pixels p = m_layout.pixelsOf(area);
     if (p.empty()) return false;
-    begin(true);
-    if (m_keptBy == Kept::Target && !m_intoTarget) return false;
     area = m_layout.areaOf(p);
-    m_wholeFrame = false;
     m_frameRect = {p.x, p.y, p.width, p.height};
+    m_parts.push_back(m_frameRect);
     SDL_RenderSetClipRect(m_renderer, &m_frameRect);
     return true;
 }
@@ -385,7 +392,8 @@ void SdlRenderer::endFrame() {
         SDL_RenderFlush(m_renderer);
     } else if (m_keptBy == Kept::SubBuffer) {
         SDL_RenderFlush(m_renderer);
-        m_copy->copy(m_frameRect.x, m_frameRect.y, m_frameRect.w, m_frameRect.h, m_layout.outputHeight);
+        if (m_parts.empty()) m_parts.push_back(m_frameRect);
+        for (const SDL_Rect& r : m_parts) m_copy->copy(r.x, r.y, r.w, r.h, m_layout.outputHeight);
     } else {
         if (m_intoTarget) {
             SDL_SetRenderTarget(m_renderer, nullptr);
@@ -398,6 +406,7 @@ void SdlRenderer::endFrame() {
     m_kept = m_keptBy == Kept::Surface || m_keptBy == Kept::SubBuffer || m_intoTarget;
     m_keptBox = m_layout;
     m_intoTarget = false;
+    m_parts.clear();
 }
 
 std::string SdlRenderer::name() const {

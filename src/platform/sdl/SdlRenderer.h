@@ -98,7 +98,8 @@ private:
     runtime::Letterbox m_keptBox{0, 0};
     SDL_Texture* m_target = nullptr;   // Kept::Target's frame
     bool m_intoTarget = false;         // the frame being drawn goes to m_target
-    SDL_Rect m_frameRect{0, 0, 0, 0};  // what this frame changes, in output pixels
+    SDL_Rect m_frameRect{0, 0, 0, 0};  // what this frame (or its part being drawn) changes, in output pixels
+    std::vector<SDL_Rect> m_parts;     // a frame changed in part: each part
     bool m_wholeFrame = true;
 };
 

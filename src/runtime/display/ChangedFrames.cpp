@@ -37,8 +37,18 @@ bool overlaps(const Rect& a, const Rect& b) {
            b.y < a.y + a.height;
 }
 
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.empty() || (inner.x >= outer.x && inner.y >= outer.y &&
+                             inner.x + inner.width <= outer.x + outer.width &&
+                             inner.y + inner.height <= outer.y + outer.height);
+}
+
 Rect widened(const Rect& r, double by) {
     return r.empty() ? r : Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+double area(const Rect& r) {
+    return r.empty() ? 0 : r.width * r.height;
 }
 
 // Matching the middles of two lists quad for quad costs their product; beyond this, a middle
@@ -55,9 +65,10 @@ public:
     void beginFrame() override { m_out.clear(); }
     void drawTexture(const Texture& t, const Matrix& m, double alpha) override {
         const bool exact = m_real.clipsExactly(t, m);
-        m_out.push_back({&t, t.serial(), m, alpha, drawnBounds(t, m, alpha), exact,
-                         exact ? Rect{} : m.applyBounds({0, 0, static_cast<double>(t.width()),
-                                                         static_cast<double>(t.height())})});
+        const Rect whole = exact ? Rect{}
+                                 : m.applyBounds({0, 0, static_cast<double>(t.width()),
+                                                  static_cast<double>(t.height())});
+        m_out.push_back({&t, t.serial(), m, alpha, drawnBounds(t, m, alpha), exact, whole});
     }
     void endFrame() override {}
     double pixelScale() const override { return m_real.pixelScale(); }
@@ -78,7 +89,7 @@ const Renderer* ChangedFrames::cacheKey() const {
 
 // A pixel outside every unmatched quad is covered by the same matched quads in the same order
 // in both frames, so it comes out the same.
-Rect ChangedFrames::changedArea(const std::vector<Quad>& before, const std::vector<Quad>& after) {
+std::vector<Rect> ChangedFrames::changedPlaces(const std::vector<Quad>& before, const std::vector<Quad>& after) {
     size_t head = 0;
     while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
     size_t tail = 0;
@@ -88,7 +99,10 @@ Rect ChangedFrames::changedArea(const std::vector<Quad>& before, const std::vect
     const size_t n = before.size() - head - tail, m = after.size() - head - tail;
     const Quad* a = before.data() + head;
     const Quad* b = after.data() + head;
-    Rect area;
+    std::vector<Rect> places;
+    auto add = [&](const Quad& q) {
+        if (!q.bounds.empty()) places.push_back(q.bounds);
+    };
     if (n * m > 0 && n * m <= kMatchCells) {
         // The longest common subsequence; what it leaves out changed.
         std::vector<std::uint16_t> len((n + 1) * (m + 1), 0);
@@ -99,41 +113,79 @@ Rect ChangedFrames::changedArea(const std::vector<Quad>& before, const std::vect
                                         : std::max(at(i + 1, j), at(i, j + 1));
         size_t i = 0, j = 0;
         while (i < n && j < m) {
-            if (a[i] == b[j]) {
+            if (a[i] == b[j])
                 ++i, ++j;
-            } else if (at(i + 1, j) >= at(i, j + 1)) {
-                area = area.united(a[i++].bounds);
-            } else {
-                area = area.united(b[j++].bounds);
-            }
+            else if (at(i + 1, j) >= at(i, j + 1))
+                add(a[i++]);
+            else
+                add(b[j++]);
         }
-        for (; i < n; ++i) area = area.united(a[i].bounds);
-        for (; j < m; ++j) area = area.united(b[j].bounds);
+        for (; i < n; ++i) add(a[i]);
+        for (; j < m; ++j) add(b[j]);
     } else if (n == m) {
         for (size_t i = 0; i < n; ++i)
-            if (!(a[i] == b[i])) area = area.united(a[i].bounds).united(b[i].bounds);
+            if (!(a[i] == b[i])) add(a[i]), add(b[i]);
     } else {
-        for (size_t i = 0; i < n; ++i) area = area.united(a[i].bounds);
-        for (size_t j = 0; j < m; ++j) area = area.united(b[j].bounds);
+        for (size_t i = 0; i < n; ++i) add(a[i]);
+        for (size_t j = 0; j < m; ++j) add(b[j]);
     }
-    return area;
+    return places;
 }
 
-Rect ChangedFrames::holdingWhole(Rect area, const std::vector<Quad>& quads, double margin) {
+std::vector<Rect> ChangedFrames::parts(std::vector<Rect> places, double pixel) {
+    // Two places that nearly touch are one part: a part costs a little of its own (its clear,
+    // the set-up of the draws that reach it).
+    const double slack = 256 * pixel * pixel;
+    std::vector<Rect> out;
+    for (const Rect& p : places)
+        if (Rect r = intersected(widened(p, pixel), kStageRect); !r.empty()) out.push_back(r);
+    if (out.size() > 64) {  // a crowd: one box round it all
+        Rect all;
+        for (const Rect& r : out) all = all.united(r);
+        out = {all};
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < out.size() && !merged; ++i)
+            for (size_t j = i + 1; j < out.size() && !merged; ++j) {
+                const Rect both = out[i].united(out[j]);
+                if (overlaps(out[i], out[j]) || area(both) <= area(out[i]) + area(out[j]) + slack) {
+                    out[i] = both;
+                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    while (out.size() > kMaxParts) {
+        size_t bi = 0, bj = 1;
+        double least = -1;
+        for (size_t i = 0; i < out.size(); ++i)
+            for (size_t j = i + 1; j < out.size(); ++j) {
+                const double growth = area(out[i].united(out[j])) - area(out[i]) - area(out[j]);
+                if (least < 0 || growth < least) least = growth, bi = i, bj = j;
+            }
+        out[bi] = out[bi].united(out[bj]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    return out;
+}
+
+Rect ChangedFrames::holdingWhole(Rect part, const std::vector<Quad>& quads, double pixel) {
+    // The renderer widens a part by up to two pixels (Letterbox::pixelsOf): a quad that it
+    // cannot cut and that reaches that far is taken in whole.
     for (bool grown = true; grown;) {
         grown = false;
+        const Rect reach = widened(part, 2 * pixel);
         for (auto& q : quads) {
-            if (q.exact || !overlaps(widened(q.bounds, margin), area)) continue;
+            if (q.exact || !overlaps(widened(q.bounds, pixel), reach)) continue;
             // Cut at the stage's edge as in a whole frame, which is clipped there too.
-            const Rect b = intersected(widened(q.whole, margin), kStageRect);
-            const Rect both = area.united(b);
-            if (both.x < area.x || both.y < area.y || both.width > area.width || both.height > area.height) {
-                area = both;
-                grown = true;
-            }
+            const Rect whole = intersected(widened(q.whole, pixel), kStageRect);
+            if (contains(part, whole)) continue;
+            part = part.united(whole);
+            grown = true;
         }
     }
-    return area;
+    return part;
 }
 
 bool ChangedFrames::render(Runtime& rt, Renderer& r, bool force) {
@@ -144,49 +196,45 @@ bool ChangedFrames::render(Runtime& rt, Renderer& r, bool force) {
     rt.render(*m_recorder);
     if (m_drawn && !force && m_now == m_last) return false;
 
-    bool part = false;
-    Rect area = kStageRect;
     // A pixel, in stage units: what a rasteriser's rounding may add around a quad's place.
     const double pixel = r.pixelScale() > 0 ? 1 / r.pixelScale() : 1;
+    std::vector<Rect> todo;
+    bool part = false, most = false;
     if (m_partial && m_drawn && !force) {
-        area = intersected(widened(changedArea(m_last, m_now), pixel), kStageRect);
-        if (area.empty()) {
+        todo = parts(changedPlaces(m_last, m_now), pixel);
+        if (todo.empty()) {
             // Only quads that draw nothing changed (faded out, all transparent): the picture did not.
             std::swap(m_last, m_now);
             return false;
         }
-        part = area.width * area.height <= kPartShare * kStageRect.width * kStageRect.height;
-    }
-    // The renderer widens the area to its pixels, which may reach a quad it cannot cut: the
-    // area then grows to hold that quad and the frame begins again (before anything is drawn).
-    if (part) {
-        area = holdingWhole(area, m_now, pixel);
-        for (int tries = 0;; ++tries) {
-            Rect clipped = area;
-            if (tries == 8 || !r.beginFrameIn(clipped)) {
-                part = false;
-                break;
-            }
-            const Rect held = holdingWhole(clipped, m_now, pixel);
-            if (held.x == clipped.x && held.y == clipped.y && held.width == clipped.width &&
-                held.height == clipped.height) {
-                area = clipped;
-                break;
-            }
-            area = held;
+        double total = 0;
+        for (Rect& p : todo) {
+            p = holdingWhole(p, m_now, pixel);
+            total += area(p);
         }
+        most = total > kPartShare * area(kStageRect);
+        part = !most;
     }
     // The textures named in the list are alive: the tree that was just walked holds them.
     if (part) {
-        for (auto& q : m_now)
-            if (overlaps(widened(q.bounds, 2 * pixel), area)) r.drawTexture(*q.texture, q.m, q.alpha);
+        for (size_t i = 0; i < todo.size() && part; ++i) {
+            Rect clip = todo[i];
+            if (!r.beginFrameIn(clip)) {
+                part = false;  // it kept no frame: begun again whole below
+                break;
+            }
+            for (auto& q : m_now)
+                if (overlaps(widened(q.bounds, 2 * pixel), clip)) r.drawTexture(*q.texture, q.m, q.alpha);
+            m_counts.partArea += area(clip);
+        }
+    }
+    if (part) {
         r.endFrame();
         ++m_counts.part;
-        m_counts.partArea += area.width * area.height;
         m_wholeRun = 0;
     } else {
         // A run of frames that change most of the picture (a screen sliding in) need not be kept.
-        m_wholeRun = part || !m_drawn || force ? 0 : m_wholeRun + 1;
+        m_wholeRun = most ? m_wholeRun + 1 : 0;
         r.keepFrames(m_partial && m_wholeRun < 3);
         r.beginFrame();
         for (auto& q : m_now) r.drawTexture(*q.texture, q.m, q.alpha);

@@ -27,11 +27,13 @@ public:
     const Renderer* cacheKey() const;
 
     // Partial redraw (on by default): a frame that changed in less than kPartShare of the stage
-    // redraws the union of the changed quads' old and new places, on a renderer that kept the
-    // last frame. Off, every changed frame is drawn whole.
+    // redraws only the places of the quads that changed, old and new, gathered into at most
+    // kMaxParts rectangles, on a renderer that kept the last frame. Off, every changed frame is
+    // drawn whole.
     void setPartial(bool on) { m_partial = on; }
     bool partial() const { return m_partial; }
     static constexpr double kPartShare = 0.5;
+    static constexpr size_t kMaxParts = 4;
 
     // What has been drawn so far: frames whole and in part, and the stage area (square units)
     // that the partial frames redrew.
@@ -56,10 +58,13 @@ public:
         }
     };
     // Where two lists of quads drawn in order give different pixels: the places of the quads
-    // that are not in both, in the same order (old and new places alike). Empty when none.
-    static Rect changedArea(const std::vector<Quad>& before, const std::vector<Quad>& after);
-    // `area` widened until it cuts none of the quads that must be drawn whole.
-    static Rect holdingWhole(Rect area, const std::vector<Quad>& quads, double margin);
+    // that are not in both in the same order, old and new places alike (none when the same).
+    static std::vector<Rect> changedPlaces(const std::vector<Quad>& before, const std::vector<Quad>& after);
+    // Those places widened by a pixel (stage units), within the stage, gathered into at most
+    // kMaxParts rectangles.
+    static std::vector<Rect> parts(std::vector<Rect> places, double pixel);
+    // A part widened until the renderer's clip cuts none of the quads it must draw whole.
+    static Rect holdingWhole(Rect part, const std::vector<Quad>& quads, double pixel);
 
 private:
     // Takes the frame down instead of drawing it. Kept, so that the art cache, which keys its

@@ -73,10 +73,12 @@ public:
     virtual void endFrame() = 0;
     // Partial redraw, for a renderer that can keep the frame it drew (all of this is optional).
     // Begins a frame that changes only `area` (stage units) of the last frame drawn: the pixels
-    // outside it stay, the area is cleared and the draws that follow are clipped to it; ended by
-    // endFrame as usual. The renderer may widen `area` to its own pixels, and says where it
-    // clips. False when it kept no frame (none yet, a resize, a lost context, or it never keeps
-    // them): begin a whole frame instead.
+    // outside it stay, the area is cleared and the draws that follow are clipped to it; called
+    // again before endFrame, it adds another area to the same frame (the draws that follow go
+    // to that one), and endFrame shows them all. The renderer may widen `area` to its own pixels
+    // (by two at most), and says where it clips. False when it kept no frame (none yet, a
+    // resize, a lost context, or it never keeps them): begin the frame whole instead, which
+    // beginFrame may do even after a part was begun.
     virtual bool beginFrameIn(Rect& area) {
         (void)area;
         return false;
