@@ -149,9 +149,10 @@ Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: meshcheck [--redraw [--target]] [--assets DIR] [--window] [--size WxH] [--tolerance N] "
-                 "[--dump DIR] [--all | LEVEL...]\n");
+    std::fprintf(
+        stderr,
+        "usage: meshcheck [--redraw [--target]] [--assets DIR] [--window] [--size WxH] [--tolerance N] "
+        "[--dump DIR] [--all | LEVEL...]\n");
     return 2;
 }
 
@@ -178,8 +179,8 @@ int redrawCheck(const std::string& assets, bool window, bool target, int width, 
         }
         changed.renderer().keepInTarget(target);
         const char* kept[] = {"none", "the surface", "the back buffer, never swapped", "a texture"};
-        std::printf("renderer %s, %dx%d, frames kept in %s\n", changed.renderer().name().c_str(), width, height,
-                    kept[static_cast<int>(changed.renderer().keptBy())]);
+        std::printf("renderer %s, %dx%d, frames kept in %s\n", changed.renderer().name().c_str(), width,
+                    height, kept[static_cast<int>(changed.renderer().keptBy())]);
         platform::HeadlessPlatform platform;
         runtime::Runtime rt(platform, {assets, data.string(), 1});
         rt.library().loadDirectory(rt.platform(), assets + "/library");
@@ -233,8 +234,8 @@ int redrawCheck(const std::string& assets, bool window, bool target, int width, 
             partShare += (after.partArea - before.partArea) / (runtime::kStageWidth * runtime::kStageHeight);
             if (worstFrame >= 0) {
                 ++differing;
-                std::printf("%-20s DIFFERS from frame %d: %ld pixels, by up to %d, first at %d,%d\n", id.c_str(),
-                            worstFrame + 1, worst.pixels, worst.most, worst.x, worst.y);
+                std::printf("%-20s DIFFERS from frame %d: %ld pixels, by up to %d, first at %d,%d\n",
+                            id.c_str(), worstFrame + 1, worst.pixels, worst.most, worst.x, worst.y);
             } else {
                 std::printf("%-20s identical (%llu frames drawn in part, %llu whole)\n", id.c_str(),
                             static_cast<unsigned long long>(n),
@@ -250,10 +251,11 @@ int redrawCheck(const std::string& assets, bool window, bool target, int width, 
         lurkpaw::stopGame();
     }
     std::filesystem::remove_all(data);
-    std::printf("%ld frames of %zu levels compared, %ld drawn in part (%.1f%% of the stage each, on average): "
-                "%d level%s differ\n",
-                frames, ids.size(), parts, parts ? 100 * partShare / static_cast<double>(parts) : 0.0, differing,
-                differing == 1 ? "" : "s");
+    std::printf(
+        "%ld frames of %zu levels compared, %ld drawn in part (%.1f%% of the stage each, on average): "
+        "%d level%s differ\n",
+        frames, ids.size(), parts, parts ? 100 * partShare / static_cast<double>(parts) : 0.0, differing,
+        differing == 1 ? "" : "s");
     return differing ? 1 : 0;
 }
 

@@ -45,7 +45,8 @@ struct Page {
     platform::FrontEnd front;
     std::optional<std::uint64_t> seed;
     bool manualClock = false;
-    bool fullQuads = false;  // every picture drawn whole, to compare with
+    bool fullQuads = false;   // every picture drawn whole, to compare with
+    bool fullRedraw = false;  // every changed frame drawn whole, to compare with
     double last = 0;
     std::string answer;  // what the last hook returned, alive until the next call
 };
@@ -130,6 +131,7 @@ bool parseOption(const std::string& arg) {
     auto& p = page();
     if (arg == "clock=manual") return p.manualClock = true;
     if (arg == "quads=full") return p.fullQuads = true;
+    if (arg == "redraw=full") return p.fullRedraw = true;
     if (arg.rfind("seed=", 0) == 0) {
         std::istringstream in(arg.substr(5));
         std::uint64_t seed = 0;
@@ -155,6 +157,7 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
         return;
     }
     p.renderer->setMeshes(!p.fullQuads);
+    p.front.setPartialRedraw(!p.fullRedraw);
     // Facebook's web pages open in a new tab; there are no adverts on the web.
     lurkpaw::setServiceOptions({false, lurkpaw::FacebookMode::Desktop});
     runtime::RuntimeOptions options;
@@ -206,6 +209,14 @@ EMSCRIPTEN_KEEPALIVE const char* lurkpaw_web_store() {
     return p.answer.c_str();
 }
 
+// Frames drawn whole and in part so far, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* lurkpaw_web_drawn() {
+    auto& p = page();
+    const auto& n = p.front.frames().counts();
+    p.answer = "{\"whole\":" + std::to_string(n.whole) + ",\"part\":" + std::to_string(n.part) + "}";
+    return p.answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void lurkpaw_web_advance(double ms) {
     auto& p = page();
     if (!p.rt || !(ms >= 0) || ms > kMaxAdvanceMs) return;
@@ -219,7 +230,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (!parseOption(argv[i]))
             std::cerr << "lurkpaw: unknown page option " << argv[i]
-                      << " (known: seed=N, clock=manual, quads=full)\n";
+                      << " (known: seed=N, clock=manual, quads=full, redraw=full)\n";
     lk_prepare("/assets/art", "/assets/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf");
     return 0;
 }

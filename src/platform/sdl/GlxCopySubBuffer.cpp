@@ -30,7 +30,8 @@ std::optional<GlxCopySubBuffer> GlxCopySubBuffer::ofCurrentContext() {
     if (!driver || std::strcmp(driver, "x11") != 0 || !SDL_GL_GetCurrentContext()) return std::nullopt;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = glProc<GetString>("glGetString");
-    const auto* renderer = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
+    const auto* renderer =
+        getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
     if (!renderer) return std::nullopt;
     const std::string name = renderer;
     if (name.find("llvmpipe") == std::string::npos && name.find("softpipe") == std::string::npos &&
@@ -49,7 +50,8 @@ std::optional<GlxCopySubBuffer> GlxCopySubBuffer::ofCurrentContext() {
     g.m_drawable = currentDrawable();
     int screen = 0;
     constexpr int kGlxScreen = 0x800C;
-    if (!g.m_display || !g.m_drawable || queryContext(g.m_display, currentContext(), kGlxScreen, &screen) != 0)
+    if (!g.m_display || !g.m_drawable ||
+        queryContext(g.m_display, currentContext(), kGlxScreen, &screen) != 0)
         return std::nullopt;
     // GLX hands out an entry point for any name: the extension must be listed.
     if (!hasWord(extensions(g.m_display, screen), "GLX_MESA_copy_sub_buffer")) return std::nullopt;

@@ -94,7 +94,7 @@ private:
     Kept m_keptBy = Kept::No;
     std::optional<GlxCopySubBuffer> m_copy;
     bool m_keepAsked = true;
-    bool m_kept = false;               // the output (or the target) holds the last frame, of m_keptBox
+    bool m_kept = false;  // the output (or the target) holds the last frame, of m_keptBox
     runtime::Letterbox m_keptBox{0, 0};
     SDL_Texture* m_target = nullptr;   // Kept::Target's frame
     bool m_intoTarget = false;         // the frame being drawn goes to m_target

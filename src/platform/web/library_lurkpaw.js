@@ -459,6 +459,10 @@ mergeInto(LibraryManager.library, {
     window.lurkpawAdvance = function(ms) {
       Module['_lurkpaw_web_advance'](ms);
     };
+    // How many frames were drawn whole and in part, as JSON.
+    window.lurkpawDrawn = function() {
+      return UTF8ToString(Module['_lurkpaw_web_drawn']());
+    };
     if (Module.lurkpawReady) Module.lurkpawReady();
   },
 

@@ -18,8 +18,8 @@ Rect drawnBounds(const Texture& t, const Matrix& m, double alpha) {
     const CoverMesh* cover = t.cover();
     if (cover && cover->empty()) return {};
     const auto& b = cover ? cover->bounds() : CoverMesh::Rect{0, 0, t.width(), t.height()};
-    Rect r = m.applyBounds({static_cast<double>(b.x0), static_cast<double>(b.y0), static_cast<double>(b.x1 - b.x0),
-                            static_cast<double>(b.y1 - b.y0)});
+    Rect r = m.applyBounds({static_cast<double>(b.x0), static_cast<double>(b.y0),
+                            static_cast<double>(b.x1 - b.x0), static_cast<double>(b.y1 - b.y0)});
     // A transform past any reach (a scale of 1e300) could be anywhere: say everywhere.
     if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
         return kStageRect;
@@ -38,9 +38,9 @@ bool overlaps(const Rect& a, const Rect& b) {
 }
 
 bool contains(const Rect& outer, const Rect& inner) {
-    return inner.empty() || (inner.x >= outer.x && inner.y >= outer.y &&
-                             inner.x + inner.width <= outer.x + outer.width &&
-                             inner.y + inner.height <= outer.y + outer.height);
+    return inner.empty() ||
+           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+            inner.y + inner.height <= outer.y + outer.height);
 }
 
 Rect widened(const Rect& r, double by) {
@@ -61,13 +61,15 @@ constexpr size_t kMatchCells = 1u << 16;
 class ChangedFrames::Recorder : public Renderer {
 public:
     Recorder(Renderer& real, std::vector<ChangedFrames::Quad>& out) : m_real(real), m_out(out) {}
-    std::shared_ptr<Texture> createTexture(const Image& image) override { return m_real.createTexture(image); }
+    std::shared_ptr<Texture> createTexture(const Image& image) override {
+        return m_real.createTexture(image);
+    }
     void beginFrame() override { m_out.clear(); }
     void drawTexture(const Texture& t, const Matrix& m, double alpha) override {
         const bool exact = m_real.clipsExactly(t, m);
-        const Rect whole = exact ? Rect{}
-                                 : m.applyBounds({0, 0, static_cast<double>(t.width()),
-                                                  static_cast<double>(t.height())});
+        const Rect whole =
+            exact ? Rect{}
+                  : m.applyBounds({0, 0, static_cast<double>(t.width()), static_cast<double>(t.height())});
         m_out.push_back({&t, t.serial(), m, alpha, drawnBounds(t, m, alpha), exact, whole});
     }
     void endFrame() override {}
@@ -89,7 +91,8 @@ const Renderer* ChangedFrames::cacheKey() const {
 
 // A pixel outside every unmatched quad is covered by the same matched quads in the same order
 // in both frames, so it comes out the same.
-std::vector<Rect> ChangedFrames::changedPlaces(const std::vector<Quad>& before, const std::vector<Quad>& after) {
+std::vector<Rect> ChangedFrames::changedPlaces(const std::vector<Quad>& before,
+                                               const std::vector<Quad>& after) {
     size_t head = 0;
     while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
     size_t tail = 0;

@@ -63,7 +63,7 @@ TEST_F(ChangedFramesTest, OneSmallThingMovingRedrawsOnlyWhereItWasAndIs) {
     ASSERT_TRUE(frames.render(rt(), r));
     const int everything = r.quadsThisFrame;
     door->gotoAndPlay("open");
-    frames.render(rt(), r);  // the idle box gives way to the sliding one
+    frames.render(rt(), r);        // the idle box gives way to the sliding one
     rt().advance(rt().frameMs());  // which starts to move with the next step
     frames.render(rt(), r);
     const int partsBefore = r.partFrames;
@@ -78,7 +78,8 @@ TEST_F(ChangedFramesTest, OneSmallThingMovingRedrawsOnlyWhereItWasAndIs) {
         EXPECT_EQ(r.partFrames, partsBefore + step + 1) << "step " << step << ": drawn in part";
         ASSERT_EQ(r.clips.size(), 1u) << "step " << step;
         const Rect& clip = r.clips[0];
-        EXPECT_TRUE(holds(clip, before) && holds(clip, after)) << "step " << step << ": the old and new place";
+        EXPECT_TRUE(holds(clip, before) && holds(clip, after))
+            << "step " << step << ": the old and new place";
         EXPECT_LT(clip.width * clip.height, 3 * (before.width + 4) * (before.height + 4))
             << "step " << step << ": no more than that";
         EXPECT_LT(r.quadsThisFrame, everything) << "step " << step << ": only what lies there is drawn";
