@@ -24,7 +24,8 @@
 #include "../ReferenceScene.h"
 
 extern "C" {
-void lk_prepare(const char* artDir, const char* soundDir, const char* boldFont, const char* regularFont);
+void lk_prepare(const char* artDir, const char* soundDir, const char* boldFont, const char* regularFont,
+                const char* first, const char* soon);
 char* lk_gl_renderer();
 }
 
@@ -155,6 +156,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
 }
 
 int main() {
-    lk_prepare("/bench/art", "/bench/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf");
+    // All of the art before the benchmark begins.
+    lk_prepare("/bench/art", "/bench/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf", "",
+               "");
     return 0;
 }

@@ -55,6 +55,9 @@ async function open(query) {
   consoleLines = [];
   await page.goto(base + query);
   await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+  // The game begins once the splash's art is decoded; the rest follows. On the manual clock the
+  // play would outrun it, so it waits.
+  await page.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
 }
 const tree = () => page.evaluate(() => window.lurkpawTree());
 // Two animation frames: the last drawing is on the screen.
@@ -172,6 +175,7 @@ try {
     const p2 = await plain.newPage();
     await p2.goto(base + '?seed=1&clock=manual' + options);
     await p2.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+    await p2.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
     for (const line of script) {
       const [what, a, b] = line.split(' ');
       if (what === 'wait') {

@@ -93,6 +93,8 @@ WebRenderer::WebRenderer(const char* canvas, bool keepFrames)
     attrs.antialias = false;
     attrs.premultipliedAlpha = true;
     attrs.preserveDrawingBuffer = keepFrames;
+    // Plain WebGL 1 is all it draws with; asking the browser for every extension delays the first frame.
+    attrs.enableExtensionsByDefault = false;
     m_context = emscripten_webgl_create_context(canvas, &attrs);
     if (m_context <= 0) return;
     emscripten_webgl_make_context_current(m_context);

@@ -143,6 +143,7 @@ void ArtAsset::keepMask(const Image& image) {
 const Texture* ArtAsset::texture(Renderer& r, double scale) {
     if (!m_valid || m_rasterFailed) return nullptr;
     used();
+    if (m_textures.empty() && !m_cache->m_platform.svgReady(m_fullPath)) return nullptr;
     int key = static_cast<int>(std::lround(scale * 100));
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) {
@@ -168,7 +169,7 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
 int ArtAsset::alphaAt(double ux, double uy) {
     if (!m_valid || ux < 0 || uy < 0 || ux >= m_width || uy >= m_height) return 0;
     used();
-    if (!m_maskTried) {
+    if (!m_maskTried && m_cache->m_platform.svgReady(m_fullPath)) {
         m_maskTried = true;
         double w, h;
         std::string error;

@@ -37,12 +37,6 @@ bool overlaps(const Rect& a, const Rect& b) {
            b.y < a.y + a.height;
 }
 
-bool contains(const Rect& outer, const Rect& inner) {
-    return inner.empty() ||
-           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-            inner.y + inner.height <= outer.y + outer.height);
-}
-
 Rect widened(const Rect& r, double by) {
     return r.empty() ? r : Rect{r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
 }
@@ -175,20 +169,25 @@ std::vector<Rect> ChangedFrames::parts(std::vector<Rect> places, double pixel) {
 
 Rect ChangedFrames::holdingWhole(Rect part, const std::vector<Quad>& quads, double pixel) {
     // The renderer widens a part by up to two pixels (Letterbox::pixelsOf): a quad that it
-    // cannot cut and that reaches that far is taken in whole.
+    // cannot cut and that reaches that far is taken in whole. By its edges, which only move
+    // out, so that rounding cannot make it grow for ever.
+    double l = part.x, t = part.y, r = part.x + part.width, b = part.y + part.height;
     for (bool grown = true; grown;) {
         grown = false;
-        const Rect reach = widened(part, 2 * pixel);
         for (auto& q : quads) {
-            if (q.exact || !overlaps(widened(q.bounds, pixel), reach)) continue;
+            if (q.exact || !overlaps(widened(q.bounds, pixel), widened({l, t, r - l, b - t}, 2 * pixel)))
+                continue;
             // Cut at the stage's edge as in a whole frame, which is clipped there too.
-            const Rect whole = intersected(widened(q.whole, pixel), kStageRect);
-            if (contains(part, whole)) continue;
-            part = part.united(whole);
-            grown = true;
+            const Rect w = intersected(widened(q.whole, pixel), kStageRect);
+            if (w.empty()) continue;
+            const double wl = w.x, wt = w.y, wr = w.x + w.width, wb = w.y + w.height;
+            if (wl < l || wt < t || wr > r || wb > b) {
+                l = std::min(l, wl), t = std::min(t, wt), r = std::max(r, wr), b = std::max(b, wb);
+                grown = true;
+            }
         }
     }
-    return part;
+    return {l, t, r - l, b - t};
 }
 
 bool ChangedFrames::render(Runtime& rt, Renderer& r, bool force) {

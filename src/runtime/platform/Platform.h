@@ -137,6 +137,12 @@ public:
     // error to a line naming the file and the fault. Also reports the SVG's own size in units.
     virtual std::optional<Image> rasterizeSvg(const std::string& path, double scale, double& unitWidth,
                                               double& unitHeight, std::string& error) = 0;
+    // False while the device is still preparing this SVG (a browser decoding it after the
+    // first frame): the art draws nothing and takes no taps yet, and is asked for again later.
+    virtual bool svgReady(const std::string& path) {
+        (void)path;
+        return true;
+    }
     // Renders text into an image of exactly ceil(style.width * scale) x ceil(style.height * scale).
     virtual Image renderText(const std::string& utf8, const TextStyle& style, double scale) = 0;
 

@@ -1,5 +1,7 @@
 #include "runtime/display/ChangedFrames.h"
 
+#include <random>
+
 #include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
 
@@ -172,6 +174,22 @@ TEST(ChangedPlacesTest, AQuadTheRendererCannotCutIsTakenInWhole) {
     const Rect part = ChangedFrames::holdingWhole({150, 150, 10, 10}, {big, small}, 1);
     EXPECT_TRUE(holds(part, {90, 90, 220, 220}));
     EXPECT_LT(part.x + part.width, 600) << "a quad it does not reach stays out";
+}
+
+// Edges at fractions of a unit, where x + (r - x) need not come back to r: the part still stops
+// growing once it holds every such quad.
+TEST(ChangedPlacesTest, TakingQuadsInWholeEndsWhateverTheRounding) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> at(0, 700), size(0.1, 90);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<ChangedFrames::Quad> quads;
+        for (int i = 0; i < 8; ++i) {
+            const Rect r{at(random) + 0.1, at(random) / 2 + 0.3, size(random), size(random)};
+            quads.push_back({nullptr, static_cast<std::uint64_t>(i), Matrix{}, 1, r, i % 2 == 0, r});
+        }
+        const Rect part = ChangedFrames::holdingWhole({at(random) + 0.7, 100.3, 33.3, 17.7}, quads, 1.0 / 3);
+        EXPECT_GT(part.width, 0);
+    }
 }
 
 }  // namespace
