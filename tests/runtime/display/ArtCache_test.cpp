@@ -17,6 +17,28 @@ namespace {
 
 using ArtCacheTest = testsupport::RuntimeFixture;
 
+// A browser decodes art after the first frame: art asked for before it is ready draws nothing
+// and takes no tap, without a fault, and is drawn and hit as soon as it is.
+TEST_F(ArtCacheTest, ArtNotReadyYetIsAskedForAgainUntilItIs) {
+    struct Decoding : platform::HeadlessPlatform {
+        bool svgReady(const std::string&) override { return ready; }
+        bool ready = false;
+    } device;
+    ArtCache cache(device, LURKPAW_FIXTURES_DIR "/art");
+    testsupport::CountingRenderer screen;
+    console.clear();
+    auto ring = cache.get("basic/ring.svg");
+    ASSERT_TRUE(ring->valid()) << "its size is read from the file at once";
+    EXPECT_EQ(ring->texture(screen, 1), nullptr);
+    EXPECT_EQ(ring->alphaAt(50, 5), 0);
+    EXPECT_EQ(cache.rasterCount(), 0);
+    EXPECT_TRUE(console.empty());
+    device.ready = true;
+    EXPECT_NE(ring->texture(screen, 1), nullptr);
+    EXPECT_GT(ring->alphaAt(50, 5), 0) << "the ring's top";
+    cache.forgetRenderer(&screen);
+}
+
 // A folder given as art once made a read of a size no allocator has; art that is not a plain
 // SVG with a finite size is told once and drawn as nothing.
 TEST_F(ArtCacheTest, ArtThatIsNoPictureIsToldOnceAndDrawsNothing) {
