@@ -110,10 +110,10 @@ void ArtCache::release(ArtAsset& a) {
     ++m_releasedCount;
 }
 
-int ArtCache::releaseIdle(double idleMs) {
+int ArtCache::releaseIdle(double idleMs, double unusedIdleMs) {
     int released = 0;
     for (auto& [path, a] : m_assets) {
-        if (!a->m_bytes || m_now - a->m_lastUsedAt < idleMs) continue;
+        if (!a->m_bytes || m_now - a->m_lastUsedAt < (a.use_count() == 1 ? unusedIdleMs : idleMs)) continue;
         release(*a);
         ++released;
     }

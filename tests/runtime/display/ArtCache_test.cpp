@@ -130,6 +130,28 @@ TEST_F(ArtCacheTest, ArtNotDrawnForAWhileIsLetGoAndRasterisedAgainWhenShown) {
     rt().art().forgetRenderer(&screen);
 }
 
+// The art of a screen that is gone (no shape holds it) goes within a second or two, as a player
+// moves on, rather than ten seconds later.
+TEST_F(ArtCacheTest, ArtOfAScreenLeftBehindIsLetGoWithinSeconds) {
+    auto main = showMain();
+    testsupport::CountingRenderer screen;
+    rt().render(screen);
+    const std::size_t shown = rt().art().bytesHeld();
+    ASSERT_GT(shown, 0u);
+    stage().removeChild(main.get());
+    main.reset();
+    for (double t = 0; t < 2500; t += rt().frameMs()) {
+        rt().advance(rt().frameMs());
+        rt().render(screen);
+    }
+    EXPECT_EQ(rt().art().bytesHeld(), 0u) << "nothing of it is held";
+    const int rasters = rt().art().rasterCount();
+    showMain();
+    rt().render(screen);
+    EXPECT_GT(rt().art().rasterCount(), rasters) << "shown again, it is rasterised again";
+    rt().art().forgetRenderer(&screen);
+}
+
 // A renderer whose GPU context can be taken away, as a browser may take WebGL: every texture
 // made before is then dead.
 class LosingRenderer : public testsupport::CountingRenderer {
