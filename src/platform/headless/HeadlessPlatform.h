@@ -39,6 +39,8 @@ public:
     bool screenshot(runtime::Runtime& rt, const std::string& path, double scale, std::string& error);
     // The same drawing, as pixels.
     runtime::Image draw(runtime::Runtime& rt, double scale);
+    // What the screenshots drew so far (null before the first).
+    const runtime::ChangedFrames* frames() const { return m_frames.get(); }
 
 private:
     void ensureTarget(runtime::Runtime& rt, double scale);
