@@ -432,6 +432,10 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() {
     return pixels;
 }
 
+void preferOneRasteriserThread() {
+    setenv("LP_NUM_THREADS", "0", 0);
+}
+
 runtime::Image readSurfaceImage(SDL_Surface* surface) {
     runtime::Image image;
     if (!surface || surface->w <= 0 || surface->h <= 0) return image;

@@ -18,7 +18,9 @@
 
 namespace platform {
 
-SdlWindowPlatform::SdlWindowPlatform() = default;
+SdlWindowPlatform::SdlWindowPlatform() {
+    preferOneRasteriserThread();
+}
 
 SdlWindowPlatform::~SdlWindowPlatform() {
     if (runtime::Runtime::exists() && m_renderer) {
