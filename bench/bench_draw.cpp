@@ -507,7 +507,6 @@ std::string glRendererString() {
 }
 
 bool openWindow() {
-    platform::preferOneRasteriserThread();  // as the game's window
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_draw: cannot start video: %s\n", SDL_GetError());

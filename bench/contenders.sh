@@ -55,6 +55,9 @@ done
 echo "== every screen left alone for ten seconds (about five minutes)"
 loadavg >"$out/load_idle_before.txt"
 $sample "$out/idle_screens.json" -- "$build/lurkpaw" --data-dir "$(fresh)" --script "$here/scripts/idle_screens.txt"
+# The two screens with goals of their own again, with llvmpipe's own pool of a thread per core.
+LP_NUM_THREADS="$(nproc)" $sample "$out/idle_pool.json" -- "$build/lurkpaw" --data-dir "$(fresh)" \
+    --script "$here/scripts/idle_moving.txt"
 loadavg >"$out/load_idle_after.txt"
 
 echo "== headless play-through of every level"

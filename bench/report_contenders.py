@@ -51,6 +51,7 @@ def load_contenders(results):
         "memory_art": numbered("memory_art_"),
         "round_load": numbered("load_round_", ".txt"),
         "idle": optional("idle_screens.json"),
+        "idle_pool": optional("idle_pool.json"),
         "playthrough": optional("playthrough.json"),
         "headless": list(numbered("headless_").values()),
         "load": f"{optional('load_before.txt') or '?'} / {optional('load_after.txt') or '?'}",
@@ -189,6 +190,14 @@ def idle_section(w, c, rows):
         w(f"| {screen_label(r['name'])} | {r['share']:.2f} | {' / '.join(f'{b:.2f}' for b in r['blocks'])} | "
           f"{frames} | {share} | {cost} |")
     w("")
+    pool = {r["name"]: r for r in idle_screens(c.get("idle_pool"))}
+    if pool:
+        w("The window asks llvmpipe for two threads (`LP_NUM_THREADS=2`, see `platform::preferFewRasteriserThreads`). "
+          "The two screens with goals of their own, measured again with llvmpipe's own pool of a thread per core: " +
+          "; ".join(f"{screen_label(n)} {r['share']:.2f} % ({' / '.join(f'{b:.2f}' for b in r['blocks'])})"
+                    for n, r in pool.items() if r["share"] is not None) +
+          ". The drawing benchmarks of section 1 run with llvmpipe's own pool.")
+        w("")
     moving = [r for r in rows if r["share"] is not None and redrawn_per_second(r)]
     if moving:
         w("Where nothing moves the screen costs the steps of the game clock (40 a second) and the music. Where "

@@ -47,7 +47,6 @@ class Target {
 public:
     Target(bool window, int w, int h) : m_w(w), m_h(h) {
         if (window) {
-            platform::preferOneRasteriserThread();  // as the game's window
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
             m_window = SDL_CreateWindow("Lurkpaw meshcheck", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

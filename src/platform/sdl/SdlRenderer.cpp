@@ -432,8 +432,8 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() {
     return pixels;
 }
 
-void preferOneRasteriserThread() {
-    setenv("LP_NUM_THREADS", "0", 0);
+void preferFewRasteriserThreads() {
+    setenv("LP_NUM_THREADS", "2", 0);
 }
 
 runtime::Image readSurfaceImage(SDL_Surface* surface) {

@@ -103,12 +103,13 @@ private:
     bool m_wholeFrame = true;
 };
 
-// Asks Mesa's software rasteriser (llvmpipe, where there is no GPU) to draw on the thread that
-// draws, unless LP_NUM_THREADS says otherwise. Its pool of a thread per core wakes every thread
-// for every frame: for frames that change in part that costs several times the drawing (the
-// game-over screen: about 6 % of a core against 2 %), and a whole frame takes no longer. A GPU's
-// driver ignores it. Call it before the first window is made, while no other thread runs.
-void preferOneRasteriserThread();
+// Asks Mesa's software rasteriser (llvmpipe, where there is no GPU) for two threads, unless
+// LP_NUM_THREADS says otherwise. Its pool of a thread per core wakes every thread for every
+// frame: for the small frames of partial redraw that costs more than the drawing (the game-over
+// screen: about 6 % of a core against 2.5 %), while two still draw a whole full-screen frame in
+// good time. A GPU's driver ignores it. Call it before the first window is made, while no other
+// thread runs.
+void preferFewRasteriserThreads();
 
 // The pixels of a software-rendered surface as premultiplied RGBA, e.g. for a PNG screenshot.
 runtime::Image readSurfaceImage(SDL_Surface* surface);

@@ -19,7 +19,7 @@
 namespace platform {
 
 SdlWindowPlatform::SdlWindowPlatform() {
-    preferOneRasteriserThread();
+    preferFewRasteriserThreads();
 }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
