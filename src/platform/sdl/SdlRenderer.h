@@ -100,6 +100,10 @@ private:
     bool m_intoTarget = false;         // the frame being drawn goes to m_target
     SDL_Rect m_frameRect{0, 0, 0, 0};  // what this frame (or its part being drawn) changes, in output pixels
     std::vector<SDL_Rect> m_parts;     // a frame changed in part: each part
+    // Kept::SubBuffer: the output's size at the last swap. The driver sizes the back buffer anew
+    // only after a swap, so a copy at another size would reach outside it (an X error ends the
+    // program): a frame at a new size is swapped, and copies begin again after it.
+    int m_swappedWidth = 0, m_swappedHeight = 0;
     bool m_wholeFrame = true;
 };
 
