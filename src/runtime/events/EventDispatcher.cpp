@@ -95,6 +95,13 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
     return it != m_listeners.end() && !it->second.empty();
 }
 
+bool EventDispatcher::hasListenersOf(const Object* owner) const {
+    for (auto& [type, list] : m_listeners)
+        for (auto& l : list)
+            if (l->owner == owner) return true;
+    return false;
+}
+
 void EventDispatcher::removeAllListeners() {
     m_listeners.clear();
 }

@@ -106,6 +106,8 @@ public:
     void removeListener(const std::string& type, Token token);
 
     bool hasEventListener(const std::string& type) const;
+    // True when a handler of `owner` is attached here, for any type.
+    bool hasListenersOf(const Object* owner) const;
     void removeAllListeners();
 
     // Runs this object's own listeners (no bubbling: input bubbles through the stage).

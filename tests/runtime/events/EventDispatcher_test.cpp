@@ -45,7 +45,9 @@ TEST(EventDispatcher, AHandlerIsItsOwnerAndMethod) {
     d->removeEventListener("ping", a.get(), &Owner::onOther);
     d->removeEventListener("pong", a.get(), &Owner::onEvent);
     EXPECT_TRUE(d->hasListener("ping", a.get(), &Owner::onEvent));
+    EXPECT_TRUE(d->hasListenersOf(a.get()));
     d->removeEventListener("ping", a.get(), &Owner::onEvent);
+    EXPECT_FALSE(d->hasListenersOf(a.get()));
     EXPECT_FALSE(d->hasListener("ping", a.get(), &Owner::onEvent));
     log.clear();
     d->dispatchEvent("ping");
