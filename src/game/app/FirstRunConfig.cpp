@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 #include "game/data/LevelController.h"
 #include "game/data/LocallyStoredData.h"
 #include "runtime/Console.h"

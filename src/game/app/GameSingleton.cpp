@@ -21,10 +21,6 @@ std::shared_ptr<GameSingleton>& instance() {
 }
 }  // namespace
 
-std::shared_ptr<runtime::DisplayObject> ScreenKind::create() const {
-    return runtime::Runtime::current().library().create(name);
-}
-
 ShareRecord ShareRecord::standard() {
     const std::string pitch =
         "Sometimes you have no idea how difficult it is to find a cat. Play this extremely engaging free "

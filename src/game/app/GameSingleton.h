@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/app/AdvertPacing.h"
-#include "game/app/Debug.h"
 #include "game/app/FirstRunConfig.h"
-#include "game/app/ScreenKind.h"
 #include "game/app/SharingFlow.h"
+#include "game/core/Debug.h"
+#include "game/core/ScreenKind.h"
 #include "game/data/LevelController.h"
 #include "game/data/LocallyStoredData.h"
 #include "runtime/events/EventDispatcher.h"

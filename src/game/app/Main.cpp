@@ -3,7 +3,7 @@
 #include "game/app/ContentLoader.h"
 #include "game/app/GameEvent.h"
 #include "game/app/GameSingleton.h"
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 #include "game/data/Values.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"

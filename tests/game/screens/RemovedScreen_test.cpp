@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Debug.h"
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
+#include "game/core/Debug.h"
 #include "game/services/Services.h"
 #include "support/GameFixture.h"
 
