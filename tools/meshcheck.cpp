@@ -24,7 +24,7 @@
 
 #include "game/Game.h"
 #include "game/app/GameSingleton.h"
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "game/levels/LevelRegistry.h"
 #include "platform/common/PngWriter.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -11,7 +11,7 @@
 
 #include "app/GameSession.h"
 #include "game/app/GameSingleton.h"
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "game/services/Services.h"
 #include "game/services/SimulatedFacebook.h"
 #include "platform/headless/HeadlessPlatform.h"

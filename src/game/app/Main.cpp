@@ -3,7 +3,7 @@
 #include "game/app/ContentLoader.h"
 #include "game/app/GameEvent.h"
 #include "game/app/GameSingleton.h"
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 #include "game/data/Values.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
@@ -54,20 +54,20 @@ void Main::init() {
     m_clicks->visible = false;
     m_clicks->addEventListener(runtime::MouseEvent::CLICK, this, &Main::onClicksTap);
 
-    game.addEventListener(ScreenEvent::CHANGE_SCREEN, this, &Main::onChangeScreen);
-    game.addEventListener(ScreenEvent::PLAY_MUSIC, this, &Main::onPlayMusic);
-    game.addEventListener(ScreenEvent::STOP_MUSIC, this, &Main::onStopMusic);
-    game.addEventListener(ScreenEvent::MEOW, this, &Main::onMeow);
-    game.addEventListener(GameSingleton::SOUND_CHANGED, this, &Main::onSoundChanged);
-    game.addEventListener(GameEvent::GAME_BEGIN, this, &Main::onGameBegin);
-    game.addEventListener(GameEvent::GAME_END, this, &Main::onGameEnd);
-    game.addEventListener(GameEvent::TRACK_PAGE, this, &Main::onTrackPage);
-    game.addEventListener(GameEvent::TRACK_EVENT, this, &Main::onTrackEvent);
-    game.addEventListener(GameSingleton::SHOW_EXIT, this, &Main::onShowExit);
+    listenTo(game, ScreenEvent::CHANGE_SCREEN, &Main::onChangeScreen);
+    listenTo(game, ScreenEvent::PLAY_MUSIC, &Main::onPlayMusic);
+    listenTo(game, ScreenEvent::STOP_MUSIC, &Main::onStopMusic);
+    listenTo(game, ScreenEvent::MEOW, &Main::onMeow);
+    listenTo(game, GameSingleton::SOUND_CHANGED, &Main::onSoundChanged);
+    listenTo(game, GameEvent::GAME_BEGIN, &Main::onGameBegin);
+    listenTo(game, GameEvent::GAME_END, &Main::onGameEnd);
+    listenTo(game, GameEvent::TRACK_PAGE, &Main::onTrackPage);
+    listenTo(game, GameEvent::TRACK_EVENT, &Main::onTrackEvent);
+    listenTo(game, GameSingleton::SHOW_EXIT, &Main::onShowExit);
 
-    rt.stage().addEventListener(runtime::Event::ACTIVATE, this, &Main::onActivate);
-    rt.stage().addEventListener(runtime::Event::DEACTIVATE, this, &Main::onDeactivate);
-    rt.stage().addEventListener(runtime::KeyboardEvent::KEY_DOWN, this, &Main::onKey);
+    listenTo(rt.stage(), runtime::Event::ACTIVATE, &Main::onActivate);
+    listenTo(rt.stage(), runtime::Event::DEACTIVATE, &Main::onDeactivate);
+    listenTo(rt.stage(), runtime::KeyboardEvent::KEY_DOWN, &Main::onKey);
 
     if (auto* b = child("rate_exit.rate"))
         b->addEventListener(runtime::MouseEvent::CLICK, this, &Main::onRate);
@@ -147,15 +147,14 @@ void Main::onGameBegin(runtime::Event&) {
     // and starts from its whole budget. Charging starts with the next press.
     auto& stage = runtime::Runtime::current().stage();
     m_chargeFromPress = stage.pressSerial() + 1;
-    stage.addEventListener(runtime::MouseEvent::CLICK, this, &Main::onStageTap);
+    listenTo(stage, runtime::MouseEvent::CLICK, &Main::onStageTap);
     game.game_on = true;
 }
 
 void Main::onGameEnd(runtime::Event&) {
     m_debug.show("game ends");
     GameSingleton::getInstance().game_on = false;
-    runtime::Runtime::current().stage().removeEventListener(runtime::MouseEvent::CLICK, this,
-                                                            &Main::onStageTap);
+    stopListening(runtime::Runtime::current().stage(), runtime::MouseEvent::CLICK, &Main::onStageTap);
     m_clicks->visible = false;
 }
 

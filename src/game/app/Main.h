@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 #include "game/core/Scene.h"
 #include "runtime/media/Sound.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "game/data/Values.h"
 
 namespace pugi {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 #include "game/data/Values.h"
 
 namespace runtime {

@@ -1,6 +1,6 @@
 #include "game/levels/BlinkScene.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 

@@ -1,7 +1,7 @@
 #include "game/levels/ClipScene.h"
 
 #include "game/app/GameSingleton.h"
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 

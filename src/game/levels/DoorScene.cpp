@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 

@@ -1,6 +1,6 @@
 #include "game/levels/GridScene.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 #include "game/levels/Basket.h"
 #include "game/levels/Figurine.h"
 #include "runtime/Runtime.h"

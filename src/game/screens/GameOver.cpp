@@ -22,20 +22,14 @@ GameOver::GameOver() : Scene("GameOver") {}
 void GameOver::init() {
     listenChildren(*this, this, MouseEvent::CLICK, overButtons, true);
     auto& game = GameSingleton::getInstance();
-    game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &GameOver::onDialogSuccess);
-    game.addEventListener(GameSingleton::DIALOG_FAIL, this, &GameOver::onDialogFail);
+    listenTo(game, GameSingleton::DIALOG_SUCCESS, &GameOver::onDialogSuccess);
+    listenTo(game, GameSingleton::DIALOG_FAIL, &GameOver::onDialogFail);
 }
 
 void GameOver::removeDialogListeners() {
     auto& game = GameSingleton::getInstance();
-    game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &GameOver::onDialogSuccess);
-    game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &GameOver::onDialogFail);
-}
-
-// Left by the back key, the screen would still hear a dialog end and reload the lost level
-// over wherever the player is now.
-void GameOver::removed() {
-    if (GameSingleton::exists()) removeDialogListeners();  // not at the end of the run
+    stopListening(game, GameSingleton::DIALOG_SUCCESS, &GameOver::onDialogSuccess);
+    stopListening(game, GameSingleton::DIALOG_FAIL, &GameOver::onDialogFail);
 }
 
 void GameOver::removeListeners() {

@@ -18,7 +18,6 @@ public:
 
 private:
     void init() override;
-    void removed() override;
     void onDialogSuccess(runtime::Event&);
     void onDialogFail(runtime::Event&);
     void removeListeners();

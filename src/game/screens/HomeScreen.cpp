@@ -7,7 +7,9 @@
 
 namespace lurkpaw {
 
-HomeScreen::HomeScreen() : MovieClip("HomeScreen") {
+HomeScreen::HomeScreen() : Scene("HomeScreen") {}
+
+void HomeScreen::init() {
     auto& game = GameSingleton::getInstance();
     m_title = child<runtime::MovieClip>("title");
     m_share = child("fb_share");
@@ -18,8 +20,8 @@ HomeScreen::HomeScreen() : MovieClip("HomeScreen") {
     }
     if (m_share) m_share->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onShare);
     if (m_like) m_like->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onLike);
-    game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
-    game.addEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
+    listenTo(game, GameSingleton::DIALOG_SUCCESS, &HomeScreen::onDialog);
+    listenTo(game, GameSingleton::DIALOG_FAIL, &HomeScreen::onDialog);
     if (game.fstTimer)
         game.fstTimer = false;
     else if (m_title)
@@ -33,8 +35,8 @@ void HomeScreen::removeListeners() {
         m_title->removeEventListener(Intro::STORE_CLICK, this, &HomeScreen::onStore);
     }
     if (m_share) m_share->removeEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onShare);
-    game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
-    game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
+    stopListening(game, GameSingleton::DIALOG_SUCCESS, &HomeScreen::onDialog);
+    stopListening(game, GameSingleton::DIALOG_FAIL, &HomeScreen::onDialog);
 }
 
 void HomeScreen::onPlay(runtime::Event&) {

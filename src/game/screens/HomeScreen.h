@@ -1,15 +1,16 @@
 #pragma once
 
-#include "runtime/display/MovieClip.h"
+#include "game/core/Scene.h"
 
 namespace lurkpaw {
 
 // The title screen: Play (episode menu), Store, a Facebook share and the maker's page.
-class HomeScreen : public runtime::MovieClip {
+class HomeScreen : public Scene {
 public:
     HomeScreen();
 
 private:
+    void init() override;
     void onPlay(runtime::Event&);
     void onStore(runtime::Event&);
     void onShare(runtime::Event&);

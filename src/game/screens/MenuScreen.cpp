@@ -49,7 +49,9 @@ std::shared_ptr<runtime::TextField> noEpisodesNotice() {
 }
 }  // namespace
 
-MenuScreen::MenuScreen() : MovieClip("MenuScreen") {
+MenuScreen::MenuScreen() : Scene("MenuScreen") {}
+
+void MenuScreen::init() {
     auto& game = GameSingleton::getInstance();
     game.trackPage("Menu");
     const auto* episodes = game.getEpisodeData();

@@ -51,22 +51,17 @@ void StoreScreen::showBudget() {
 void StoreScreen::listenDialogs(bool on) {
     auto& game = GameSingleton::getInstance();
     if (on) {
-        game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &StoreScreen::onDialogSuccess);
-        game.addEventListener(GameSingleton::DIALOG_FAIL, this, &StoreScreen::onDialogFail);
+        listenTo(game, GameSingleton::DIALOG_SUCCESS, &StoreScreen::onDialogSuccess);
+        listenTo(game, GameSingleton::DIALOG_FAIL, &StoreScreen::onDialogFail);
     } else {
-        game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &StoreScreen::onDialogSuccess);
-        game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &StoreScreen::onDialogFail);
+        stopListening(game, GameSingleton::DIALOG_SUCCESS, &StoreScreen::onDialogSuccess);
+        stopListening(game, GameSingleton::DIALOG_FAIL, &StoreScreen::onDialogFail);
     }
 }
 
 void StoreScreen::removeListeners() {
     listenChildren(*this, this, MouseEvent::CLICK, storeButtons, false);
     listenDialogs(false);
-}
-
-// Left any way (home, the back key): a dialog that ends afterwards was not made here.
-void StoreScreen::removed() {
-    if (GameSingleton::exists()) listenDialogs(false);  // not at the end of the run
 }
 
 void StoreScreen::onHome(runtime::Event&) {

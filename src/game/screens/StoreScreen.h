@@ -28,7 +28,6 @@ public:
 
 private:
     void init() override;
-    void removed() override;
     void onDialogSuccess(runtime::Event&);
     void onDialogFail(runtime::Event&);
     void listenDialogs(bool on);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 #include "game/core/Scene.h"
 
 namespace runtime {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 
 #include "platform/common/TempDir.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -43,7 +43,7 @@ TEST_F(HomeScreenTest, PlayIsDeadUntilTheTitleStopsOnItsLastFrame) {
     tapOn(homePart("title.play_btn"));
     EXPECT_EQ(game().currentScreen.name, screens::MenuScreen.name);
     EXPECT_EQ(meows(), 1);
-    EXPECT_FALSE(game().time1.has_value()) << "Play offers no advert";
+    EXPECT_FALSE(game().pacing().time1.has_value()) << "Play offers no advert";
 }
 
 // The title is a still screen once it has landed: the cat's tail ends its swing and rests, and
@@ -69,7 +69,7 @@ TEST_F(HomeScreenTest, StoreOffersAnAdvertThenChangesAtOnce) {
     advance(1000);
     tapOn(homePart("title.store_btn"));
     EXPECT_EQ(game().currentScreen.name, screens::StoreScreen.name);
-    EXPECT_TRUE(game().time1.has_value());
+    EXPECT_TRUE(game().pacing().time1.has_value());
     EXPECT_EQ(meows(), 1);
 }
 

@@ -1,4 +1,4 @@
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 #include "platform/common/TempDir.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "runtime/Console.h"

@@ -1,4 +1,4 @@
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 
 #include "runtime/Console.h"
 #include "runtime/display/TextField.h"
