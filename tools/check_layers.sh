@@ -17,5 +17,7 @@ forbid() {  # forbid LAYER DESCRIPTION REGEX
 
 forbid runtime "game/, platform/, SDL or Emscripten" 'game/|platform/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
 forbid game "platform/, SDL or Emscripten" 'platform/|app/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
+# The level framework announces a found cat by an event; the shell in game/app answers it.
+forbid game/core "game/app/" 'game/app/'
 [ $status -eq 0 ] && echo "layers are clean"
 exit $status

@@ -73,8 +73,7 @@ void BlinkScene::onCat(runtime::Event& e) {
         b->removeEventListener(runtime::MouseEvent::CLICK, this, &BlinkScene::onCat);
     m_open.cancel();
     m_close.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -51,8 +51,7 @@ void CarParking::handleKitty(runtime::Event&) {
     removeListeners();
     m_kitty = nullptr;
     m_carMove.clear();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 void CarParking::removeListeners() {

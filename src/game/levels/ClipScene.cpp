@@ -52,8 +52,7 @@ void ClipScene::onFound(runtime::Event&) {
     if (m_cat) m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &ClipScene::onFound);
     if (m_clip) m_clip->removeEventListener("kittyFound", this, &ClipScene::onFound);
     m_cat = m_clip = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

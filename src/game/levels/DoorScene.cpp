@@ -65,10 +65,9 @@ void DoorScene::onContainer(runtime::Event& e) {
 }
 
 void DoorScene::end() {
-    removeDispObj();
     m_containers.clear();
     m_endDelay.cancel();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -184,8 +184,7 @@ void GridScene::onBasket(runtime::Event& e) {
         return;
     }
     releaseAll();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 void GridScene::onFigurine(runtime::Event& e) {
@@ -212,8 +211,7 @@ void GridScene::onFigurine(runtime::Event& e) {
 void GridScene::endFigurines() {
     releaseAll();
     m_endDelay.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

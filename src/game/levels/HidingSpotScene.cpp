@@ -144,8 +144,7 @@ void HidingSpotScene::catFound() {
     m_spots.clear();
     m_special = nullptr;
     m_bottle = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 void HidingSpotScene::removeListeners() {

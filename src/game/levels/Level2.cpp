@@ -36,10 +36,7 @@ void Level2::onTile(runtime::Event& e) {
         cat->visible = true;
         cat->gotoAndPlay(1);
     }
-    after(600, [this] {
-        removeDispObj();
-        changeLevel();
-    });
+    after(600, [this] { found(); });
 }
 
 }  // namespace lurkpaw

@@ -44,8 +44,7 @@ void Level34::onKitty(runtime::Event&) {
     m_kitty->removeEventListener(MouseEvent::CLICK, this, &Level34::onKitty);
     m_window = m_mirror = m_kitty = nullptr;
     m_level = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

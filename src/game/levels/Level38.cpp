@@ -57,8 +57,7 @@ void Level38::onKittyFound(runtime::Event&) {
         m_dice->removeEventListener("animStop", this, &Level38::onAnimStop);
         m_diceBtn = nullptr;
         m_dice = m_faces = nullptr;
-        removeDispObj();
-        changeLevel();
+        found();
     });
 }
 

@@ -45,8 +45,7 @@ void Level9::onCat(runtime::Event&) {
     m_ring->removeEventListener(MouseEvent::CLICK, this, &Level9::onRing);
     m_cat->removeEventListener(MouseEvent::CLICK, this, &Level9::onCat);
     for (auto& t : m_closing) t.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -64,8 +64,7 @@ void MovingCatScene::onCat(runtime::Event&) {
     killTweens(m_cat);
     m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &MovingCatScene::onCat);
     m_next.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

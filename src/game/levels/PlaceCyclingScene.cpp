@@ -57,8 +57,7 @@ void PlaceCyclingScene::onFound(runtime::Event&) {
     if (*m_def.startEvent) m_clip->removeEventListener(m_def.startEvent, this, &PlaceCyclingScene::onStart);
     m_cat->removeEventListener("kittyFound", this, &PlaceCyclingScene::onFound);
     m_change.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

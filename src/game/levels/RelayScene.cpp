@@ -52,8 +52,7 @@ void RelayScene::end() {
     if (m_cat) m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &RelayScene::onCat);
     m_clip = nullptr;
     m_cat = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -237,8 +237,7 @@ void RevealScene::onFound(runtime::Event&) {
                 releaseTrigger();
                 m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
                 m_endDelay.cancel();
-                removeDispObj();
-                changeLevel();
+                found();
             });
             break;
     }
@@ -266,8 +265,7 @@ void RevealScene::end() {
         m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
         m_clip->removeEventListener("kittyLost", this, &RevealScene::onLost);
     }
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -46,8 +46,7 @@ void RoadSideParking::onKitty(runtime::Event&) {
     listen(false);
     m_dog1 = m_dog2 = m_car = nullptr;
     m_kitty = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

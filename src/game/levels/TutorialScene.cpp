@@ -65,9 +65,8 @@ void TutorialScene::onClipCatFound(runtime::Event& e) {
 
 void TutorialScene::onCatFound(runtime::Event&) {
     removeEventListener("catFound", this, &TutorialScene::onCatFound);
-    removeDispObj();
     runtime::Console::line("End");
-    changeLevel();
+    found();
 }
 
 tut_FanSidePaperFall::tut_FanSidePaperFall() : MovieClip("tut_FanSidePaperFall") {
