@@ -1,8 +1,8 @@
 #include "game/levels/GridScene.h"
 
 #include "game/app/RandomNumber.h"
-#include "game/levels/Basket.h"
-#include "game/levels/Figurine.h"
+#include "game/levels/clips/Basket.h"
+#include "game/levels/clips/Figurine.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
-#include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
 
@@ -36,15 +35,6 @@ private:
     void onCatFound(runtime::Event&);
 
     const TutorialDef& m_def;
-};
-
-// A fan blows and a sheet of paper falls away from the cat, whose button works from the start.
-class tut_FanSidePaperFall : public runtime::MovieClip {
-public:
-    tut_FanSidePaperFall();
-
-private:
-    void onCat(runtime::Event&);
 };
 
 }  // namespace lurkpaw

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "game/levels/LoopingCatClip.h"
+#include "game/levels/clips/LoopingCatClip.h"
 #include "support/SceneFixture.h"
 
 namespace lurkpaw {

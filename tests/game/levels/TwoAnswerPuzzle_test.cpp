@@ -1,6 +1,6 @@
 #include "game/levels/TwoAnswerPuzzle.h"
 
-#include "game/levels/WrongAnswerClip.h"
+#include "game/levels/clips/WrongAnswerClip.h"
 #include "support/PuzzleFixture.h"
 
 namespace {

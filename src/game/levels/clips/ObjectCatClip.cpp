@@ -1,4 +1,4 @@
-#include "game/levels/ObjectCatClip.h"
+#include "game/levels/clips/ObjectCatClip.h"
 
 namespace lurkpaw {
 

@@ -1,4 +1,4 @@
-#include "game/levels/Market_crowPickingfish.h"
+#include "game/levels/clips/Market_crowPickingfish.h"
 
 namespace lurkpaw {
 

@@ -1,4 +1,4 @@
-#include "game/levels/CatClip.h"
+#include "game/levels/clips/CatClip.h"
 
 namespace lurkpaw {
 

@@ -1,4 +1,4 @@
-#include "game/levels/LoopingCatClip.h"
+#include "game/levels/clips/LoopingCatClip.h"
 
 namespace lurkpaw {
 

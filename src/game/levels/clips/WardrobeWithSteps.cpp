@@ -1,4 +1,4 @@
-#include "game/levels/WardrobeWithSteps.h"
+#include "game/levels/clips/WardrobeWithSteps.h"
 
 namespace lurkpaw {
 

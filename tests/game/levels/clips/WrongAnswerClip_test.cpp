@@ -1,4 +1,4 @@
-#include "game/levels/WrongAnswerClip.h"
+#include "game/levels/clips/WrongAnswerClip.h"
 
 #include "support/SceneFixture.h"
 

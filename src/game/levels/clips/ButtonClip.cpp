@@ -1,4 +1,4 @@
-#include "game/levels/ButtonClip.h"
+#include "game/levels/clips/ButtonClip.h"
 
 #include <set>
 

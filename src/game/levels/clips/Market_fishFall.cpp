@@ -1,4 +1,4 @@
-#include "game/levels/Market_fishFall.h"
+#include "game/levels/clips/Market_fishFall.h"
 
 namespace lurkpaw {
 

@@ -1,4 +1,4 @@
-#include "game/levels/ObjectCatClip.h"
+#include "game/levels/clips/ObjectCatClip.h"
 
 #include "game/levels/ClipScene.h"
 #include "support/SceneFixture.h"
