@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -11,7 +12,7 @@ class InteractiveObject;
 
 // A family of scenes that share one drawing of hiding spots.
 struct HidingSpotFamily {
-    const char* symbol;              // the drawing
+    const char* drawing;
     std::vector<const char*> spots;  // instance names, in release order
     bool stopsOnFrame1 = false;      // the drawing has more frames; only frame 1 is ever seen
     bool hasAunty3 = false;          // the third fish seller: hidden unless she has the cat
@@ -25,15 +26,16 @@ struct HidingSpotMember {
     const HidingSpotFamily* family;
     const char* catSpot;  // InSpot only
     Cat cat = Cat::InSpot;
-};
 
-// Every member of every family, in one table.
-const std::vector<HidingSpotMember>& hidingSpotMembers();
+    std::vector<Bind> binds() const;
+};
 
 // One scene class serves every member: the member only decides where the cat is.
 class HidingSpotScene : public LevelScene {
 public:
     explicit HidingSpotScene(const HidingSpotMember& member);
+    // Every member of every family.
+    static const std::vector<HidingSpotMember>& table();
 
 private:
     void init() override;

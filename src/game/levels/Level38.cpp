@@ -9,7 +9,15 @@ using runtime::MouseEvent;
 constexpr int kCatFace = 1;
 }  // namespace
 
-Level38::Level38() : LevelScene("Level38") {}
+const SceneRow& Level38::row() {
+    static const SceneRow r{.id = "Level38",
+                            .children = {{.path = "diceBtn"},
+                                         {.path = "dice", .hears = {"diceAnimStart", "animStop"}},
+                                         {.path = "dice.dice", .hears = {"kittyFound", "noKitty"}}}};
+    return r;
+}
+
+Level38::Level38() : LevelScene(row().id) {}
 
 void Level38::init() {
     m_diceBtn = child("diceBtn");

@@ -12,7 +12,15 @@ constexpr int kShutMinMs = 100;
 constexpr int kShutMaxMs = 500;
 }  // namespace
 
-Level9::Level9() : LevelScene("Level9") {}
+const SceneRow& Level9::row() {
+    static const SceneRow r{.id = "Level9",
+                            .children = {{.path = "ringBtn"},
+                                         {.path = "level9", .hears = {"movieClipStop"}},
+                                         {.path = "level9.kittyBtn", .cat = true}}};
+    return r;
+}
+
+Level9::Level9() : LevelScene(row().id) {}
 
 void Level9::init() {
     m_ring = child("ringBtn");

@@ -6,20 +6,8 @@ namespace lurkpaw {
 
 const std::vector<PlaceCyclingDef>& PlaceCyclingScene::table() {
     static const std::vector<PlaceCyclingDef> defs = {
-        {.id = "Level37",
-         .clip = "level",
-         .cat = "level.kitty",
-         .startEvent = "",
-         .frameMin = 1,
-         .frameMax = 6,
-         .everyMs = 900},
-        {.id = "Level30",
-         .clip = "level",
-         .cat = "level.kitty",
-         .startEvent = "activateKitty",
-         .frameMin = 39,
-         .frameMax = 45,
-         .everyMs = 1100},
+        {.id = "Level37", .frameMin = 1, .frameMax = 6, .everyMs = 900},
+        {.id = "Level30", .startEvent = "activateKitty", .frameMin = 39, .frameMax = 45, .everyMs = 1100},
     };
     return defs;
 }

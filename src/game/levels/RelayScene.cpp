@@ -4,13 +4,12 @@ namespace lurkpaw {
 
 const std::vector<RelayDef>& RelayScene::table() {
     static const std::vector<RelayDef> defs = {
-        {.id = "Level28", .playOn = {{.event = "trapClicked", .frame = 2}}, .catButton = "level.kittyBtn"},
+        {.id = "Level28", .playOn = {{.event = "trapClicked", .frame = 2}}},
         {.id = "Level29",
          .playOn = {{.event = "machineOn", .frame = 2}, {.event = "doorOpen", .label = "openDoor"}},
          .catButton = ""},
         {.id = "Level31",
-         .playOn = {{.event = "flowerClicked", .frame = 2}, {.event = "girlKitty", .label = "callKitty"}},
-         .catButton = "level.kittyBtn"},
+         .playOn = {{.event = "flowerClicked", .frame = 2}, {.event = "girlKitty", .label = "callKitty"}}},
     };
     return defs;
 }

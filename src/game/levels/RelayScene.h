@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -16,7 +17,15 @@ struct RelayDef {
     };
     const char* id;
     std::vector<PlayOn> playOn;
-    const char* catButton;  // armed by "kittyFound", a tap on it ends; empty: "kittyFound" ends
+    // Armed by "kittyFound", a tap on it ends; empty: "kittyFound" ends.
+    const char* catButton = "level.kittyBtn";
+
+    std::vector<Bind> binds() const {
+        std::vector<Bind> out = {{.path = "level", .hears = {"kittyFound"}}};
+        for (auto& p : playOn) out[0].hears.push_back(p.event);
+        if (*catButton) out.push_back({.path = catButton, .cat = true});
+        return out;
+    }
 };
 
 // The clip does the listening; the scene plays it on when it asks and ends when the cat is had.

@@ -9,6 +9,17 @@ namespace {
 using Then = TutorialStop::Then;
 }  // namespace
 
+std::vector<Bind> TutorialDef::binds() const {
+    std::vector<Bind> out;
+    for (auto& s : stops)
+        out.push_back({.path = s.button,
+                       .frame = s.frame,
+                       .cat = s.then == Then::CatFound,
+                       .hears = s.then == Then::ClipFindsCat ? std::vector<std::string>{"catFound"}
+                                                             : std::vector<std::string>{}});
+    return out;
+}
+
 const std::vector<TutorialDef>& TutorialScene::table() {
     static const std::vector<TutorialDef> defs = {
         {.id = "Tutorial_01", .stops = {{.frame = 1, .button = "catBtn", .then = Then::CatFound}}},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -19,6 +20,8 @@ struct TutorialStop {
 struct TutorialDef {
     const char* id;
     std::vector<TutorialStop> stops;
+
+    std::vector<Bind> binds() const;
 };
 
 // The first levels teach the game: the drawing shows what to tap; the scene only stops and

@@ -54,7 +54,7 @@ protected:
     // The cat clip's row: the frames of its loop where a tap on it counts.
     const LoopingCatClipDef& loop() const {
         for (auto& row : LoopingCatClip::table())
-            if (cat->className() == row.symbol) return row;
+            if (cat->className() == row.id) return row;
         ADD_FAILURE() << "the cat is no looping cat clip: " << cat->className();
         return LoopingCatClip::table().front();
     }

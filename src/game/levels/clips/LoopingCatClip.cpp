@@ -4,15 +4,15 @@ namespace lurkpaw {
 
 const std::vector<LoopingCatClipDef>& LoopingCatClip::table() {
     static const std::vector<LoopingCatClipDef> defs = {
-        {.symbol = "level_6_anim", .armedFrames = {9, 28, 68, 85, 117, 138, 171, 204}},
-        {.symbol = "window_level_cat_movement", .armedFrames = {1}, .disarmedFrames = {23}},
-        {.symbol = "transmission_level_assets_kittywalkcopy", .armedFrames = {1}, .disarmedFrames = {19}},
-        {.symbol = "_19", .armedFrames = {1, 71}, .disarmedFrames = {65}, .restartFrame = 146},
+        {.id = "level_6_anim", .armedFrames = {9, 28, 68, 85, 117, 138, 171, 204}},
+        {.id = "window_level_cat_movement", .armedFrames = {1}, .disarmedFrames = {23}},
+        {.id = "transmission_level_assets_kittywalkcopy", .armedFrames = {1}, .disarmedFrames = {19}},
+        {.id = "_19", .armedFrames = {1, 71}, .disarmedFrames = {65}, .restartFrame = 146},
     };
     return defs;
 }
 
-LoopingCatClip::LoopingCatClip(const LoopingCatClipDef& def) : MovieClip(def.symbol) {
+LoopingCatClip::LoopingCatClip(const LoopingCatClipDef& def) : MovieClip(def.id) {
     addFrameScript(1, [] {});
     for (int f : def.armedFrames) addFrameScript(f, [this] { arm(true); });
     for (int f : def.disarmedFrames) addFrameScript(f, [this] { arm(false); });

@@ -2,15 +2,22 @@
 
 #include <vector>
 
+#include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
 
 struct LoopingCatClipDef {
-    const char* symbol;
+    const char* id;                        // the library symbol it plays: a clip's id names no level
     std::vector<int> armedFrames;          // the frames that place the cat button anew, or arm it
     std::vector<int> disarmedFrames = {};  // the frames from which a tap on it no longer counts
     int restartFrame = 0;                  // this frame disarms the cat and plays on from frame 1
+
+    std::vector<Bind> binds() const {
+        std::vector<Bind> out;
+        for (int f : armedFrames) out.push_back({.path = "kittyBtn", .frame = f, .cat = true});
+        return out;
+    }
 };
 
 // A looping clip whose cat button is placed anew on some frames; each time it is, it is armed.

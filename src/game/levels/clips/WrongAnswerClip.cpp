@@ -4,19 +4,15 @@ namespace lurkpaw {
 
 const std::vector<WrongAnswerClipDef>& WrongAnswerClip::table() {
     static const std::vector<WrongAnswerClipDef> defs = {
-        {.symbol = "cutTheRop10a", .lastFrame = 18, .resetMs = 500},
-        {.symbol = "cutTheRop112a", .lastFrame = 119, .resetMs = 500},
-        {.symbol = "cutTheRop113a", .lastFrame = 68, .resetMs = 500},
-        {.symbol = "cutTheRope2b", .lastFrame = 26, .resetMs = 500},
-        {.symbol = "cutTheRope3b", .lastFrame = 32, .resetMs = 500},
-        {.symbol = "cutTheRope4b", .lastFrame = 28, .resetMs = 750},
-        {.symbol = "cutTheRope6a", .lastFrame = 34, .resetMs = 500},
-        {.symbol = "cuttheRope9a", .lastFrame = 30, .resetMs = 500},
+        {.id = "cutTheRop10a", .lastFrame = 18},  {.id = "cutTheRop112a", .lastFrame = 119},
+        {.id = "cutTheRop113a", .lastFrame = 68}, {.id = "cutTheRope2b", .lastFrame = 26},
+        {.id = "cutTheRope3b", .lastFrame = 32},  {.id = "cutTheRope4b", .lastFrame = 28, .resetMs = 750},
+        {.id = "cutTheRope6a", .lastFrame = 34},  {.id = "cuttheRope9a", .lastFrame = 30},
     };
     return defs;
 }
 
-WrongAnswerClip::WrongAnswerClip(const WrongAnswerClipDef& def) : Scene(def.symbol) {
+WrongAnswerClip::WrongAnswerClip(const WrongAnswerClipDef& def) : Scene(def.id) {
     addFrameScript(def.lastFrame, [this, ms = def.resetMs] {
         stop();
         after(ms, [this] { dispatchEvent("reset"); });

@@ -2,7 +2,12 @@
 
 namespace lurkpaw {
 
-tut_FanSidePaperFall::tut_FanSidePaperFall() : MovieClip("tut_FanSidePaperFall") {
+const SceneRow& tut_FanSidePaperFall::row() {
+    static const SceneRow r{.id = "tut_FanSidePaperFall", .children = {{.path = "catBtn", .cat = true}}};
+    return r;
+}
+
+tut_FanSidePaperFall::tut_FanSidePaperFall() : MovieClip(row().id) {
     addFrameScript(1, [this] {
         if (auto* cat = getChildByName("catBtn"))
             cat->addEventListener(runtime::MouseEvent::CLICK, this, &tut_FanSidePaperFall::onCat);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
@@ -9,6 +10,7 @@ namespace lurkpaw {
 class tut_FanSidePaperFall : public runtime::MovieClip {
 public:
     tut_FanSidePaperFall();
+    static const SceneRow& row();
 
 private:
     void onCat(runtime::Event&);
