@@ -11,6 +11,11 @@ namespace lurkpaw {
 struct Bind {
     std::string path;  // instance names from the row's drawing, dotted
     int frame = 1;     // the drawing's frame that shows it (counted from 1, as the drawing's)
+    // Instead of a frame: the one on which the drawing dispatches this event.
+    std::string fromEvent = "";
+    // The same child stays through this frame (-1: the drawing's last), so that a handler
+    // attached to it once holds; 0: only `frame` is asked for.
+    int to = 0;
     bool cat = false;  // the cat itself: a tap on it finds the cat
     // Events the code waits for from it, which its drawing dispatches (a clip played by a class
     // of its own says them from its code).

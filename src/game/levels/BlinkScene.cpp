@@ -4,6 +4,14 @@
 
 namespace lurkpaw {
 
+// The button is looked up again on every frame the scene shows: at rest, shut and open.
+std::vector<Bind> BlinkDef::binds() const {
+    Bind eyes{.path = clip};
+    for (int f : {1, closedFrame}) eyes.inside.push_back({.path = button, .frame = f, .cat = true});
+    for (int f = openMin; f <= openMax; ++f) eyes.inside.push_back({.path = button, .frame = f, .cat = true});
+    return {eyes};
+}
+
 const std::vector<BlinkDef>& BlinkScene::table() {
     static const std::vector<BlinkDef> defs = {
         {.id = "Level7",

@@ -18,9 +18,7 @@ struct BlinkDef {
     int closedFrame;
     double closedMs = 1000;
 
-    std::vector<Bind> binds() const {
-        return {{.path = clip}, {.path = std::string(clip) + "." + button, .cat = true}};
-    }
+    std::vector<Bind> binds() const;
 };
 
 // The cat's eyes open at a random place for a moment, close, and open again elsewhere.

@@ -9,8 +9,9 @@ using Cat = CatPuzzleDef::Cat;
 
 std::vector<Bind> CatPuzzleDef::binds() const {
     switch (family) {
-        case Family::Piece:
-            return {{.path = "puzzlePiece"}, {.path = "catBtn", .cat = true}};
+        case Family::Piece:  // both are bound on frame 1, for the whole timeline
+            return {{.path = "puzzlePiece", .to = lastFrame},
+                    {.path = "catBtn", .to = lastFrame, .cat = true}};
         case Family::Rope:
             return {{.path = "movie2", .frame = 2, .hears = {"catClicked"}}};
         case Family::TwoAnswers: {
@@ -24,7 +25,8 @@ std::vector<Bind> CatPuzzleDef::binds() const {
             return out;
         }
         case Family::Order:
-            return {{.path = "movFrame2.ballBtn"},
+            // The ball stays live while the cart rolls.
+            return {{.path = "movFrame2", .inside = {{.path = "ballBtn", .to = -1}}},
                     {.path = "movFrame1",
                      .inside = {{.path = "boxBtn"},
                                 {.path = "boxFrame2", .frame = 2, .hears = {"reset"}},

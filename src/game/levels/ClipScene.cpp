@@ -14,13 +14,14 @@ std::vector<Bind> ClipSceneDef::binds() const {
     else
         out.push_back({.path = clip, .hears = {"kittyFound"}});
     if (*catPlaces) out.push_back({.path = catPlaces});
+    for (const char* other : others) out.push_back({.path = other});
     return out;
 }
 
 const std::vector<ClipSceneDef>& ClipScene::table() {
     static const std::vector<ClipSceneDef> defs = {
-        {.id = "Level1", .catPart = "kittyBtn", .beginsPlay = true},
-        {.id = "Level3", .catPart = "kitty", .catPlaces = "kitty"},
+        {.id = "Level1", .catPart = "kittyBtn", .beginsPlay = true, .others = {"cat"}},
+        {.id = "Level3", .catPart = "kitty", .catPlaces = "kitty", .others = {"sadi1", "sadi2", "sadi3"}},
         {.id = "Level6", .clip = "level6"},
         {.id = "Level26", .catPart = "level.kittyBtn"},
         {.id = "Level39"},

@@ -10,10 +10,12 @@ using Cat = HidingSpotMember::Cat;
 
 const HidingSpotFamily backyard{.drawing = "Backyard", .spots = {"bObj1", "bObj2", "bObj3", "bObj4"}};
 const HidingSpotFamily bedMumbai{.drawing = "BedMumbai",
-                                 .spots = {"toy", "desk", "door", "stick", "clock", "pants"}};
+                                 .spots = {"toy", "desk", "door", "stick", "clock", "pants"},
+                                 .others = {"drawer", "cabinet1", "cabinet2"}};
 const HidingSpotFamily bedroom{.drawing = "Bedroom",
                                .spots = {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
-const HidingSpotFamily bedroomMumbai{.drawing = "BedroomMumbai", .spots = {"lamps", "slippers", "wardrobe"}};
+const HidingSpotFamily bedroomMumbai{
+    .drawing = "BedroomMumbai", .spots = {"lamps", "slippers", "wardrobe"}, .others = {"curtain", "iObj"}};
 const HidingSpotFamily canteen{
     .drawing = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, .bottle = "cObj2"};
 const HidingSpotFamily chinese{.drawing = "Chinese1_",
@@ -36,18 +38,23 @@ const HidingSpotFamily storeRoom{.drawing = "StoreRoom",
 const HidingSpotFamily yardMumbai{.drawing = "YardMumbai",
                                   .spots = {"bird", "cycle", "drain", "letterBox", "sewer"}};
 
-// What a spot's own code reaches in it: the empty animation on frame 2, which says when it is
-// done, and the cat's button on frame 3.
-const std::vector<Bind> kSpotParts = {{.path = "iObj", .frame = 2, .hears = {"animComplete"}},
-                                      {.path = "iObj.catBtn", .frame = 3, .cat = true}};
 // The cat shown on frame 2 of a clip that is not a spot (the bottle, the third fish seller).
-const std::vector<Bind> kCatOnFrame2 = {{.path = "iObj.catBtn", .frame = 2, .cat = true}};
+const std::vector<Bind> kCatOnFrame2 = {
+    {.path = "iObj", .frame = 2, .inside = {{.path = "catBtn", .to = -1, .cat = true}}}};
 
 }  // namespace
 
+const std::vector<Bind>& spotParts() {
+    static const std::vector<Bind> parts = {
+        {.path = "iObj", .frame = 2, .hears = {"animComplete"}},
+        {.path = "iObj", .frame = 3, .inside = {{.path = "catBtn", .to = -1, .cat = true}}}};
+    return parts;
+}
+
 std::vector<Bind> HidingSpotMember::binds() const {
     std::vector<Bind> out;
-    for (const char* spot : family->spots) out.push_back({.path = spot, .inside = kSpotParts});
+    for (const char* spot : family->spots) out.push_back({.path = spot});
+    for (const char* other : family->others) out.push_back({.path = other});
     if (cat == Cat::InBottle) out.push_back({.path = "cObj2", .inside = kCatOnFrame2});
     if (cat == Cat::WithAunty3) out.push_back({.path = "aunty3", .inside = kCatOnFrame2});
     if (cat == Cat::InSpot && family->hasAunty3) out.push_back({.path = "aunty3"});

@@ -10,10 +10,13 @@ constexpr int kCatFace = 1;
 }  // namespace
 
 const SceneRow& Level38::row() {
-    static const SceneRow r{.id = "Level38",
-                            .children = {{.path = "diceBtn"},
-                                         {.path = "dice", .hears = {"diceAnimStart", "animStop"}},
-                                         {.path = "dice.dice", .hears = {"kittyFound", "noKitty"}}}};
+    // The faces are listened to once: the same clip on every frame of the roll.
+    static const SceneRow r{
+        .id = "Level38",
+        .children = {{.path = "diceBtn"},
+                     {.path = "dice",
+                      .hears = {"diceAnimStart", "animStop"},
+                      .inside = {{.path = "dice", .to = -1, .hears = {"kittyFound", "noKitty"}}}}}};
     return r;
 }
 

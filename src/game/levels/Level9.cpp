@@ -14,9 +14,11 @@ constexpr int kShutMaxMs = 500;
 
 const SceneRow& Level9::row() {
     static const SceneRow r{.id = "Level9",
+                            // The cat is bound once: the same button whether the door is shut or open.
                             .children = {{.path = "ringBtn"},
-                                         {.path = "level9", .hears = {"movieClipStop"}},
-                                         {.path = "level9.kittyBtn", .cat = true}}};
+                                         {.path = "level9",
+                                          .hears = {"movieClipStop"},
+                                          .inside = {{.path = "kittyBtn", .to = -1, .cat = true}}}}};
     return r;
 }
 

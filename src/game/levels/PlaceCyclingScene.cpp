@@ -32,7 +32,7 @@ void PlaceCyclingScene::onStart(runtime::Event&) {
 
 // The cat is one and the same child on every place frame, so one listener holds.
 void PlaceCyclingScene::listenCat() {
-    m_cat = child(m_def.cat);
+    m_cat = m_clip->child(m_def.cat);
     if (m_cat) m_cat->addEventListener("kittyFound", this, &PlaceCyclingScene::onFound);
 }
 

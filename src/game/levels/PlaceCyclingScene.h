@@ -11,16 +11,21 @@ namespace lurkpaw {
 struct PlaceCyclingDef {
     const char* id;
     const char* clip = "level";
-    const char* cat = "level.kitty";  // path from the scene; a clip that says "kittyFound" when tapped
-    const char* startEvent = "";      // empty: the cycle runs from placement; else the clip's event
-                                      // that brings the cat on (the first switch then comes at once)
-    int frameMin, frameMax;           // each place is drawn from these frames
+    const char* cat = "kitty";    // a child of the clip that says "kittyFound" when tapped
+    const char* startEvent = "";  // empty: the cycle runs from placement; else the clip's event
+                                  // that brings the cat on (the first switch then comes at once)
+    int frameMin, frameMax;       // each place is drawn from these frames
     double everyMs;
 
+    // The cat is listened to once: one and the same child from when it comes on, on every place.
     std::vector<Bind> binds() const {
-        std::vector<Bind> out = {{.path = clip}, {.path = cat, .hears = {"kittyFound"}}};
-        if (*startEvent) out[0].hears.push_back(startEvent);
-        return out;
+        Bind places{.path = clip,
+                    .inside = {{.path = cat, .frame = frameMin, .to = frameMax, .hears = {"kittyFound"}}}};
+        if (*startEvent) {
+            places.hears.push_back(startEvent);
+            places.inside[0].fromEvent = startEvent;
+        }
+        return {places};
     }
 };
 

@@ -20,12 +20,7 @@ struct RelayDef {
     // Armed by "kittyFound", a tap on it ends; empty: "kittyFound" ends.
     const char* catButton = "level.kittyBtn";
 
-    std::vector<Bind> binds() const {
-        std::vector<Bind> out = {{.path = "level", .hears = {"kittyFound"}}};
-        for (auto& p : playOn) out[0].hears.push_back(p.event);
-        if (*catButton) out.push_back({.path = catButton, .cat = true});
-        return out;
-    }
+    std::vector<Bind> binds() const;
 };
 
 // The clip does the listening; the scene plays it on when it asks and ends when the cat is had.

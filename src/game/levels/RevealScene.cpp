@@ -10,11 +10,23 @@ using OnFound = RevealDef::OnFound;
 }  // namespace
 
 std::vector<Bind> RevealDef::binds() const {
-    std::vector<Bind> out = {{.path = trigger}, {.path = clip, .hears = {foundEvent}}};
-    if (hidesAgain) out.back().hears.push_back("kittyLost");
-    if (*catButton) out.push_back({.path = catButton, .cat = true});
-    for (const char* part : {triggerTurnsOn, sideSwitch.button, sideSwitch.part})
-        if (*part) out.push_back({.path = part});
+    Bind reveal{.path = clip, .hears = {foundEvent}};
+    if (hidesAgain) reveal.hears.push_back("kittyLost");
+    std::vector<Bind> out = {{.path = trigger}};
+    // A part of the clip is bound once, when the scene is placed: one and the same child on all
+    // the clip's frames.
+    auto bind = [&](const char* path, bool cat) {
+        std::string p = path, inClip = std::string(clip) + ".";
+        if (p.rfind(inClip, 0) == 0)
+            reveal.inside.push_back({.path = p.substr(inClip.size()), .to = -1, .cat = cat});
+        else
+            out.push_back({.path = p, .cat = cat});
+    };
+    if (*catButton) bind(catButton, true);
+    for (const char* part : {triggerTurnsOn, sideSwitch.part})
+        if (*part) bind(part, false);
+    if (*sideSwitch.button) out.push_back({.path = sideSwitch.button});
+    out.push_back(reveal);
     return out;
 }
 

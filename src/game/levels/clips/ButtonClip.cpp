@@ -10,9 +10,12 @@ using Does = ButtonClipStep::Does;
 
 std::vector<Bind> ButtonClipDef::binds() const {
     std::vector<Bind> out;
-    // The clip's "kittyFound" is a tap on the cat.
+    // The clip's "kittyFound" is a tap on the cat; a child shown stays, through every frame.
     for (auto& s : steps)
-        out.push_back({.path = s.child, .frame = s.frame, .cat = std::string(s.event) == "kittyFound"});
+        out.push_back({.path = s.child,
+                       .frame = s.does == Does::Show ? 1 : s.frame,
+                       .to = s.does == Does::Show ? -1 : 0,
+                       .cat = std::string(s.event) == "kittyFound"});
     return out;
 }
 

@@ -11,7 +11,8 @@ struct CatClipDef {
     const char* id;  // the library symbol it plays: a clip's id names no level
     int lastFrame;
 
-    std::vector<Bind> binds() const { return {{.path = "catBtn", .cat = true}}; }
+    // Listened to from the first frame, for the whole clip.
+    std::vector<Bind> binds() const { return {{.path = "catBtn", .to = lastFrame, .cat = true}}; }
 };
 
 // A puzzle's revealed cat: plays once to its last frame and stays; each tap on its catBtn, from

@@ -2,6 +2,19 @@
 
 namespace lurkpaw {
 
+// Each button armed lasts until the frame that disarms it.
+std::vector<Bind> LoopingCatClipDef::binds() const {
+    std::vector<Bind> out;
+    for (int f : armedFrames) {
+        int until = 0;
+        for (int d : disarmedFrames)
+            if (d > f && (!until || d < until)) until = d;
+        if (!until && restartFrame > f) until = restartFrame;
+        out.push_back({.path = "kittyBtn", .frame = f, .to = until, .cat = true});
+    }
+    return out;
+}
+
 const std::vector<LoopingCatClipDef>& LoopingCatClip::table() {
     static const std::vector<LoopingCatClipDef> defs = {
         {.id = "level_6_anim", .armedFrames = {9, 28, 68, 85, 117, 138, 171, 204}},

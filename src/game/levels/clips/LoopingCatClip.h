@@ -13,11 +13,7 @@ struct LoopingCatClipDef {
     std::vector<int> disarmedFrames = {};  // the frames from which a tap on it no longer counts
     int restartFrame = 0;                  // this frame disarms the cat and plays on from frame 1
 
-    std::vector<Bind> binds() const {
-        std::vector<Bind> out;
-        for (int f : armedFrames) out.push_back({.path = "kittyBtn", .frame = f, .cat = true});
-        return out;
-    }
+    std::vector<Bind> binds() const;
 };
 
 // A looping clip whose cat button is placed anew on some frames; each time it is, it is armed.

@@ -15,7 +15,8 @@ struct ObjectCatClipDef {
                          // frame, the cat stops counting and the clip rests on frame 1 again
 
     std::vector<Bind> binds() const {
-        return {{.path = object}, {.path = "kittyBtn", .frame = catFrame, .cat = true}};
+        return {{.path = object},
+                {.path = "kittyBtn", .frame = catFrame, .to = catUntil ? catUntil - 1 : 0, .cat = true}};
     }
 };
 
