@@ -36,6 +36,7 @@ protected:
 
 private:
     void removeDispObj();
+    // The system's name for the last step; here it changes no level itself, it tells the shell.
     void changeLevel();
 
     AfterCat m_after;

@@ -11,7 +11,7 @@ namespace lurkpaw {
 // One stop of a tutorial: on reaching `frame` the scene stops and waits for one tap on
 // `button` (once per scene), then plays on from `playFrom`, or finds the cat.
 struct TutorialStop {
-    int frame;
+    int frame;  // of the scene's timeline, counted from 1 as the drawing counts them
     const char* button;
     enum class Then { PlayFrom, CatFound, ClipFindsCat } then;
     int playFrom = 0;
