@@ -1,8 +1,8 @@
 // Plays episodes as a player would, headless: it looks at what is on the screen, taps the things
 // that look tappable (the scene's named objects and any drawn button), and as soon as a cat is
-// in sight (a catBtn or the scene's cat that a tap at its middle would really hit) taps it. It
-// does not know where the cat is. It reports the taps each level took and fails when a level
-// cannot be finished.
+// in sight (an object named as the level tables name their cats, catBtn, kittyBtn, ..., that a
+// tap at its middle would really hit) taps it. It does not know where the cat is. It reports the taps each
+// level took and fails when a level cannot be finished.
 //
 //   bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] [--quiet]
 
@@ -89,8 +89,7 @@ struct Bot {
         if (!box || !o->visible) return;
         for (auto& c : box->children()) {
             if (!c->visible) continue;
-            bool cat = c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" ||
-                       c->name == "eyeBtn" || c->name == "eyes";
+            bool cat = lurkpaw::catNames().count(c->name) != 0;
             // A basket shows its cat without a button: tapping it again is how it is caught.
             if (auto* clip = dynamic_cast<runtime::MovieClip*>(c.get());
                 clip && clip->className() == "Basket")

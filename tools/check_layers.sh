@@ -22,10 +22,8 @@ forbid() {  # forbid LAYER DESCRIPTION REGEX [ALLOWED]: ALLOWED matches hits tha
 forbid runtime "game/, platform/, SDL or Emscripten" 'game/|platform/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
 forbid game "platform/, SDL or Emscripten" 'platform/|app/|SDL|librsvg|rsvg|cairo|emscripten|GLES'
 forbid platform "game/ or app/" 'game/|app/'
-# LevelScene still asks the controller for the next level itself: the one include let pass,
-# until the found sequence is an event that the shell answers.
-forbid game/core "game/app/, game/screens/ or game/levels/" 'game/(app|screens|levels)/' \
-    '/game/core/LevelScene\.cpp:[0-9]+:#include "game/app/GameSingleton\.h"$'
+# The level framework announces a found cat by an event; the shell in game/app answers it.
+forbid game/core "game/app/, game/screens/ or game/levels/" 'game/(app|screens|levels)/'
 forbid game/data "game/app/, game/screens/ or game/levels/" 'game/(app|screens|levels)/'
 [ $status -eq 0 ] && echo "layers are clean"
 exit $status

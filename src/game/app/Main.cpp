@@ -3,6 +3,7 @@
 #include "game/app/ContentLoader.h"
 #include "game/app/GameEvent.h"
 #include "game/app/GameSingleton.h"
+#include "game/core/LevelScene.h"
 #include "game/core/RandomNumber.h"
 #include "game/data/Values.h"
 #include "game/services/Services.h"
@@ -89,7 +90,21 @@ void Main::init() {
 }
 
 void Main::onChangeScreen(runtime::Event& e) {
-    if (auto* se = dynamic_cast<ScreenEvent*>(&e)) m_contentLoader->loadObject(se->jumptToScreen);
+    auto* se = dynamic_cast<ScreenEvent*>(&e);
+    if (!se) return;
+    m_contentLoader->loadObject(se->jumptToScreen);
+    if (auto* shown = m_contentLoader->current())
+        shown->addEventListener(LevelEvent::LEVEL_FOUND, this, &Main::onLevelFound);
+}
+
+// A level's cat is found: a meow, then the next level (or, after the last one, the end).
+void Main::onLevelFound(LevelEvent& e) {
+    auto& game = GameSingleton::getInstance();
+    game.meow();
+    if (e.after == AfterCat::EndOfGame)
+        game.allEpisodeComplete(screens::EndScreen);
+    else
+        game.loadNextLevel();
 }
 
 // Sound off: the music waits (it starts where it would have, once sound is on again) and the

@@ -16,6 +16,7 @@ namespace lurkpaw {
 
 class AnalyticsTracker;
 class ContentLoader;
+class LevelEvent;
 
 // The root clip: builds everything in a fixed order once it is on the stage, keeps what stays on
 // screen across screens (screen host, tap counter, tap marker, overlays) and turns the
@@ -34,6 +35,7 @@ private:
     void init() override;
 
     void onChangeScreen(runtime::Event& e);
+    void onLevelFound(LevelEvent& e);
     void onPlayMusic(runtime::Event&);
     void onStopMusic(runtime::Event&);
     void onMeow(runtime::Event&);

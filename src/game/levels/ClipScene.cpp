@@ -7,22 +7,33 @@ namespace lurkpaw {
 
 // The drawings' "single touch points" setting needs nothing here: the runtime only ever delivers
 // single-point taps.
+std::vector<Bind> ClipSceneDef::binds() const {
+    std::vector<Bind> out;
+    if (*catPart)
+        out.push_back({.path = catPart, .cat = true});
+    else
+        out.push_back({.path = clip, .hears = {"kittyFound"}});
+    if (*catPlaces) out.push_back({.path = catPlaces});
+    for (const char* other : others) out.push_back({.path = other});
+    return out;
+}
+
 const std::vector<ClipSceneDef>& ClipScene::table() {
     static const std::vector<ClipSceneDef> defs = {
-        {.id = "Level1", .catPart = "kittyBtn", .beginsPlay = true},
-        {.id = "Level3", .catPart = "kitty", .catPlaces = "kitty"},
+        {.id = "Level1", .catPart = "kittyBtn", .beginsPlay = true, .others = {"cat"}},
+        {.id = "Level3", .catPart = "kitty", .catPlaces = "kitty", .others = {"sadi1", "sadi2", "sadi3"}},
         {.id = "Level6", .clip = "level6"},
         {.id = "Level26", .catPart = "level.kittyBtn"},
-        {.id = "Level39", .clip = "level"},
-        {.id = "Level42", .clip = "level"},
-        {.id = "Level43", .clip = "level"},
-        {.id = "Level44", .clip = "level"},
-        {.id = "Level45", .clip = "level"},
-        {.id = "Level46", .clip = "level"},
-        {.id = "Level51", .clip = "level"},
-        {.id = "Level52", .clip = "level"},
-        {.id = "Level53", .clip = "level"},
-        {.id = "Level54", .clip = "level"},
+        {.id = "Level39"},
+        {.id = "Level42"},
+        {.id = "Level43"},
+        {.id = "Level44"},
+        {.id = "Level45"},
+        {.id = "Level46"},
+        {.id = "Level51"},
+        {.id = "Level52"},
+        {.id = "Level53"},
+        {.id = "Level54"},
         {.id = "Level58", .catPart = "level.kitty"},
     };
     return defs;
@@ -52,8 +63,7 @@ void ClipScene::onFound(runtime::Event&) {
     if (m_cat) m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &ClipScene::onFound);
     if (m_clip) m_clip->removeEventListener("kittyFound", this, &ClipScene::onFound);
     m_cat = m_clip = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

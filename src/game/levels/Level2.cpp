@@ -5,7 +5,14 @@
 
 namespace lurkpaw {
 
-Level2::Level2() : LevelScene("Level2") {
+const SceneRow& Level2::row() {
+    static const SceneRow r{
+        .id = "Level2",
+        .children = {{.path = "alpha1"}, {.path = "alpha2"}, {.path = "alpha3"}, {.path = "cat"}}};
+    return r;
+}
+
+Level2::Level2() : LevelScene(row().id) {
     GameSingleton::getInstance().trackPage("level" +
                                            std::to_string(GameSingleton::getInstance().currentLevel() - 1));
 }
@@ -36,10 +43,7 @@ void Level2::onTile(runtime::Event& e) {
         cat->visible = true;
         cat->gotoAndPlay(1);
     }
-    after(600, [this] {
-        removeDispObj();
-        changeLevel();
-    });
+    after(600, [this] { found(); });
 }
 
 }  // namespace lurkpaw

@@ -9,7 +9,18 @@ using runtime::MouseEvent;
 constexpr int kCatFace = 1;
 }  // namespace
 
-Level38::Level38() : LevelScene("Level38") {}
+const SceneRow& Level38::row() {
+    // The faces are listened to once: the same clip on every frame of the roll.
+    static const SceneRow r{
+        .id = "Level38",
+        .children = {{.path = "diceBtn"},
+                     {.path = "dice",
+                      .hears = {"diceAnimStart", "animStop"},
+                      .inside = {{.path = "dice", .to = -1, .hears = {"kittyFound", "noKitty"}}}}}};
+    return r;
+}
+
+Level38::Level38() : LevelScene(row().id) {}
 
 void Level38::init() {
     m_diceBtn = child("diceBtn");
@@ -57,8 +68,7 @@ void Level38::onKittyFound(runtime::Event&) {
         m_dice->removeEventListener("animStop", this, &Level38::onAnimStop);
         m_diceBtn = nullptr;
         m_dice = m_faces = nullptr;
-        removeDispObj();
-        changeLevel();
+        found();
     });
 }
 

@@ -12,7 +12,17 @@ constexpr int kShutMinMs = 100;
 constexpr int kShutMaxMs = 500;
 }  // namespace
 
-Level9::Level9() : LevelScene("Level9") {}
+const SceneRow& Level9::row() {
+    static const SceneRow r{.id = "Level9",
+                            // The cat is bound once: the same button whether the door is shut or open.
+                            .children = {{.path = "ringBtn"},
+                                         {.path = "level9",
+                                          .hears = {"movieClipStop"},
+                                          .inside = {{.path = "kittyBtn", .to = -1, .cat = true}}}}};
+    return r;
+}
+
+Level9::Level9() : LevelScene(row().id) {}
 
 void Level9::init() {
     m_ring = child("ringBtn");
@@ -45,8 +55,7 @@ void Level9::onCat(runtime::Event&) {
     m_ring->removeEventListener(MouseEvent::CLICK, this, &Level9::onRing);
     m_cat->removeEventListener(MouseEvent::CLICK, this, &Level9::onCat);
     for (auto& t : m_closing) t.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

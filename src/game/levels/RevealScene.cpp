@@ -9,155 +9,99 @@ using Before = RevealDef::Before;
 using OnFound = RevealDef::OnFound;
 }  // namespace
 
+std::vector<Bind> RevealDef::binds() const {
+    Bind reveal{.path = clip, .hears = {foundEvent}};
+    if (hidesAgain) reveal.hears.push_back("kittyLost");
+    std::vector<Bind> out = {{.path = trigger}};
+    // A part of the clip is bound once, when the scene is placed: one and the same child on all
+    // the clip's frames.
+    auto bind = [&](const char* path, bool cat) {
+        std::string p = path, inClip = std::string(clip) + ".";
+        if (p.rfind(inClip, 0) == 0)
+            reveal.inside.push_back({.path = p.substr(inClip.size()), .to = -1, .cat = cat});
+        else
+            out.push_back({.path = p, .cat = cat});
+    };
+    if (*catButton) bind(catButton, true);
+    for (const char* part : {triggerTurnsOn, sideSwitch.part})
+        if (*part) bind(part, false);
+    if (*sideSwitch.button) out.push_back({.path = sideSwitch.button});
+    out.push_back(reveal);
+    return out;
+}
+
 const std::vector<RevealDef>& RevealScene::table() {
     static const std::vector<RevealDef> defs = {
         {.id = "Level4",
          .trigger = "birdBtn",
          .clip = "level4",
-         .catButton = "kittyBtn",
          .onTrigger = Trigger::StaysArmed,
          .before = Before::HiddenArmed,
          .onFound = OnFound::Show,
          .foundEvent = "catFound"},
-        {.id = "Level13",
-         .trigger = "bottelBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm},
+        {.id = "Level13", .trigger = "bottelBtn"},
         {.id = "Level14",
          .trigger = "frameBtn",
-         .clip = "level",
          .catButton = "",
          .onTrigger = Trigger::Resume,
          .before = Before::Unarmed,
          .onFound = OnFound::EndAfterDelay},
         {.id = "Level16",
          .trigger = "hornBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
          .onTrigger = Trigger::OnlyOnFrame1,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
          .hidesAgain = true},
         {.id = "Level17",
          .trigger = "clockBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
          .onTrigger = Trigger::StaysArmed,
          .before = Before::HiddenArmed,
          .onFound = OnFound::Show,
          .hideAtConstruction = true},
-        {.id = "Level19",
-         .trigger = "ratBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+        {.id = "Level19", .trigger = "ratBtn", .hearsFoundOnce = true},
         {.id = "Level20",
          .trigger = "woolBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
          .hearsFoundOnce = true},
         {.id = "Level21",
          .trigger = "childBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
          .hidesTrigger = true,
          .hearsFoundOnce = true},
         {.id = "Level22",
          .trigger = "windowBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
          .hearsFoundOnce = true},
         {.id = "Level23",
          .trigger = "radioBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
          .hidesAgain = true},
-        {.id = "Level24",
-         .trigger = "doorBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .startFrame = 4,
-         .hearsFoundOnce = true},
-        {.id = "Level32",
-         .trigger = "windowBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm},
+        {.id = "Level24", .trigger = "doorBtn", .startFrame = 4, .hearsFoundOnce = true},
+        {.id = "Level32", .trigger = "windowBtn"},
         {.id = "Level33",
          .trigger = "fanBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
          .triggerTurnsOn = "level.fan",
          .sideSwitch = {.button = "lightBtn", .part = "level.lamp"}},
         {.id = "Level41",
          .trigger = "bottleBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::HiddenArmed,
          .onFound = OnFound::Show,
          .hidesTrigger = true,
          .hearsFoundOnce = true},
         // Not in the episodes; its taps are the runtime's clicks, as every scene's are.
-        {.id = "Level60",
-         .trigger = "btn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+        {.id = "Level60", .trigger = "btn", .hearsFoundOnce = true},
         {.id = "Level61",
          .trigger = "switchBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::HiddenUnarmed,
          .onFound = OnFound::ShowAndArm,
          .hidesTrigger = true,
          .hearsFoundOnce = true},
-        {.id = "Level62",
-         .trigger = "switchBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
-        {.id = "Level66",
-         .trigger = "stickBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+        {.id = "Level62", .trigger = "switchBtn", .hearsFoundOnce = true},
+        {.id = "Level66", .trigger = "stickBtn", .hearsFoundOnce = true},
     };
     return defs;
 }
@@ -237,8 +181,7 @@ void RevealScene::onFound(runtime::Event&) {
                 releaseTrigger();
                 m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
                 m_endDelay.cancel();
-                removeDispObj();
-                changeLevel();
+                found();
             });
             break;
     }
@@ -266,8 +209,7 @@ void RevealScene::end() {
         m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
         m_clip->removeEventListener("kittyLost", this, &RevealScene::onLost);
     }
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -1,7 +1,7 @@
 #include "game/levels/GridScene.h"
 
-#include "game/levels/Basket.h"
-#include "game/levels/Figurine.h"
+#include "game/levels/clips/Basket.h"
+#include "game/levels/clips/Figurine.h"
 
 #include <set>
 

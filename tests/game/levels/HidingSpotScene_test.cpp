@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Drawn, CatInSpotTest, ::testing::ValuesIn(catInSpotMemb
 
 TEST(HidingSpotMembers, TheGameKnowsEveryMemberWithItsSpots) {
     std::map<std::string, const lurkpaw::HidingSpotMember*> byId;
-    for (auto& m : lurkpaw::hidingSpotMembers()) byId[m.id] = &m;
+    for (auto& m : lurkpaw::HidingSpotScene::table()) byId[m.id] = &m;
     size_t expected = 0;
     for (auto& f : families()) {
         for (size_t i = 0; i < f.catByMember.size(); ++i, ++expected) {

@@ -4,12 +4,12 @@
 
 namespace {
 
+using lurkpaw::CatPuzzleDef;
 using lurkpaw::OrderPuzzle;
-using lurkpaw::OrderPuzzleDef;
 using Clip = runtime::MovieClip;
 
 class OrderPuzzleTest : public testsupport::PuzzleFixture,
-                        public ::testing::WithParamInterface<OrderPuzzleDef> {
+                        public ::testing::WithParamInterface<CatPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
@@ -90,7 +90,8 @@ TEST_P(OrderPuzzleTest, TheCartMovedDuringTheWrongAnswerCountsAfterTheReset) {
     EXPECT_TRUE(stoppedOn(*box, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, OrderPuzzleTest, ::testing::ValuesIn(OrderPuzzle::table()),
+INSTANTIATE_TEST_SUITE_P(Members, OrderPuzzleTest,
+                         ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::Order)),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

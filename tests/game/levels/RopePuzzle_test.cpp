@@ -4,11 +4,10 @@
 
 namespace {
 
-using lurkpaw::RopePuzzleDef;
+using lurkpaw::CatPuzzleDef;
 using Clip = runtime::MovieClip;
 
-class RopePuzzleTest : public testsupport::PuzzleFixture,
-                       public ::testing::WithParamInterface<RopePuzzleDef> {
+class RopePuzzleTest : public testsupport::PuzzleFixture, public ::testing::WithParamInterface<CatPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
@@ -48,7 +47,8 @@ TEST_P(RopePuzzleTest, TheFirstTapAnywhereCutsTheRopeAndTheCatClipsCatEndsTheLev
     EXPECT_EQ(s->numChildren(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, RopePuzzleTest, ::testing::ValuesIn(lurkpaw::RopePuzzle::table()),
+INSTANTIATE_TEST_SUITE_P(Members, RopePuzzleTest,
+                         ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::Rope)),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

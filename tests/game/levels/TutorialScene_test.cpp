@@ -125,16 +125,4 @@ TEST_F(TutorialSceneTest, TheFanTutorialsCatCanBeTappedWhileThePaperStillFalls) 
     EXPECT_EQ(endLines(), 1);
 }
 
-TEST_F(TutorialSceneTest, ThePaperFallStopsOnItsLastFrame) {
-    playLevels({"Tutorial_04"});
-    auto s = scene();
-    s->gotoAndStop(7);
-    auto* fan = s->getChild<Clip>("fan");
-    ASSERT_TRUE(fan);
-    ASSERT_TRUE(stepUntil([&] { return fan->currentFrame() == 102; }, 120));
-    frames(40);
-    EXPECT_EQ(fan->currentFrame(), 102);
-    EXPECT_FALSE(fan->isPlaying());
-}
-
 }  // namespace

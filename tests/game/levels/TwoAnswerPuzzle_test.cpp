@@ -1,16 +1,16 @@
 #include "game/levels/TwoAnswerPuzzle.h"
 
-#include "game/levels/WrongAnswerClip.h"
+#include "game/levels/clips/WrongAnswerClip.h"
 #include "support/PuzzleFixture.h"
 
 namespace {
 
 using lurkpaw::AfterCat;
-using lurkpaw::TwoAnswerDef;
+using lurkpaw::CatPuzzleDef;
 using Clip = runtime::MovieClip;
 
 class TwoAnswerPuzzleTest : public testsupport::PuzzleFixture,
-                            public ::testing::WithParamInterface<TwoAnswerDef> {
+                            public ::testing::WithParamInterface<CatPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
@@ -28,7 +28,7 @@ protected:
     // The wrong-answer clip the drawing places, as its table gives it.
     const lurkpaw::WrongAnswerClipDef* wrongDef(const Clip& c) {
         for (auto& d : lurkpaw::WrongAnswerClip::table())
-            if (c.className() == d.symbol) return &d;
+            if (c.className() == d.id) return &d;
         return nullptr;
     }
     std::shared_ptr<Clip> s;
@@ -110,10 +110,11 @@ TEST_P(TwoAnswerPuzzleTest, TheCatIsTheKindTheTableSays) {
     auto* found = part<Clip>(s, "movFrame3");
     ASSERT_TRUE(found);
     bool catClip = found->className().rfind("cutTheRope", 0) == 0;
-    EXPECT_EQ(catClip, GetParam().cat == TwoAnswerDef::Cat::Clip) << found->className();
+    EXPECT_EQ(catClip, GetParam().cat == CatPuzzleDef::Cat::Clip) << found->className();
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, TwoAnswerPuzzleTest, ::testing::ValuesIn(lurkpaw::TwoAnswerPuzzle::table()),
+INSTANTIATE_TEST_SUITE_P(Members, TwoAnswerPuzzleTest,
+                         ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::TwoAnswers)),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -1,8 +1,14 @@
-#include "game/levels/Market_crowPickingfish.h"
+#include "game/levels/clips/Market_crowPickingfish.h"
 
 namespace lurkpaw {
 
-Market_crowPickingfish::Market_crowPickingfish() : MovieClip("Market_crowPickingfish") {
+const SceneRow& Market_crowPickingfish::row() {
+    static const SceneRow r{.id = "Market_crowPickingfish",
+                            .children = {{.path = "crowBtn"}, {.path = "crowBtn", .frame = 72}}};
+    return r;
+}
+
+Market_crowPickingfish::Market_crowPickingfish() : MovieClip(row().id) {
     addFrameScript(1, &Market_crowPickingfish::frame1);
     addFrameScript(72, &Market_crowPickingfish::frame72);
     addFrameScript(150, [this] { stop(); });

@@ -1,4 +1,4 @@
-#include "game/levels/CatClip.h"
+#include "game/levels/clips/CatClip.h"
 
 #include "support/SceneFixture.h"
 
@@ -12,8 +12,8 @@ class CatClipTest : public testsupport::SceneFixture, public ::testing::WithPara
 TEST_P(CatClipTest, EveryTapOnItsCatSaysCatClickedFromTheStartAndItStaysOnItsLastFrame) {
     auto& def = GetParam();
     start();
-    auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(rt().library().create(def.symbol));
-    ASSERT_TRUE(dynamic_cast<lurkpaw::CatClip*>(clip.get())) << def.symbol << " is not bound";
+    auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(rt().library().create(def.id));
+    ASSERT_TRUE(dynamic_cast<lurkpaw::CatClip*>(clip.get())) << def.id << " is not bound";
     EXPECT_EQ(clip->totalFrames(), def.lastFrame);
     int clicked = 0;
     clip->addListener("catClicked", [&](runtime::Event&) { ++clicked; });
@@ -35,6 +35,6 @@ TEST_P(CatClipTest, EveryTapOnItsCatSaysCatClickedFromTheStartAndItStaysOnItsLas
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, CatClipTest, ::testing::ValuesIn(lurkpaw::CatClip::table()),
-                         [](const auto& info) { return std::string(info.param.symbol); });
+                         [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

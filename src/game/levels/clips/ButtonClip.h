@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
@@ -20,8 +21,10 @@ struct ButtonClipStep {
 };
 
 struct ButtonClipDef {
-    const char* symbol;
+    const char* id;  // the library symbol it plays: a clip's id names no level
     std::vector<ButtonClipStep> steps;
+
+    std::vector<Bind> binds() const;
 };
 
 // A scene's clip that listens to its own buttons on some frames and tells the scene by an event;

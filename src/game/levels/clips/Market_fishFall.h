@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
@@ -8,6 +9,7 @@ namespace lurkpaw {
 class Market_fishFall : public runtime::MovieClip {
 public:
     Market_fishFall();
+    static const SceneRow& row();
 
 private:
     void frame1();

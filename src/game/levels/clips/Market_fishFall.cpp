@@ -1,8 +1,13 @@
-#include "game/levels/Market_fishFall.h"
+#include "game/levels/clips/Market_fishFall.h"
 
 namespace lurkpaw {
 
-Market_fishFall::Market_fishFall() : MovieClip("Market_fishFall") {
+const SceneRow& Market_fishFall::row() {
+    static const SceneRow r{.id = "Market_fishFall", .children = {{.path = "catBtn", .cat = true}}};
+    return r;
+}
+
+Market_fishFall::Market_fishFall() : MovieClip(row().id) {
     addFrameScript(1, &Market_fishFall::frame1);
     addFrameScript(30, [this] { stop(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
@@ -13,6 +14,7 @@ public:
     static constexpr double kFallY = 420;
 
     sadi_01();
+    static const SceneRow& row();
 
 private:
     void frame1();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
@@ -12,6 +13,7 @@ class WardrobeWithSteps : public runtime::MovieClip {
 public:
     static constexpr const char* SYMBOL = "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2";
     WardrobeWithSteps();
+    static const SceneRow& row();
 
 private:
     void frame18();

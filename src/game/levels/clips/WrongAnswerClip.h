@@ -3,13 +3,16 @@
 #include <vector>
 
 #include "game/core/Scene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
 struct WrongAnswerClipDef {
-    const char* symbol;
+    const char* id;  // the library symbol it plays: a clip's id names no level
     int lastFrame;
-    double resetMs;  // how long the wrong answer stays on show at its last frame
+    double resetMs = 500;  // how long the wrong answer stays on show at its last frame
+
+    std::vector<Bind> binds() const { return {}; }
 };
 
 // A puzzle's wrong answer: plays once, rests on its last frame for a moment, then says "reset".

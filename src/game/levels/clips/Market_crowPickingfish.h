@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
 
 namespace lurkpaw {
@@ -9,6 +10,7 @@ namespace lurkpaw {
 class Market_crowPickingfish : public runtime::MovieClip {
 public:
     Market_crowPickingfish();
+    static const SceneRow& row();
 
 private:
     void frame1();

@@ -1,4 +1,4 @@
-#include "game/levels/WrongAnswerClip.h"
+#include "game/levels/clips/WrongAnswerClip.h"
 
 #include "support/SceneFixture.h"
 
@@ -12,7 +12,7 @@ protected:
     // The clip on the stage, counting its "reset"s.
     std::shared_ptr<runtime::MovieClip> place() {
         start();
-        auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(rt().library().create(GetParam().symbol));
+        auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(rt().library().create(GetParam().id));
         if (!clip) return nullptr;
         clip->addListener("reset", [this](runtime::Event&) { ++resets; });
         rt().stage().addChild(clip);
@@ -27,7 +27,7 @@ protected:
 TEST_P(WrongAnswerClipTest, PlaysOnceRestsOnItsLastFrameAndSaysResetOnceItsTimeIsUp) {
     auto& def = GetParam();
     auto clip = place();
-    ASSERT_TRUE(dynamic_cast<lurkpaw::WrongAnswerClip*>(clip.get())) << def.symbol << " is not bound";
+    ASSERT_TRUE(dynamic_cast<lurkpaw::WrongAnswerClip*>(clip.get())) << def.id << " is not bound";
     EXPECT_EQ(clip->totalFrames(), def.lastFrame);
     ASSERT_TRUE(stepUntil([&] { return clip->currentFrame() == def.lastFrame; }, def.lastFrame + 1));
     EXPECT_FALSE(clip->isPlaying());
@@ -52,6 +52,6 @@ TEST_P(WrongAnswerClipTest, GoneBeforeItsTimeItSaysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, WrongAnswerClipTest, ::testing::ValuesIn(lurkpaw::WrongAnswerClip::table()),
-                         [](const auto& info) { return std::string(info.param.symbol); });
+                         [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/levels/Basket.h"
+#include "game/levels/clips/Basket.h"
 
 namespace lurkpaw {
 

@@ -1,4 +1,4 @@
-#include "game/levels/ObjectCatClip.h"
+#include "game/levels/clips/ObjectCatClip.h"
 
 namespace lurkpaw {
 
@@ -8,20 +8,20 @@ using runtime::MouseEvent;
 
 const std::vector<ObjectCatClipDef>& ObjectCatClip::table() {
     static const std::vector<ObjectCatClipDef> defs = {
-        {.symbol = "_2", .object = "ballBtn", .catFrame = 134},
-        {.symbol = "_3", .object = "bookBtn", .catFrame = 46},
-        {.symbol = "_4", .object = "carBtn", .catFrame = 76},
-        {.symbol = "_5", .object = "acBtn", .catFrame = 22},
-        {.symbol = "_7", .object = "lBtn", .catFrame = 63},
-        {.symbol = "cuckooclock_level", .object = "watchBtn", .catFrame = 24, .catUntil = 61},
-        {.symbol = "fireplace_cat_level", .object = "remoteBtn", .catFrame = 41},
-        {.symbol = "fishflying_level", .object = "fBtn", .catFrame = 52},
-        {.symbol = "phone_ring_lelvel", .object = "phoneBtn", .catFrame = 49},
+        {.id = "_2", .object = "ballBtn", .catFrame = 134},
+        {.id = "_3", .object = "bookBtn", .catFrame = 46},
+        {.id = "_4", .object = "carBtn", .catFrame = 76},
+        {.id = "_5", .object = "acBtn", .catFrame = 22},
+        {.id = "_7", .object = "lBtn", .catFrame = 63},
+        {.id = "cuckooclock_level", .object = "watchBtn", .catFrame = 24, .catUntil = 61},
+        {.id = "fireplace_cat_level", .object = "remoteBtn", .catFrame = 41},
+        {.id = "fishflying_level", .object = "fBtn", .catFrame = 52},
+        {.id = "phone_ring_lelvel", .object = "phoneBtn", .catFrame = 49},
     };
     return defs;
 }
 
-ObjectCatClip::ObjectCatClip(const ObjectCatClipDef& def) : MovieClip(def.symbol), m_def(def) {
+ObjectCatClip::ObjectCatClip(const ObjectCatClipDef& def) : MovieClip(def.id), m_def(def) {
     addFrameScript(1, &ObjectCatClip::frame1);
     addFrameScript(def.catFrame, &ObjectCatClip::catFrame);
     if (def.catUntil) addFrameScript(def.catUntil, &ObjectCatClip::catGone);

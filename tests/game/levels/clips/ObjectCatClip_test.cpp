@@ -1,11 +1,11 @@
-#include "game/levels/ObjectCatClip.h"
+#include "game/levels/clips/ObjectCatClip.h"
 
 #include "game/levels/ClipScene.h"
 #include "support/SceneFixture.h"
 
 namespace lurkpaw {
 inline void PrintTo(const ObjectCatClipDef& d, std::ostream* os) {
-    *os << d.symbol;
+    *os << d.id;
 }
 }  // namespace lurkpaw
 
@@ -28,8 +28,8 @@ protected:
         for (auto& row : ClipScene::table())
             if (auto* sym = rt().library().symbol(row.id))
                 for (auto& p : sym->placements)
-                    if (p.name == "level" && p.source == def.symbol) id = row.id;
-        if (id.empty()) GTEST_SKIP() << "no scene places " << def.symbol;
+                    if (p.name == "level" && p.source == def.id) id = row.id;
+        if (id.empty()) GTEST_SKIP() << "no scene places " << def.id;
         showAgain();
     }
     // A fresh visit to the scene (each one ends into the same next level).
@@ -151,7 +151,7 @@ TEST_P(ObjectCatClipTest, TheShownCatIsPlainlyVisible) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, ObjectCatClipTest, ::testing::ValuesIn(ObjectCatClip::table()),
                          [](const auto& info) {
-                             return std::string(info.param.symbol) + "_" + info.param.object;
+                             return std::string(info.param.id) + "_" + info.param.object;
                          });
 
 // The cuckoo clock gives the cat back to its house by itself: caught from frame 24 to 60, then the
@@ -199,6 +199,6 @@ INSTANTIATE_TEST_SUITE_P(Clock, CuckooClockTest, ::testing::ValuesIn([] {
                                  if (r.catUntil) rows.push_back(r);
                              return rows;
                          }()),
-                         [](const auto& info) { return std::string(info.param.symbol); });
+                         [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

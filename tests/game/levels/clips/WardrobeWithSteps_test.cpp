@@ -1,4 +1,4 @@
-#include "game/levels/WardrobeWithSteps.h"
+#include "game/levels/clips/WardrobeWithSteps.h"
 
 #include "game/core/InteractiveObject.h"
 #include "support/LevelFixture.h"

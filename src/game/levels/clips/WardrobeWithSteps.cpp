@@ -1,8 +1,13 @@
-#include "game/levels/WardrobeWithSteps.h"
+#include "game/levels/clips/WardrobeWithSteps.h"
 
 namespace lurkpaw {
 
-WardrobeWithSteps::WardrobeWithSteps() : MovieClip(SYMBOL) {
+const SceneRow& WardrobeWithSteps::row() {
+    static const SceneRow r{.id = SYMBOL, .children = {}};
+    return r;
+}
+
+WardrobeWithSteps::WardrobeWithSteps() : MovieClip(row().id) {
     addFrameScript(18, &WardrobeWithSteps::frame18);
     addFrameScript(76, [this] { stop(); });
 }

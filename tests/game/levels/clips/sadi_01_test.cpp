@@ -1,4 +1,4 @@
-#include "game/levels/sadi_01.h"
+#include "game/levels/clips/sadi_01.h"
 
 #include "support/SceneFixture.h"
 

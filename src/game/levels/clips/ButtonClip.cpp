@@ -1,4 +1,4 @@
-#include "game/levels/ButtonClip.h"
+#include "game/levels/clips/ButtonClip.h"
 
 #include <set>
 
@@ -8,15 +8,26 @@ namespace {
 using Does = ButtonClipStep::Does;
 }
 
+std::vector<Bind> ButtonClipDef::binds() const {
+    std::vector<Bind> out;
+    // The clip's "kittyFound" is a tap on the cat; a child shown stays, through every frame.
+    for (auto& s : steps)
+        out.push_back({.path = s.child,
+                       .frame = s.does == Does::Show ? 1 : s.frame,
+                       .to = s.does == Does::Show ? -1 : 0,
+                       .cat = std::string(s.event) == "kittyFound"});
+    return out;
+}
+
 const std::vector<ButtonClipDef>& ButtonClip::table() {
     static const std::vector<ButtonClipDef> defs = {
         // Level28: the trap springs, the cat jumps up and stays up while the trap sets itself again.
-        {.symbol = "MOUSE_TRAP_LEVEL_ASSETS_Symbol1",
+        {.id = "MOUSE_TRAP_LEVEL_ASSETS_Symbol1",
          .steps = {{.frame = 1, .does = Does::Listen, .child = "trapBtn", .event = "trapClicked"},
                    {.frame = 2, .does = Does::StopListening, .child = "trapBtn"},
                    {.frame = 54, .does = Does::Show, .child = "kittyBtn"}}},
         // Level29: start the machine, open its door while it runs, catch the cat before it ducks.
-        {.symbol = "washingMachine",
+        {.id = "washingMachine",
          .steps = {{.frame = 1, .does = Does::Listen, .child = "machineBtn", .event = "machineOn"},
                    {.frame = 2, .does = Does::StopListening, .child = "machineBtn"},
                    {.frame = 3, .does = Does::Listen, .child = "doorBtn", .event = "doorOpen"},
@@ -24,7 +35,7 @@ const std::vector<ButtonClipDef>& ButtonClip::table() {
                    {.frame = 49, .does = Does::Listen, .child = "kittyBtn", .event = "kittyFound"},
                    {.frame = 77, .does = Does::StopListening, .child = "kittyBtn"}}},
         // Level31: the flower goes to the she-cat; tapped, she calls the cat.
-        {.symbol = "romantic_billa_assets_Symbol1",
+        {.id = "romantic_billa_assets_Symbol1",
          .steps = {{.frame = 1, .does = Does::Listen, .child = "flowerBtn", .event = "flowerClicked"},
                    {.frame = 2, .does = Does::StopListening, .child = "flowerBtn"},
                    {.frame = 91, .does = Does::Listen, .child = "girlKitty", .event = "girlKitty"},
@@ -33,7 +44,7 @@ const std::vector<ButtonClipDef>& ButtonClip::table() {
     return defs;
 }
 
-ButtonClip::ButtonClip(const ButtonClipDef& def) : MovieClip(def.symbol), m_def(def) {
+ButtonClip::ButtonClip(const ButtonClipDef& def) : MovieClip(def.id), m_def(def) {
     std::set<int> frames;
     for (auto& s : def.steps) frames.insert(s.frame);
     for (int f : frames) addFrameScript(f, [this, f] { enter(f); });

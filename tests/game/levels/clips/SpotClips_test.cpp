@@ -1,5 +1,5 @@
-#include "game/levels/Market_crowPickingfish.h"
-#include "game/levels/Market_fishFall.h"
+#include "game/levels/clips/Market_crowPickingfish.h"
+#include "game/levels/clips/Market_fishFall.h"
 
 #include "game/core/InteractiveObject.h"
 #include "support/LevelFixture.h"

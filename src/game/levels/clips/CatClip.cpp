@@ -1,16 +1,16 @@
-#include "game/levels/CatClip.h"
+#include "game/levels/clips/CatClip.h"
 
 namespace lurkpaw {
 
 const std::vector<CatClipDef>& CatClip::table() {
     static const std::vector<CatClipDef> defs = {
-        {.symbol = "cutTheRope2c", .lastFrame = 51},
-        {.symbol = "cutTheRopeA", .lastFrame = 58},
+        {.id = "cutTheRope2c", .lastFrame = 51},
+        {.id = "cutTheRopeA", .lastFrame = 58},
     };
     return defs;
 }
 
-CatClip::CatClip(const CatClipDef& def) : MovieClip(def.symbol) {
+CatClip::CatClip(const CatClipDef& def) : MovieClip(def.id) {
     addFrameScript(1, [this] {
         if (auto* cat = child("catBtn"))
             cat->addEventListener(runtime::MouseEvent::CLICK, this, &CatClip::onCat);

@@ -1,4 +1,4 @@
-#include "game/levels/sadi_01.h"
+#include "game/levels/clips/sadi_01.h"
 
 namespace lurkpaw {
 
@@ -7,7 +7,13 @@ using runtime::Event;
 using runtime::MouseEvent;
 }  // namespace
 
-sadi_01::sadi_01() : MovieClip("sadi_01") {
+const SceneRow& sadi_01::row() {
+    static const SceneRow r{.id = "sadi_01",
+                            .children = {{.path = "the_saadi"}, {.path = "fall", .frame = 2}}};
+    return r;
+}
+
+sadi_01::sadi_01() : MovieClip(row().id) {
     addFrameScript(1, &sadi_01::frame1);
     addFrameScript(2, &sadi_01::frame2);
     addFrameScript(29, [this] { stop(); });

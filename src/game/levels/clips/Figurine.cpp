@@ -1,4 +1,4 @@
-#include "game/levels/Figurine.h"
+#include "game/levels/clips/Figurine.h"
 
 namespace lurkpaw {
 
