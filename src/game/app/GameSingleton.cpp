@@ -150,7 +150,7 @@ void GameSingleton::loadNextLevel() {
     ScreenKind next = m_levels->getNextLevel();
     std::string position = std::to_string(m_levels->levelPosition());
     if (auto* box = dynamic_cast<runtime::DisplayObjectContainer*>(textField.get()))
-        if (auto* t = box->getChild<runtime::TextField>("episode"))
+        if (auto* t = box->getChildByName<runtime::TextField>("episode"))
             t->setText(std::to_string(m_episode + 1) + "-" + position);
     if (next == screens::EpisodeComplete && !m_levels->hasPlayableEpisode(m_episode + 1)) {
         // Nothing to unlock after this episode: it ends as the last one does.

@@ -149,7 +149,7 @@ void Main::onMeow(runtime::Event&) {
 }
 
 void Main::writeClicks() {
-    if (auto* t = m_clicks->getChild<runtime::TextField>("clicksCount"))
+    if (auto* t = m_clicks->getChildByName<runtime::TextField>("clicksCount"))
         t->setText(numberText(GameSingleton::getInstance().clickCount));
 }
 

@@ -10,7 +10,7 @@ Intro::Intro() : MovieClip("Intro") {
 void Intro::lastFrame() {
     stop();
     // Once the title has landed the screen holds still: the tail ends its swing and rests.
-    if (auto* tail = dynamic_cast<runtime::MovieClip*>(childOrNull("tail")))
+    if (auto* tail = dynamic_cast<runtime::MovieClip*>(getChildByName("tail")))
         tail->addFrameScript(tail->totalFrames(), [tail] { tail->stop(); });
     if (auto* b = child("play_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onPlay);
     if (auto* b = child("store_btn")) b->addEventListener(runtime::MouseEvent::CLICK, this, &Intro::onStore);

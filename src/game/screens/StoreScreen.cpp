@@ -86,7 +86,7 @@ void StoreScreen::onDialogSuccess(runtime::Event&) {
     bool share = fb_action == "share";
     // Each button pays once a visit, however many dialogs it opened.
     bool& rewarded = share ? m_shareRewarded : m_inviteRewarded;
-    auto* button = childOrNull(share ? "share_btn" : "invite_btn");
+    auto* button = getChildByName(share ? "share_btn" : "invite_btn");
     if (!button || rewarded) return;
     rewarded = true;
     double reward =

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/DesktopServices.h"
+#include "platform/common/NativePlatform.h"
 #include "platform/headless/RecordingAudio.h"
 
 namespace runtime {
@@ -19,7 +19,7 @@ class SdlRenderer;
 
 // No window, no sound device, the virtual clock. It draws only when asked for a screenshot:
 // the same tree through SDL's software renderer into a surface.
-class HeadlessPlatform : public DesktopServices {
+class HeadlessPlatform : public NativePlatform {
 public:
     HeadlessPlatform();
     ~HeadlessPlatform() override;

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/common/DesktopServices.h"
 #include "platform/common/FrontEnd.h"
+#include "platform/common/NativePlatform.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace runtime {
@@ -23,7 +23,7 @@ class SdlRenderer;
 // GPU renderer with vsync at the window's real pixel scale, sound through SDL_mixer and the
 // real clock. Escape, Backspace and the Android back key are the back key; F11 toggles full
 // screen; losing focus or being minimised deactivates the game.
-class SdlWindowPlatform : public DesktopServices {
+class SdlWindowPlatform : public NativePlatform {
 public:
     // Where the window stands on the desktop, in screen coordinates (the remembered place).
     struct Place {

@@ -1,7 +1,9 @@
 #include "runtime/display/DisplayObjectContainer.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "runtime/Console.h"
 #include "runtime/display/Stage.h"
 
 namespace runtime {
@@ -120,10 +122,29 @@ DisplayObjectPtr DisplayObjectContainer::childPtr(const DisplayObject* child) co
     return i < 0 ? nullptr : m_children[i];
 }
 
-DisplayObject* DisplayObjectContainer::getChildByName(const std::string& n) const {
-    for (auto& c : m_children)
-        if (c->name == n) return c.get();
-    return nullptr;
+DisplayObject* DisplayObjectContainer::getChildByName(const std::string& path) const {
+    const DisplayObjectContainer* box = this;
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string_view seg(path.data() + start, (dot == std::string::npos ? path.size() : dot) - start);
+        DisplayObject* next = nullptr;
+        for (auto& c : box->m_children)
+            if (c->name == seg) {
+                next = c.get();
+                break;
+            }
+        if (!next || dot == std::string::npos) return next;
+        box = dynamic_cast<const DisplayObjectContainer*>(next);
+        if (!box) return nullptr;
+        start = dot + 1;
+    }
+}
+
+DisplayObject* DisplayObjectContainer::child(const std::string& path) const {
+    DisplayObject* found = getChildByName(path);
+    if (!found) Console::line("Node not found: \"" + path + "\" (relative to \"" + className() + "\")");
+    return found;
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {

@@ -36,7 +36,9 @@ protected:
             });
         }
     }
-    std::string episodeText() { return main().clicks()->getChild<runtime::TextField>("episode")->text(); }
+    std::string episodeText() {
+        return main().clicks()->getChildByName<runtime::TextField>("episode")->text();
+    }
     std::vector<std::string> events;
 };
 
@@ -140,7 +142,7 @@ TEST_F(GameSingletonTest, FreeTapsTopUpTheLatestEpisodeAndLeaveTheRunningCount) 
     EXPECT_EQ(game().levelController()->getTapsForEpisode(1), 50);
     EXPECT_EQ(game().levelController()->getTapsForEpisode(0), 51);
     EXPECT_EQ(game().clickCount, 50);
-    EXPECT_EQ(main().clicks()->getChild<runtime::TextField>("clicksCount")->text(), "50");
+    EXPECT_EQ(main().clicks()->getChildByName<runtime::TextField>("clicksCount")->text(), "50");
 }
 
 TEST_F(GameSingletonTest, MiniGameDataComesFromTheEpisodeItUnlocks) {

@@ -31,7 +31,9 @@ protected:
         advance(5100);
         game().startFromEpisode(0);
     }
-    std::string clicksText() { return main().clicks()->getChild<runtime::TextField>("clicksCount")->text(); }
+    std::string clicksText() {
+        return main().clicks()->getChildByName<runtime::TextField>("clicksCount")->text();
+    }
 };
 
 TEST_F(MainTest, StartsUpInTheFixedOrder) {

@@ -314,7 +314,7 @@ TEST_F(HidingSpotSceneTest, TheCatInTheBottleOfCanteen5ComesOutOnceAndEndsTheLev
 
     ASSERT_TRUE(tapReachable(*bottle));
     ASSERT_EQ(bottle->currentFrame(), 2);
-    auto* catAnim = bottle->getChild<Clip>("iObj");
+    auto* catAnim = bottle->getChildByName<Clip>("iObj");
     ASSERT_TRUE(catAnim);
     auto* btn = catAnim->getChildByName("catBtn");
     ASSERT_TRUE(btn);
@@ -325,7 +325,7 @@ TEST_F(HidingSpotSceneTest, TheCatInTheBottleOfCanteen5ComesOutOnceAndEndsTheLev
     ASSERT_TRUE(beside);
     tap(beside->x, beside->y);
     EXPECT_EQ(bottle->currentFrame(), 2);
-    EXPECT_EQ(bottle->getChild<Clip>("iObj"), catAnim);
+    EXPECT_EQ(bottle->getChildByName<Clip>("iObj"), catAnim);
     EXPECT_EQ(catAnim->currentFrame(), playedTo);
     frames(200);
     EXPECT_EQ(bottle->currentFrame(), 2) << "the cat stays on show";
@@ -373,9 +373,9 @@ TEST_F(HidingSpotSceneTest, TheFishMarketCatIsWithTheThirdSellerOnlyInMember4) {
     frames(40);
     auto beside = reachablePoint(*aunty3, btn);
     ASSERT_TRUE(beside);
-    auto* catAnim = aunty3->getChild<Clip>("iObj");
+    auto* catAnim = aunty3->getChildByName<Clip>("iObj");
     tap(beside->x, beside->y);
-    EXPECT_EQ(aunty3->getChild<Clip>("iObj"), catAnim) << "a tap beside the cat changes nothing";
+    EXPECT_EQ(aunty3->getChildByName<Clip>("iObj"), catAnim) << "a tap beside the cat changes nothing";
     EXPECT_EQ(count("MEOW"), 0);
     ASSERT_TRUE(tapReachable(*btn)) << "tappable before any spot was";
     EXPECT_EQ(flowNames(), (std::vector<std::string>{"MEOW", "FishMarketLevel1"}));

@@ -17,7 +17,7 @@ using ClipPtr = std::shared_ptr<runtime::MovieClip>;
 using Check = std::function<bool(const ClipPtr&)>;
 
 Clip* clipAt(const ClipPtr& s, const std::string& path) {
-    return dynamic_cast<Clip*>(s->childOrNull(path));
+    return dynamic_cast<Clip*>(s->getChildByName(path));
 }
 int frameOf(const ClipPtr& s, const std::string& path) {
     auto* c = clipAt(s, path);
@@ -169,7 +169,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
     bool catShown() {
-        auto* cat = s->childOrNull(GetParam().cat);
+        auto* cat = s->getChildByName(GetParam().cat);
         return inSight(cat) && (!GetParam().catShown || GetParam().catShown(s));
     }
 
@@ -219,7 +219,7 @@ protected:
             for (int n = 0; n < step.upTo && !catShown(); ++n) {
                 EXPECT_FALSE(catShown()) << "the cat shows before its step";
                 ASSERT_TRUE(stepUntil([&] {
-                    auto* o = s->childOrNull(step.tap);
+                    auto* o = s->getChildByName(step.tap);
                     return o && reachablePoint(*o) && (!step.ready || step.ready(s));
                 })) << "never ready";
                 ASSERT_TRUE(tapReachable(*s->child(step.tap)));

@@ -29,10 +29,10 @@ protected:
         auto* wrong = part<Clip>(s, "movFrame1.boxFrame2");
         ASSERT_TRUE(wrong);
         EXPECT_EQ(wrong->currentFrame(), 1) << "from its start";
-        EXPECT_EQ(box->childOrNull("boxBtn"), nullptr);
+        EXPECT_EQ(box->getChildByName("boxBtn"), nullptr);
         ASSERT_TRUE(stepUntil([&] { return box->currentFrame() == 1; }, 200));
         EXPECT_FALSE(box->isPlaying());
-        EXPECT_EQ(box->childOrNull("boxFrame3"), nullptr);
+        EXPECT_EQ(box->getChildByName("boxFrame3"), nullptr);
     }
     std::shared_ptr<Clip> s;
     OrderPuzzle* puzzle = nullptr;

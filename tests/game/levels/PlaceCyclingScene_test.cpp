@@ -46,7 +46,7 @@ protected:
         cycleFrom = rt().now();
         if (*def().startEvent) {
             // The clip plays its own opening; the cat comes on with its start event.
-            ASSERT_TRUE(stepUntil([&] { return s->childOrNull(catPath()) != nullptr; }, 200));
+            ASSERT_TRUE(stepUntil([&] { return s->getChildByName(catPath()) != nullptr; }, 200));
             cycleFrom = rt().now();
         }
         cat = part<Clip>(s, catPath());
@@ -88,7 +88,7 @@ TEST_P(PlaceCyclingOpeningTest, BeforeTheCycleTheClipPlaysItsOwnOpeningAndTakesN
     clip = part<Clip>(s, def().clip);
     ASSERT_TRUE(clip);
     int frame = clip->currentFrame();
-    for (int n = 0; !s->childOrNull(catPath()); ++n) {
+    for (int n = 0; !s->getChildByName(catPath()); ++n) {
         ASSERT_LT(n, 200) << "no start event";
         EXPECT_TRUE(clip->isPlaying());
         EXPECT_GE(clip->currentFrame(), frame);

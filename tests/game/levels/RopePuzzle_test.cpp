@@ -23,7 +23,7 @@ TEST_P(RopePuzzleTest, TheFirstTapAnywhereCutsTheRopeAndTheCatClipsCatEndsTheLev
     frames(20);
     EXPECT_EQ(s->currentFrame(), 1);
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(s->childOrNull("movie2"), nullptr);
+    EXPECT_EQ(s->getChildByName("movie2"), nullptr);
 
     tap(760, 300);  // the lawn at the edge of the garden
     EXPECT_EQ(s->currentFrame(), 2);

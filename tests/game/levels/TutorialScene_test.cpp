@@ -111,7 +111,7 @@ TEST_F(TutorialSceneTest, TheFanTutorialsCatCanBeTappedWhileThePaperStillFalls) 
     ASSERT_TRUE(stepUntil([&] { return s->currentFrame() == 4 && !s->isPlaying(); }, 20));
     ASSERT_TRUE(tapReachable(*s->child("fanBtn2")));
     ASSERT_TRUE(stepUntil([&] { return s->currentFrame() == 7; }, 20));
-    auto* fan = s->getChild<Clip>("fan");
+    auto* fan = s->getChildByName<Clip>("fan");
     ASSERT_TRUE(fan);
     EXPECT_EQ(fan->className(), "tut_FanSidePaperFall");
     // The paper covers the cat at first, and is still on its way down when it uncovers it.

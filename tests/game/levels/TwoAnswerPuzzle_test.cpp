@@ -21,7 +21,7 @@ protected:
         EXPECT_EQ(s->currentFrame(), 1);
         EXPECT_FALSE(s->isPlaying());
         for (const char* a : {"falseBtn", "trueBtn"}) {
-            auto* b = s->childOrNull(a);
+            auto* b = s->getChildByName(a);
             EXPECT_TRUE(b && reachablePoint(*b)) << a << " cannot be tapped";
         }
     }
@@ -55,8 +55,8 @@ TEST_P(TwoAnswerPuzzleTest, AWrongAnswerCostsItsTapAndItsTimeThenTheQuestionCome
         const auto* def = wrongDef(*wrong);
         ASSERT_TRUE(def) << wrong->className() << " is no wrong-answer clip";
         EXPECT_EQ(wrong->currentFrame(), 1) << "from its start";
-        EXPECT_EQ(s->childOrNull("falseBtn"), nullptr);
-        EXPECT_EQ(s->childOrNull("trueBtn"), nullptr);
+        EXPECT_EQ(s->getChildByName("falseBtn"), nullptr);
+        EXPECT_EQ(s->getChildByName("trueBtn"), nullptr);
 
         // Where the right answer was: nothing while the wrong one plays.
         frames(2);
@@ -81,7 +81,7 @@ TEST_P(TwoAnswerPuzzleTest, TheRightAnswerShowsTheCatAndTheCatEndsTheLevel) {
     EXPECT_EQ(clicks(), before - 1);
     EXPECT_EQ(s->currentFrame(), 3);
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(s->childOrNull("falseBtn"), nullptr);
+    EXPECT_EQ(s->getChildByName("falseBtn"), nullptr);
     auto* found = part<Clip>(s, "movFrame3");
     ASSERT_TRUE(found);
     ASSERT_TRUE(stepUntil([&] { return !found->isPlaying(); }, 100));

@@ -48,7 +48,9 @@ protected:
     runtime::DisplayObject& part(runtime::DisplayObject* in, const std::string& path) {
         return *static_cast<runtime::MovieClip*>(in)->child(path);
     }
-    std::string counterText() { return main().clicks()->getChild<runtime::TextField>("clicksCount")->text(); }
+    std::string counterText() {
+        return main().clicks()->getChildByName<runtime::TextField>("clicksCount")->text();
+    }
     void runOutOfTaps() {
         game().clickCount = 1;
         tap(400, 240);

@@ -59,7 +59,7 @@ void ButtonClip::enter(int frame) {
                     b->addEventListener(runtime::MouseEvent::CLICK, this, &ButtonClip::onButton);
                 break;
             case Does::StopListening:
-                if (auto* b = childOrNull(s.child))
+                if (auto* b = getChildByName(s.child))
                     b->removeEventListener(runtime::MouseEvent::CLICK, this, &ButtonClip::onButton);
                 break;
             case Does::Show:

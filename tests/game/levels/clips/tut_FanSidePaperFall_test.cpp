@@ -12,7 +12,7 @@ TEST_F(FanSidePaperFallTest, ThePaperFallStopsOnItsLastFrame) {
     playLevels({"Tutorial_04"});
     auto s = scene();
     s->gotoAndStop(7);
-    auto* fan = s->getChild<Clip>("fan");
+    auto* fan = s->getChildByName<Clip>("fan");
     ASSERT_TRUE(dynamic_cast<lurkpaw::tut_FanSidePaperFall*>(fan));
     ASSERT_TRUE(stepUntil([&] { return fan->currentFrame() == 102; }, 120));
     frames(40);

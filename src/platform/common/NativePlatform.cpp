@@ -1,4 +1,4 @@
-#include "platform/common/DesktopServices.h"
+#include "platform/common/NativePlatform.h"
 
 #include <chrono>
 #include <filesystem>
@@ -10,13 +10,13 @@
 
 namespace platform {
 
-DesktopServices::DesktopServices()
+NativePlatform::NativePlatform()
     : m_epoch(std::chrono::duration_cast<std::chrono::milliseconds>(
                   std::chrono::system_clock::now().time_since_epoch())
                   .count()) {}
 
-std::optional<runtime::Image> DesktopServices::rasterizeSvg(const std::string& path, double scale, double& w,
-                                                            double& h, std::string& error) {
+std::optional<runtime::Image> NativePlatform::rasterizeSvg(const std::string& path, double scale, double& w,
+                                                           double& h, std::string& error) {
     {
         std::lock_guard<std::mutex> lock(m_prefetchLock);
         for (auto it = m_prefetched.begin(); it != m_prefetched.end(); ++it) {
@@ -32,44 +32,44 @@ std::optional<runtime::Image> DesktopServices::rasterizeSvg(const std::string& p
     return rasterizeSvgFile(path, scale, w, h, error);
 }
 
-void DesktopServices::prefetchSvg(const std::string& path, double scale) {
+void NativePlatform::prefetchSvg(const std::string& path, double scale) {
     Prefetched p{path, scale, std::nullopt, 0, 0, {}};
     p.image = rasterizeSvgFile(path, scale, p.unitWidth, p.unitHeight, p.error);
     std::lock_guard<std::mutex> lock(m_prefetchLock);
     m_prefetched.push_back(std::move(p));
 }
 
-void DesktopServices::dropPrefetched() {
+void NativePlatform::dropPrefetched() {
     std::lock_guard<std::mutex> lock(m_prefetchLock);
     m_prefetched.clear();
 }
 
-runtime::Image DesktopServices::renderText(const std::string& utf8, const runtime::TextStyle& style,
-                                           double scale) {
+runtime::Image NativePlatform::renderText(const std::string& utf8, const runtime::TextStyle& style,
+                                          double scale) {
     if (!m_text) m_text = std::make_unique<TextRenderer>();
     return m_text->render(utf8, style, scale);
 }
 
-std::optional<std::string> DesktopServices::readFile(const std::string& path, std::string& error) {
+std::optional<std::string> NativePlatform::readFile(const std::string& path, std::string& error) {
     return readWholeFile(path, error);
 }
 
-std::optional<std::vector<std::string>> DesktopServices::listFiles(const std::string& dir,
-                                                                   const std::string& suffix,
-                                                                   std::string& error) {
+std::optional<std::vector<std::string>> NativePlatform::listFiles(const std::string& dir,
+                                                                  const std::string& suffix,
+                                                                  std::string& error) {
     return listFolder(dir, suffix, error);
 }
 
-bool DesktopServices::writeFileAtomic(const std::string& path, const std::string& content,
-                                      std::string& error) {
+bool NativePlatform::writeFileAtomic(const std::string& path, const std::string& content,
+                                     std::string& error) {
     return platform::writeFileAtomic(path, content, error);
 }
 
-std::string DesktopServices::discardInterruptedWrite(const std::string& path) {
+std::string NativePlatform::discardInterruptedWrite(const std::string& path) {
     return platform::discardInterruptedWrite(path);
 }
 
-bool DesktopServices::appendFile(const std::string& path, const std::string& text, std::string& error) {
+bool NativePlatform::appendFile(const std::string& path, const std::string& text, std::string& error) {
     std::error_code ec;
     auto dir = std::filesystem::path(path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
@@ -82,15 +82,15 @@ bool DesktopServices::appendFile(const std::string& path, const std::string& tex
     return true;
 }
 
-bool DesktopServices::renameFile(const std::string& from, const std::string& to) {
+bool NativePlatform::renameFile(const std::string& from, const std::string& to) {
     return platform::renameFile(from, to);
 }
 
-bool DesktopServices::fileExists(const std::string& path) {
+bool NativePlatform::fileExists(const std::string& path) {
     return platform::fileExists(path);
 }
 
-std::string DesktopServices::formatDateTime(std::int64_t epochMs) {
+std::string NativePlatform::formatDateTime(std::int64_t epochMs) {
     return formatLongDateTime(epochMs);
 }
 

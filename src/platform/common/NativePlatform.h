@@ -10,11 +10,11 @@
 
 namespace platform {
 
-// What the desktop and headless platforms share: SVG through librsvg, text through SDL_ttf,
-// POSIX files, ICU dates.
-class DesktopServices : public runtime::Platform {
+// The native base of the desktop window and the headless platform (the web has its own): SVG
+// through librsvg, text through SDL_ttf, POSIX files, ICU dates.
+class NativePlatform : public runtime::Platform {
 public:
-    DesktopServices();
+    NativePlatform();
 
     std::optional<runtime::Image> rasterizeSvg(const std::string& path, double scale, double& unitWidth,
                                                double& unitHeight, std::string& error) override;
