@@ -395,7 +395,7 @@ TEST_F(HidingSpotSceneTest, TheFishMarketCatIsWithTheThirdSellerOnlyInMember4) {
         hidden->visible = false;
         ASSERT_TRUE(at);
         // ...a tap now reaches what lies beneath.
-        for (auto* h = rt().stage().hitTarget(*at); h; h = h->parent()) ASSERT_NE(h, hidden);
+        for (auto* h = rt().stage().tapTarget(*at); h; h = h->parent()) ASSERT_NE(h, hidden);
         tap(at->x, at->y);
         EXPECT_EQ(hidden->currentFrame(), 1);
         EXPECT_EQ(scene(), t);
