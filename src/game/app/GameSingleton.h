@@ -107,6 +107,8 @@ public:
     void fbFriendInvite(const InviteRecord& r);
     void onFacebookEvent(runtime::Event& e);
     FacebookExtension& facebook() { return *m_fb; }
+    // False when this device has no Facebook: every share and invite does nothing.
+    bool facebookAvailable() const { return m_fbAvailable; }
 
     void adMobInit();
     void showAdmobAds();
