@@ -13,7 +13,10 @@ const HidingSpotFamily bedMumbai{.symbol = "BedMumbai",
                                  .spots = {"toy", "desk", "door", "stick", "clock", "pants"}};
 const HidingSpotFamily bedroom{.symbol = "Bedroom",
                                .spots = {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
-const HidingSpotFamily bedroomMumbai{.symbol = "BedroomMumbai", .spots = {"lamps", "slippers", "wardrobe"}};
+// The curtain and the painting (drawn as a spot named iObj) never hold the cat, but they are
+// spots: they are released with the others.
+const HidingSpotFamily bedroomMumbai{.symbol = "BedroomMumbai",
+                                     .spots = {"lamps", "slippers", "wardrobe", "curtain", "iObj"}};
 const HidingSpotFamily canteen{
     .symbol = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, .bottle = "cObj2"};
 const HidingSpotFamily chinese{.symbol = "Chinese1_", .spots = {"cObj1", "cObj2", "cObj3", "cObj4", "cObj5"}};

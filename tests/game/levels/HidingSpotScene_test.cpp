@@ -36,7 +36,7 @@ const std::vector<Family>& families() {
          {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}},
         {"BedroomMumbai",
          "BedroomMumbai",
-         {"lamps", "slippers", "wardrobe"},
+         {"lamps", "slippers", "wardrobe", "curtain", "iObj"},
          {"lamps", "slippers", "wardrobe"}},
         {"Canteen",
          "Canteen",
