@@ -27,7 +27,7 @@ const std::vector<RevealDef>& RevealScene::table() {
          .before = Before::VisibleUnarmed,
          .onFound = OnFound::Arm},
         {.id = "Level14",
-         .trigger = "frameBtn",
+         .trigger = "level.frameBtn",  // the painting itself, wherever it swings or falls
          .clip = "level",
          .catButton = "",
          .onTrigger = Trigger::Resume,

@@ -127,4 +127,30 @@ TEST_F(TapReachTest, AFingerAFewUnitsOffALiftOpensItAndOneBetweenTwoOpensNeither
     EXPECT_EQ(game().clickCount, before - 3) << "every tap costs one";
 }
 
+// Level14's painting is its trigger all the way down: after the fourth tap it lies on the floor,
+// and that is where a tap takes it, not the bare wall it hung on.
+TEST_F(TapReachTest, Level14sTriggerFollowsThePaintingToTheFloor) {
+    playLevels({"Level14"});
+    frames(2);
+    auto s = scene();
+    auto* clip = part<Clip>(s, "level");
+    auto* painting = s->child("level.frameBtn");
+    ASSERT_TRUE(clip && painting);
+    for (int stop : {27, 48, 67, 89}) {
+        ASSERT_TRUE(tapReachable(*painting));
+        ASSERT_TRUE(stepUntil([&] { return clip->currentFrame() == stop && !clip->isPlaying(); }, 60))
+            << stop;
+    }
+    runtime::Rect lying = painting->getBounds(nullptr);
+    EXPECT_GT(lying.y, 250) << "on the floor";
+    tap(335 + 10, 110);  // where it hung: the hatch, bare
+    frames(5);
+    EXPECT_EQ(clip->currentFrame(), 89);
+    tap(lying.x + lying.width / 2, lying.y + lying.height / 2);
+    frames(2);
+    EXPECT_EQ(clip->currentFrame(), 90);
+    advance(700);
+    EXPECT_EQ(count("MEOW"), 1);
+}
+
 }  // namespace
