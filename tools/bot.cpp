@@ -68,7 +68,7 @@ struct Bot {
                     if (std::max(std::abs(i), std::abs(j)) != ring) continue;
                     runtime::Point p{b.x + b.width * (0.5 + i * 0.1), b.y + b.height * (0.5 + j * 0.1)};
                     if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 480) continue;
-                    if (inside(rt.stage().hitTarget(p))) {
+                    if (inside(rt.stage().tapTarget(p))) {
                         at = p;
                         return true;
                     }
@@ -122,7 +122,7 @@ struct Bot {
         auto& ring = rt.focusRing();
         DisplayObject* want = nullptr;
         auto all = ring.candidates();
-        for (auto* o = rt.stage().hitTarget(p); o && !want; o = o->parent())
+        for (auto* o = rt.stage().tapTarget(p); o && !want; o = o->parent())
             for (auto& c : all)
                 if (c.object == o) want = o;
         if (!want) return false;

@@ -95,6 +95,8 @@ public:
     void onFacebookEvent(runtime::Event& e) { m_sharing->onFacebookEvent(e); }
     FacebookExtension& facebook() { return *m_fb; }
     SharingFlow& sharing() { return *m_sharing; }
+    // False when this device has no Facebook: every share and invite does nothing.
+    bool facebookAvailable() const { return m_sharing->available(); }
 
     void adMobInit();
     void showAdmobAds() { m_pacing->showAdmobAds(exit); }

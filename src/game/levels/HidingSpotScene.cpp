@@ -14,8 +14,10 @@ const HidingSpotFamily bedMumbai{.drawing = "BedMumbai",
                                  .others = {"drawer", "cabinet1", "cabinet2"}};
 const HidingSpotFamily bedroom{.drawing = "Bedroom",
                                .spots = {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
-const HidingSpotFamily bedroomMumbai{
-    .drawing = "BedroomMumbai", .spots = {"lamps", "slippers", "wardrobe"}, .others = {"curtain", "iObj"}};
+// The curtain and the painting (drawn as a spot named iObj) never hold the cat, but they are
+// spots: they are released with the others.
+const HidingSpotFamily bedroomMumbai{.drawing = "BedroomMumbai",
+                                     .spots = {"lamps", "slippers", "wardrobe", "curtain", "iObj"}};
 const HidingSpotFamily canteen{
     .drawing = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, .bottle = "cObj2"};
 const HidingSpotFamily chinese{.drawing = "Chinese1_",

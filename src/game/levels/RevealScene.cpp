@@ -41,7 +41,7 @@ const std::vector<RevealDef>& RevealScene::table() {
          .foundEvent = "catFound"},
         {.id = "Level13", .trigger = "bottelBtn"},
         {.id = "Level14",
-         .trigger = "frameBtn",
+         .trigger = "level.frameBtn",  // the painting itself, wherever it swings or falls
          .catButton = "",
          .onTrigger = Trigger::Resume,
          .before = Before::Unarmed,

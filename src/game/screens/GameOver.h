@@ -22,6 +22,7 @@ private:
     void onDialogFail(runtime::Event&);
     void removeListeners();
     void removeDialogListeners();
+    static double shareReward();
 
     bool m_shared = false;  // share-and-continue was tapped on this screen
 };

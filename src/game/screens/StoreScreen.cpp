@@ -5,6 +5,9 @@
 #include "game/app/GameSingleton.h"
 #include "game/core/Listen.h"
 #include "game/data/Values.h"
+#include "game/services/Services.h"
+#include "game/services/ShareAllowance.h"
+#include "runtime/Runtime.h"
 #include "runtime/display/TextField.h"
 
 namespace lurkpaw {
@@ -28,6 +31,46 @@ void StoreScreen::init() {
     if (auto* t = child<runtime::TextField>("invite_btn.taps")) t->setText("+" + stored("taps_for_invite"));
     m_budget = child<runtime::TextField>("budget");
     showBudget();
+    showNote("");
+    if (paced()) {
+        ShareAllowance allowance = todaysAllowance();
+        if (!allowance.due("share")) spent("share");
+        if (!allowance.due("invite")) spent("invite");
+    }
+}
+
+bool StoreScreen::paced() const {
+    auto& game = GameSingleton::getInstance();
+    return game.facebookAvailable() && !game.facebook().confirmsDialogs();
+}
+
+void StoreScreen::showNote(const std::string& text) {
+    if (auto* note = child<runtime::TextField>("note")) note->setText(text);
+}
+
+// A kind paid today: its button rests until tomorrow, and the note says so.
+void StoreScreen::spent(const std::string& kind) {
+    bool share = kind == "share";
+    (share ? m_shareSpentToday : m_inviteSpentToday) = true;
+    closeButton(share);
+    showNote(m_shareSpentToday && m_inviteSpentToday ? "Sharing and inviting pay again tomorrow"
+             : m_shareSpentToday                     ? "Sharing pays again tomorrow"
+                                                     : "Inviting pays again tomorrow");
+}
+
+// Dimmed and dead, to the finger too: it no longer shows itself pressed.
+void StoreScreen::closeButton(bool share) {
+    auto* button = getChildByName(share ? "share_btn" : "invite_btn");
+    if (!button) return;
+    button->alpha = kDimmed;
+    button->removeEventListener(MouseEvent::CLICK, this,
+                                share ? &StoreScreen::onShare : &StoreScreen::onInvite);
+    if (auto* clip = dynamic_cast<runtime::DisplayObjectContainer*>(button)) clip->mouseChildren = false;
+}
+
+ShareAllowance StoreScreen::todaysAllowance() const {
+    return {GameSingleton::getInstance().lsd(),
+            ShareAllowance::dayOf(runtime::Runtime::current().epochNowMs())};
 }
 
 std::string StoreScreen::stored(const std::string& key) const {
@@ -69,12 +112,15 @@ void StoreScreen::onHome(runtime::Event&) {
     GameSingleton::getInstance().changeScreenTo(screens::HomeScreen);
 }
 
+// Without Facebook the buttons would do nothing at all; they say why instead.
 void StoreScreen::onShare(runtime::Event&) {
+    if (!GameSingleton::getInstance().facebookAvailable()) return showNote("Sharing is not available here");
     fb_action = "share";
     GameSingleton::getInstance().fbLogin("fbPostFeed", ShareRecord::standard());
 }
 
 void StoreScreen::onInvite(runtime::Event&) {
+    if (!GameSingleton::getInstance().facebookAvailable()) return showNote("Sharing is not available here");
     fb_action = "invite";
     GameSingleton::getInstance().fbLogin("fbFriendInvite",
                                          InviteRecord{"Lurkpaw is awesome", "Play This Game", ""});
@@ -95,11 +141,11 @@ void StoreScreen::onDialogSuccess(runtime::Event&) {
                      .read(LocallyStoredData::KEY_VALUE, share ? "taps_for_share" : "taps_for_invite")
                      .value_or(Value()));
     if (std::isnan(reward)) reward = 0;
-    button->alpha = kDimmed;
-    button->removeEventListener(MouseEvent::CLICK, this,
-                                share ? &StoreScreen::onShare : &StoreScreen::onInvite);
-    // Dead to the finger too: it no longer shows itself pressed.
-    if (auto* clip = dynamic_cast<runtime::DisplayObjectContainer*>(button)) clip->mouseChildren = false;
+    closeButton(share);
+    if (paced()) {
+        todaysAllowance().spend(fb_action);
+        spent(fb_action);
+    }
     GameSingleton::getInstance().giveFreeTaps(reward);
     showBudget();
     if (++evtCount == 2) listenDialogs(false);

@@ -8,6 +8,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <unistd.h>
+
 #include <vector>
 
 #include "platform/common/SvgRasterizer.h"
@@ -179,7 +181,27 @@ void SdlWindowPlatform::applyIcon() {
     m_icon.reset();
 }
 
+namespace {
+// SDL hands the address to xdg-open in a process it does not wait for, so it reports success even
+// where there is no xdg-open at all; then nothing can open the page, and nothing was opened.
+bool opensAddresses() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+}  // namespace
+
 bool SdlWindowPlatform::openUrl(const std::string& url) {
+    if (!opensAddresses()) {
+        runtime::Console::trace("open failed: no xdg-open on the PATH to hand the address to");
+        return false;
+    }
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     runtime::Console::trace("open failed: " + std::string(SDL_GetError()));
     return false;

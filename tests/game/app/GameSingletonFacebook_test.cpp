@@ -140,7 +140,7 @@ TEST_F(FacebookTest, AnOpenDialogCoversTheGameAndTakesItsTaps) {
     ASSERT_TRUE(sim().dialogOpen());
     auto cover = rt().stage().children().back();
     EXPECT_EQ(cover->className(), "FacebookDialog");
-    auto* hit = rt().stage().hitTarget({44, 440});  // the home screen's share button
+    auto* hit = rt().stage().tapTarget({44, 440});  // the home screen's share button
     while (hit && hit != cover.get()) hit = hit->parent();
     EXPECT_EQ(hit, cover.get()) << "covered";
     advance(kDialog);

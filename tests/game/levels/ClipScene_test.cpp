@@ -27,7 +27,7 @@ protected:
         for (double x = 20; x < 800; x += 30)
             for (double y = 20; y < 480; y += 30) {
                 bool inScene = false, onExcept = false;
-                for (auto* hit = rt().stage().hitTarget({x, y}); hit; hit = hit->parent()) {
+                for (auto* hit = rt().stage().tapTarget({x, y}); hit; hit = hit->parent()) {
                     inScene |= hit == s.get();
                     onExcept |= hit == except;
                 }
@@ -164,7 +164,7 @@ TEST_P(CatPartTest, OnlyATapOnTheCatPartEndsTheLevel) {
     for (double x = 20; x < 800; x += 40)
         for (double y = 60; y < 480; y += 40) {
             bool onCat = false;
-            for (auto* h = rt().stage().hitTarget({x, y}); h; h = h->parent()) onCat |= h == cat;
+            for (auto* h = rt().stage().tapTarget({x, y}); h; h = h->parent()) onCat |= h == cat;
             if (!onCat) tap(x, y);
         }
     EXPECT_TRUE(flow.empty());

@@ -96,7 +96,7 @@ protected:
         EXPECT_GE(b.height, 60);
         runtime::Point mid{b.x + b.width / 2, b.y + b.height / 2};
         bool reached = false;
-        for (auto* p = rt().stage().hitTarget(mid); p; p = p->parent()) reached |= p == cat;
+        for (auto* p = rt().stage().tapTarget(mid); p; p = p->parent()) reached |= p == cat;
         EXPECT_TRUE(reached) << "something covers the cat's middle";
     }
 };

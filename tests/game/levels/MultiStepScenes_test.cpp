@@ -159,7 +159,7 @@ protected:
         for (double fx : {0.3, 0.5, 0.7})
             for (double fy : {0.3, 0.5, 0.7}) {
                 runtime::Point p{b.x + b.width * fx, b.y + b.height * fy};
-                auto* hit = rt().stage().hitTarget(p);
+                auto* hit = rt().stage().tapTarget(p);
                 bool on = false;
                 for (auto* o = hit; o && !on; o = o->parent()) on = o == cat;
                 if (!on)

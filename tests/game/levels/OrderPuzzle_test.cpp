@@ -90,6 +90,20 @@ TEST_P(OrderPuzzleTest, TheCartMovedDuringTheWrongAnswerCountsAfterTheReset) {
     EXPECT_TRUE(stoppedOn(*box, 3));
 }
 
+// The trolley is one thing to the finger: a tap on a wheel or on the wagon rolls it as the
+// ball's does, where it stands and again once it has rolled away.
+TEST_P(OrderPuzzleTest, TheWholeTrolleyTakesTheBallsTap) {
+    double before = clicks();
+    tap(274, 388);  // the back wheel
+    EXPECT_EQ(clicks(), before - 1);
+    EXPECT_TRUE(puzzle->cartMoved());
+    EXPECT_EQ(cart->currentFrame(), 2);
+    ASSERT_TRUE(stepUntil([&] { return stoppedOn(*cart, cart->totalFrames()); }, 60));
+    tap(330 + 330, 372);  // the wagon's side, where it rolled to
+    EXPECT_EQ(cart->currentFrame(), 2) << "rolling again";
+    EXPECT_TRUE(stoppedOn(*box, 1)) << "the crate behind took nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(Members, OrderPuzzleTest,
                          ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::Order)),
                          [](const auto& info) { return std::string(info.param.id); });

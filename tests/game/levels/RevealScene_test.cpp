@@ -202,7 +202,7 @@ protected:
         for (auto [fx, fy] : {std::pair{0.5, 0.5}, {0.35, 0.4}, {0.65, 0.4}, {0.5, 0.75}}) {
             runtime::Point p{b.x + b.width * fx, b.y + b.height * fy};
             bool onCat = false;
-            for (auto* hit = rt().stage().hitTarget(p); hit; hit = hit->parent()) onCat |= hit == &c;
+            for (auto* hit = rt().stage().tapTarget(p); hit; hit = hit->parent()) onCat |= hit == &c;
             if (!onCat)
                 return ::testing::AssertionFailure()
                        << "covered at " << p.x << "," << p.y << " on frame " << frame();

@@ -206,6 +206,9 @@ TEST_F(InterruptTest, ASuccessfulShareReplaysTheLostLevelWithTheReward) {
     playToThirdLevel();
     game().unlockEpisodes(1, 40);
     runOutOfTaps();
+    auto* sticker = dynamic_cast<runtime::TextField*>(&part(screen(), "sharecontinue_btn.taps"));
+    ASSERT_TRUE(sticker);
+    EXPECT_EQ(sticker->text(), "+10") << "the button says what it gives";
     ASSERT_TRUE(tapReachable(part(screen(), "sharecontinue_btn")));
     EXPECT_EQ(screenClass(), "GameOver") << "the share itself changes nothing";
 

@@ -126,6 +126,91 @@ TEST_F(StageTest, ATapTravelsThePathFixedAtThePress) {
     EXPECT_EQ(target->stage(), nullptr);
 }
 
+// A finger is wider than a pixel: a press that answers nothing goes to the one thing in reach
+// that answers taps. Boxes a (100..160 x 100..140) and b (172..232), 12 apart, both listen.
+struct FingerCase {
+    const char* name;
+    Point at;
+    const char* tapped;  // "" for nothing
+};
+
+void PrintTo(const FingerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FingerSlop : public StageTest, public testing::WithParamInterface<FingerCase> {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        for (auto& [name, x] : {std::pair{"a", 100.0}, std::pair{"b", 172.0}}) {
+            auto box = boxSprite(name, x, 100);
+            box->addListener(MouseEvent::CLICK, [this, n = std::string(name)](Event&) { tapped += n; });
+            stage().addChild(box);
+        }
+        stage().addChild(boxSprite("plain", 400, 100));  // takes no taps: nothing to reach
+        stage().addListener(MouseEvent::CLICK, [this](Event&) { ++charged; });
+    }
+    std::string tapped;
+    int charged = 0;
+};
+
+TEST_P(FingerSlop, AMissGoesToTheOneThingInReach) {
+    auto& c = GetParam();
+    EXPECT_EQ(stage().answersTapAt(c.at), *c.tapped != 0) << "the pointer's hand agrees with the tap";
+    tap(c.at.x, c.at.y);
+    EXPECT_EQ(tapped, c.tapped);
+    EXPECT_EQ(charged, 1) << "every tap still reaches the stage";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage, FingerSlop,
+                         testing::Values(FingerCase{"OnIt", {130, 120}, "a"},
+                                         FingerCase{"JustLeftOfIt", {95, 120}, "a"},
+                                         FingerCase{"JustBelowIt", {130, 148}, "a"},
+                                         FingerCase{"TenUnitsOff", {130, 149.5}, "a"},
+                                         FingerCase{"BeyondTheSlop", {130, 153}, ""},
+                                         FingerCase{"BetweenTwoIsAGuess", {166, 120}, ""},
+                                         FingerCase{"NearerTheSecondButBothInReach", {169, 120}, ""},
+                                         FingerCase{"BesideSomethingDeaf", {395, 120}, ""},
+                                         FingerCase{"FarFromEverything", {300, 300}, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageTest, WhatCoversAThingHidesItFromTheSlopToo) {
+    auto box = boxSprite("box", 100, 100);
+    int taps = 0;
+    box->addListener(MouseEvent::CLICK, [&](Event&) { ++taps; });
+    stage().addChild(box);
+    auto cover = make<Sprite>();
+    cover->addChild(boxSprite("cover1", 100, 100));
+    cover->addChild(boxSprite("cover2", 100, 130));  // over the box and 30 units below it
+    stage().addChild(cover);
+    tap(130, 172);  // 2 below the cover, within reach of nothing but the cover
+    tap(130, 145);  // on the cover, a few units below the box
+    EXPECT_EQ(taps, 0);
+    cover->visible = false;
+    tap(130, 145);
+    EXPECT_EQ(taps, 1);
+}
+
+// A button shows its down state while the pointer's target is the button it was pressed on.
+TEST_F(StageTest, APressWithinReachIsOnTheButtonUntilThePointerLeavesTheReach) {
+    auto main = showMain();
+    auto* button = main->getChildByName("button");
+    ASSERT_TRUE(button);
+    int taps = 0;
+    button->addListener(MouseEvent::CLICK, [&](Event&) { ++taps; });
+    stage().pointerDown({596, 80});  // 4 left of its 60 x 40 box
+    EXPECT_EQ(stage().pressedTarget(), button);
+    EXPECT_EQ(stage().pointerTarget(), button);
+    stage().pointerMove({560, 80});
+    EXPECT_NE(stage().pointerTarget(), button) << "moved out of reach";
+    stage().pointerMove({597, 80});
+    EXPECT_EQ(stage().pointerTarget(), button) << "back within reach";
+    stage().pointerUp({597, 80});
+    EXPECT_EQ(taps, 0) << "it went further than a tap goes: a drag";
+    tap(597, 80);
+    EXPECT_EQ(taps, 1);
+}
+
 // The panel's listener, for the case that removes it before the event gets there.
 EventDispatcher::Token panelToken = 0;
 

@@ -51,7 +51,7 @@ protected:
         for (double x = 20; x < 800; x += 40)
             for (double y = 20; y < 480; y += 40) {
                 bool inScene = false, onExcept = false;
-                for (auto* hit = rt().stage().hitTarget({x, y}); hit; hit = hit->parent()) {
+                for (auto* hit = rt().stage().tapTarget({x, y}); hit; hit = hit->parent()) {
                     inScene |= hit == s.get();
                     onExcept |= hit == except;
                 }
@@ -130,7 +130,7 @@ TEST_P(ObjectCatClipTest, TheShownCatIsPlainlyVisible) {
         EXPECT_GE(b.width, 60);
         EXPECT_GE(b.height, 60);
         bool onCat = false;
-        for (auto* h = rt().stage().hitTarget({b.x + b.width / 2, b.y + b.height * 0.4}); h; h = h->parent())
+        for (auto* h = rt().stage().tapTarget({b.x + b.width / 2, b.y + b.height * 0.4}); h; h = h->parent())
             onCat |= h == c;
         EXPECT_TRUE(onCat) << "something covers the cat";
     };
