@@ -34,7 +34,8 @@ inline std::uint64_t perceptualHash(const runtime::Image& img) {
         if (count[i] > 0) lum[i] /= count[i];
     std::array<double, F * N> cosines{};
     for (int u = 0; u < F; ++u)
-        for (int x = 0; x < N; ++x) cosines[u * N + x] = std::cos((2 * x + 1) * u * std::numbers::pi / (2 * N));
+        for (int x = 0; x < N; ++x)
+            cosines[u * N + x] = std::cos((2 * x + 1) * u * std::numbers::pi / (2 * N));
     std::array<double, F * F> freq{};
     for (int v = 0; v < F; ++v)
         for (int u = 0; u < F; ++u) {

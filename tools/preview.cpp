@@ -10,12 +10,12 @@
 //   preview [--assets DIR] [--wait MS] [--scale S] [--columns N] --levels [--sheet OUT.png]
 //           [--tiles DIR] [--distinct N] [LEVEL...]
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "PerceptualHash.h"
@@ -188,7 +188,8 @@ int previewLevels(Options o) {
             blit(page, tile, x, y, h);
             if (o.sheet) blit(page, drawLabel(rt, platform, id, o.scale), x, y + h, labelRows, true);
         }
-        if (o.sheet && !platform::writePng(o.out, page, error)) std::cerr << "preview: " << error << "\n", ++failures;
+        if (o.sheet && !platform::writePng(o.out, page, error))
+            std::cerr << "preview: " << error << "\n", ++failures;
         lurkpaw::stopGame();
     }
     std::filesystem::remove_all(data);
@@ -201,7 +202,8 @@ int previewLevels(Options o) {
                 closest = std::min(closest, d);
                 if (d >= o.distinct) continue;
                 ++alike;
-                std::cout << "alike: " << o.names[i] << " and " << o.names[j] << " (" << d << " of 64 bits apart)\n";
+                std::cout << "alike: " << o.names[i] << " and " << o.names[j] << " (" << d
+                          << " of 64 bits apart)\n";
             }
         std::cout << o.names.size() << " levels: " << alike << " pairs fewer than " << o.distinct
                   << " bits apart; the closest two are " << closest << " bits apart\n";
