@@ -3,6 +3,7 @@
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
 #include "game/core/InteractiveObject.h"
+#include "game/levels/Dressing.h"
 #include "game/levels/LevelRegistry.h"
 #include "game/minigame/CatNDogRain.h"
 #include "game/screens/EndScreen.h"
@@ -57,6 +58,7 @@ void registerGame(runtime::Library& library) {
     bindBase<MenuItem>(library, "MenuItem");
     bindBase<EpisodeContinue>(library, "EpisodeContinue");
     bindBase<SoundButton>(library, "SoundButton");
+    bindBase<Dressing>(library, "Dressing");
 
     registerLevels(library);
 }
