@@ -107,14 +107,16 @@ int focusKey(const std::string& k) {
     return 0;
 }
 
-// Escape (and Backspace, as on the desktop) is the back key; the arrows and Enter drive the focus
-// ring; M is the sound. Keys held with Ctrl, Alt or Meta stay the browser's.
+// Escape pauses and resumes a level (elsewhere it is the back key), Backspace is the back key, as
+// on the desktop; the arrows and Enter drive the focus ring; M is the sound. Keys held with Ctrl,
+// Alt or Meta stay the browser's.
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
     auto& p = page();
     if (!p.rt || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;
     const std::string k = e->key;
     if (k == "Escape" || k == "Backspace") {
-        if (!e->repeat) p.rt->keyDown(runtime::KeyboardEvent::BACK);
+        if (!e->repeat)
+            p.rt->keyDown(k == "Escape" ? runtime::KeyboardEvent::ESCAPE : runtime::KeyboardEvent::BACK);
     } else if (int key = focusKey(k)) {
         p.rt->keyDown(key);
     } else if (k == "m" || k == "M") {

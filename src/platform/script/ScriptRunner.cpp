@@ -96,17 +96,22 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     } else if (cmd == "key") {
         std::string k;
         in >> k;
-        static const std::map<std::string, int> keys = {
-            {"back", runtime::KeyboardEvent::BACK},   {"m", runtime::KeyboardEvent::M},
-            {"left", runtime::KeyboardEvent::LEFT},   {"right", runtime::KeyboardEvent::RIGHT},
-            {"up", runtime::KeyboardEvent::UP},       {"down", runtime::KeyboardEvent::DOWN},
-            {"enter", runtime::KeyboardEvent::ENTER}, {"pause", runtime::KeyboardEvent::PAUSE}};
+        static const std::map<std::string, int> keys = {{"back", runtime::KeyboardEvent::BACK},
+                                                        {"escape", runtime::KeyboardEvent::ESCAPE},
+                                                        {"phoneback", runtime::KeyboardEvent::PHONE_BACK},
+                                                        {"m", runtime::KeyboardEvent::M},
+                                                        {"left", runtime::KeyboardEvent::LEFT},
+                                                        {"right", runtime::KeyboardEvent::RIGHT},
+                                                        {"up", runtime::KeyboardEvent::UP},
+                                                        {"down", runtime::KeyboardEvent::DOWN},
+                                                        {"enter", runtime::KeyboardEvent::ENTER},
+                                                        {"pause", runtime::KeyboardEvent::PAUSE}};
         auto known = keys.find(k);
         if ((known == keys.end() && k != "f11") || !nothingLeft(in))
-            return error = "key takes: back, m, f11, left, right, up, down, enter or pause", false;
-        if (known != keys.end() && k != "back" && k != "m") rt.keyDown(known->second);
-        if (k == "back") rt.keyDown(runtime::KeyboardEvent::BACK);
-        if (k == "m") rt.keyDown(runtime::KeyboardEvent::M);
+            return error =
+                       "key takes: back, escape, phoneback, m, f11, left, right, up, down, enter or pause",
+                   false;
+        if (known != keys.end()) rt.keyDown(known->second);
         if (k == "f11") m_host.toggleFullscreen();
     } else if (cmd == "deactivate" || cmd == "activate") {
         if (!nothingLeft(in)) return error = cmd + " takes nothing", false;

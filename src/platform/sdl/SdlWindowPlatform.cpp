@@ -140,6 +140,20 @@ int SdlWindowPlatform::focusKey(SDL_Keycode k) {
     }
 }
 
+// Escape pauses and resumes a level; Backspace is the back key; Android's back is a phone's.
+int SdlWindowPlatform::backKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+            return runtime::KeyboardEvent::ESCAPE;
+        case SDLK_BACKSPACE:
+            return runtime::KeyboardEvent::BACK;
+        case SDLK_AC_BACK:
+            return runtime::KeyboardEvent::PHONE_BACK;
+        default:
+            return 0;
+    }
+}
+
 int SdlWindowPlatform::padKey(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
@@ -164,9 +178,10 @@ int SdlWindowPlatform::padKey(Uint8 button) {
 
 void SdlWindowPlatform::pressFocusKey(runtime::Runtime& rt, int key) {
     static const std::map<int, const char*> names = {
-        {runtime::KeyboardEvent::LEFT, "left"},   {runtime::KeyboardEvent::RIGHT, "right"},
-        {runtime::KeyboardEvent::UP, "up"},       {runtime::KeyboardEvent::DOWN, "down"},
-        {runtime::KeyboardEvent::ENTER, "enter"}, {runtime::KeyboardEvent::BACK, "back"},
+        {runtime::KeyboardEvent::LEFT, "left"},     {runtime::KeyboardEvent::RIGHT, "right"},
+        {runtime::KeyboardEvent::UP, "up"},         {runtime::KeyboardEvent::DOWN, "down"},
+        {runtime::KeyboardEvent::ENTER, "enter"},   {runtime::KeyboardEvent::BACK, "back"},
+        {runtime::KeyboardEvent::ESCAPE, "escape"}, {runtime::KeyboardEvent::PHONE_BACK, "phoneback"},
         {runtime::KeyboardEvent::PAUSE, "pause"}};
     note(rt, std::string("key ") + names.at(key));
     rt.keyDown(key);
@@ -296,11 +311,8 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
                 rt.keyDown(runtime::KeyboardEvent::M);
             } else if (int key = focusKey(k)) {
                 pressFocusKey(rt, key);
-            } else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
-                if (!e.key.repeat) {
-                    note(rt, "key back");
-                    rt.keyDown(runtime::KeyboardEvent::BACK);
-                }
+            } else if (int back = backKey(k)) {
+                if (!e.key.repeat) pressFocusKey(rt, back);
             } else if (!e.key.repeat) {
                 rt.keyDown(static_cast<int>(k));
             }

@@ -21,8 +21,8 @@ class SdlRenderer;
 
 // The desktop: a resizable window with the 800 x 480 stage letterboxed in it, drawn by SDL's
 // GPU renderer with vsync at the window's real pixel scale, sound through SDL_mixer and the
-// real clock. Escape, Backspace and the Android back key are the back key; F11 toggles full
-// screen; losing focus or being minimised deactivates the game.
+// real clock. Escape, Backspace (and a pad's B) and the Android back key are the game's three
+// back keys; F11 toggles full screen; losing focus or being minimised deactivates the game.
 class SdlWindowPlatform : public DesktopServices {
 public:
     // Where the window stands on the desktop, in screen coordinates (the remembered place).
@@ -65,6 +65,7 @@ private:
     void note(runtime::Runtime& rt, const std::string& line);
     void showPointer(runtime::Runtime& rt, double x, double y);
     static int focusKey(SDL_Keycode k);
+    static int backKey(SDL_Keycode k);
     static int padKey(Uint8 button);
     void pressFocusKey(runtime::Runtime& rt, int key);
 

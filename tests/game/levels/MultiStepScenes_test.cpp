@@ -289,7 +289,7 @@ TEST_P(StepSceneTest, NothingActsOnceTheSceneHasLeftTheDisplay) {
         }
         ASSERT_TRUE(last.counted(s));
     }
-    back();
+    backOutOfLevel();
     ASSERT_EQ(screenClass(), "HomeScreen");
     advance(5000);
     EXPECT_EQ(meows(), 0);
