@@ -20,10 +20,35 @@ HomeScreen::HomeScreen() : MovieClip("HomeScreen") {
     if (m_like) m_like->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onLike);
     game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
     game.addEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
-    if (game.fstTimer)
+    if (game.fstTimer) {
         game.fstTimer = false;
-    else if (m_title)
+        // The press hits what was there before the jump: the tap that skips taps nothing new.
+        addEventListener(runtime::MouseEvent::MOUSE_DOWN, this, &HomeScreen::onInputDuringIntro);
+        runtime::Runtime::current().stage().addEventListener(runtime::KeyboardEvent::ANY_KEY, this,
+                                                             &HomeScreen::onInputDuringIntro);
+        addEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &HomeScreen::onRemoved);
+    } else if (m_title) {
         m_title->gotoAndPlay("noAnim");
+    }
+}
+
+// After the jump Play is the thing nearest the middle, so the focus ring that a key shows
+// starts on it.
+void HomeScreen::onInputDuringIntro(runtime::Event&) {
+    if (auto* intro = dynamic_cast<Intro*>(m_title)) intro->skipIntro();
+    stopWaitingOnIntro();
+}
+
+void HomeScreen::onRemoved(runtime::Event& e) {
+    if (e.target() == this) stopWaitingOnIntro();
+}
+
+// The stage's listener holds the screen: it goes as soon as there is nothing left to skip.
+void HomeScreen::stopWaitingOnIntro() {
+    removeEventListener(runtime::MouseEvent::MOUSE_DOWN, this, &HomeScreen::onInputDuringIntro);
+    removeEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &HomeScreen::onRemoved);
+    runtime::Runtime::current().stage().removeEventListener(runtime::KeyboardEvent::ANY_KEY, this,
+                                                            &HomeScreen::onInputDuringIntro);
 }
 
 void HomeScreen::removeListeners() {
@@ -35,6 +60,7 @@ void HomeScreen::removeListeners() {
     if (m_share) m_share->removeEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onShare);
     game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
     game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
+    stopWaitingOnIntro();
 }
 
 void HomeScreen::onPlay(runtime::Event&) {

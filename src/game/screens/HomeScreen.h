@@ -16,6 +16,10 @@ private:
     void onLike(runtime::Event&);
     void onDialog(runtime::Event&);
     void removeListeners();
+    // A tap or key while the title's intro plays jumps it to its end.
+    void onInputDuringIntro(runtime::Event&);
+    void onRemoved(runtime::Event& e);
+    void stopWaitingOnIntro();
 
     runtime::MovieClip* m_title = nullptr;
     runtime::DisplayObject* m_share = nullptr;

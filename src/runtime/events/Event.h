@@ -81,6 +81,9 @@ public:
     int keyCode;
 
     static inline const std::string KEY_DOWN = "keyDown";
+    // Every key, on the stage, before the focus ring or any KEY_DOWN listener acts on it: for
+    // what waits on any key at all (a title's intro that a key cuts short).
+    static inline const std::string ANY_KEY = "anyKey";
     // The back key: Backspace, a pad's B or Back. In a level it pauses first.
     static constexpr int BACK = 0x01000016;
     // Escape: pauses a level and resumes it, closes a prompt; elsewhere the back key.
