@@ -11,7 +11,7 @@ namespace lurkpaw {
 class HorizontalFullscreenMenu;
 
 // The episode menu: one icon per episode, locked unless the episode has a positive budget;
-// choosing the icon on show starts that episode.
+// choosing the icon on show starts that episode. Its home button leads home, as the back key does.
 class MenuScreen : public runtime::MovieClip {
 public:
     MenuScreen();
@@ -22,7 +22,10 @@ public:
 
 private:
     void onMenuClick(runtime::Event&);
+    void onHome(runtime::Event&);
+    void removeListeners();
     std::shared_ptr<HorizontalFullscreenMenu> m_menu;
+    runtime::DisplayObject* m_home = nullptr;
     Debug m_debug{"MenuScreen", true};
 };
 
