@@ -27,6 +27,7 @@ void Main::init() {
     game.adMobInit();
     m_tracker = makeAnalyticsTracker(Settings::get().analyticsAccount, "debug", false);
     for (int i = 1; i <= 6; ++i) m_meowArray.emplace_back("Meow" + std::to_string(i));
+    m_tapSound = std::make_unique<runtime::Sound>("TapSound");
 
     m_rateExit = child<runtime::MovieClip>("rate_exit");
     m_exit = child<runtime::MovieClip>("exit");
@@ -171,11 +172,16 @@ void Main::onStageTap(runtime::MouseEvent& e) {
         runtime::Point at = globalToLocal({e.stageX, e.stageY});
         m_clicker->x = at.x;
         m_clicker->y = at.y;
-        m_clicker->play();
+        // From its start at every tap: a quick second tap shows its own burst, not the tail of
+        // the one before.
+        m_clicker->gotoAndPlay(1);
     }
     if (!game.game_on || e.pressId < m_chargeFromPress) return;
     game.clickCount -= 1;
     ++m_runTaps;
+    // A tap on nothing answers with nothing of its own: the knock says it was counted.
+    if (!runtime::Runtime::current().stage().pressAnswered() && game.soundOn() && m_tapSound)
+        m_tapSound->play();
     writeClicks();
     if (game.clickCount <= 0) {
         m_debug.show("game over");

@@ -84,6 +84,7 @@ private:
     bool m_musicWanted = false;  // asked for, and waiting while the sound is off
     std::uint64_t m_chargeFromPress = 0;
     std::vector<runtime::Sound> m_meowArray;
+    std::unique_ptr<runtime::Sound> m_tapSound;  // a charged tap that reached nothing
     runtime::MovieClip* m_rateExit = nullptr;
     runtime::MovieClip* m_exit = nullptr;
     runtime::MovieClip* m_clicker = nullptr;

@@ -372,6 +372,42 @@ TEST_F(MainTest, ATapOnTheSceneIsHandledByTheSceneThenCharged) {
     EXPECT_EQ(game().clickCount, 49);
 }
 
+// A tap that reaches nothing still costs a tap: the marker bursts where it was, from its start
+// even right after another tap, and a soft knock says it was counted (not for a tap that reached
+// something, nor with the sound off).
+TEST_F(MainTest, ATapOnNothingShowsTheMarkerAndKnocks) {
+    boot();
+    advance(5100);
+    game().startFromEpisode(0);
+    ASSERT_EQ(screenClass(), "Tutorial_01");
+    auto knocks = [&] {
+        int n = 0;
+        for (auto& l : audioLog()) n += l.rfind("play TapSound.ogg", 0) == 0;
+        return n;
+    };
+    auto& clicker = dynamic_cast<runtime::MovieClip&>(part("clicker"));
+    tap(700, 100);
+    frames(10);
+    tap(120, 400);  // the wall and the floor: nothing answers there
+    EXPECT_EQ(game().clickCount, 49);
+    EXPECT_EQ(knocks(), 2);
+    EXPECT_EQ(clicker.x, 120);
+    EXPECT_EQ(clicker.y, 400);
+    frames(2);
+    EXPECT_LE(clicker.currentFrame(), 3) << "the second burst starts over";
+    EXPECT_GT(clicker.getBounds(nullptr).width, 0);
+    EXPECT_EQ(main().children().back().get(), &clicker) << "drawn over everything";
+
+    rt().keyDown(runtime::KeyboardEvent::M);
+    tap(700, 100);
+    EXPECT_EQ(game().clickCount, 48);
+    EXPECT_EQ(knocks(), 2) << "muted with the rest";
+    rt().keyDown(runtime::KeyboardEvent::M);
+    tapOn(*dynamic_cast<runtime::MovieClip&>(*screen()).child("catBtn"));
+    EXPECT_EQ(game().clickCount, 47);
+    EXPECT_EQ(knocks(), 2) << "the cat answers a tap of its own";
+}
+
 TEST_F(MainTest, WithABudgetOfOneTheTapThatFindsTheCatEndsTheGame) {
     playFirstEpisode();
     game().clickCount = 1;
