@@ -30,7 +30,7 @@ import time
 import xml.etree.ElementTree as ET
 
 SCREENS = {"TARNLoader", "HomeScreen", "MenuScreen", "GamePause", "GameOver", "EpisodeComplete",
-           "EpisodeContinue", "CatNDogRain", "EndScreen", "EndScreenNew", "StoreScreen"}
+           "EpisodeContinue", "CatNDogRain", "EndScreen", "EndScreenNew", "StoreScreen", "AboutScreen"}
 OVERLAYS = {"RateExitPrompt": "rate prompt", "ExitConfirm": "exit question",
             "LeaveEpisodePrompt": "leave-episode question"}
 LINE = re.compile(r'^( *)(\S+) (\S+)(?: (\d+)/(\d+))? (visible|hidden) (-?[\d.e+-]+),(-?[\d.e+-]+),'

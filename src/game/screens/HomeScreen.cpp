@@ -18,6 +18,8 @@ HomeScreen::HomeScreen() : MovieClip("HomeScreen") {
     }
     if (m_share) m_share->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onShare);
     if (m_like) m_like->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onLike);
+    m_about = childOrNull("about_btn");
+    if (m_about) m_about->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onAbout);
     game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
     game.addEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
     if (game.fstTimer) {
@@ -58,6 +60,7 @@ void HomeScreen::removeListeners() {
         m_title->removeEventListener(Intro::STORE_CLICK, this, &HomeScreen::onStore);
     }
     if (m_share) m_share->removeEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onShare);
+    if (m_about) m_about->removeEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onAbout);
     game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
     game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
     stopWaitingOnIntro();
@@ -84,6 +87,11 @@ void HomeScreen::onShare(runtime::Event&) {
 
 void HomeScreen::onLike(runtime::Event&) {
     runtime::Runtime::current().openUrl(Settings::get().facebookPageAddress());
+}
+
+void HomeScreen::onAbout(runtime::Event&) {
+    removeListeners();
+    GameSingleton::getInstance().changeScreenTo(screens::AboutScreen);
 }
 
 // A share from the title screen earns nothing.
