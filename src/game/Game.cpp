@@ -6,6 +6,7 @@
 #include "game/levels/Dressing.h"
 #include "game/levels/LevelRegistry.h"
 #include "game/minigame/CatNDogRain.h"
+#include "game/screens/AboutScreen.h"
 #include "game/screens/EndScreen.h"
 #include "game/screens/EndScreenNew.h"
 #include "game/screens/EpisodeComplete.h"
@@ -52,6 +53,7 @@ void registerGame(runtime::Library& library) {
     bind<EndScreen>(library, "EndScreen");
     bind<EndScreenNew>(library, "EndScreenNew");
     bind<CatNDogRain>(library, "CatNDogRain");
+    bind<AboutScreen>(library, "AboutScreen");
 
     bindBase<InteractiveObject>(library, "InteractiveObject");
     bindBase<CustomButton>(library, "CustomButton");
