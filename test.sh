@@ -47,7 +47,7 @@ cmake --install build --prefix "$prefix" >/dev/null
 desktop-file-validate "$prefix/share/applications/air.tarn.lurkpaw.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/air.tarn.lurkpaw.metainfo.xml" >/dev/null
 # The installed binary, run from elsewhere without --assets, finds its own assets.
-out=$(cd "$(mktemp -d)" && printf 'wait 13500\ntree\n' |
+out=$(cd "$(mktemp -d)" && printf 'wait title\ntree\n' |
   "$prefix/bin/lurkpaw" --headless --trace --data-dir "$(mktemp -d)" --script -)
 grep -q "^# assets $prefix/share/lurkpaw$" <<<"$out"
 grep -q " HomeScreen " <<<"$out"
