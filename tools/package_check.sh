@@ -45,7 +45,7 @@ echo "built $(basename "$deb") in $((SECONDS - start)) s"
 
 # Info tags are shown, not failed: the game's own misspelt texts ("Writting") are one.
 status=0
-lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v '^running with root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian found errors or warnings (exit $status)"
 echo "lintian: no error, no warning"
