@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
   xvfb xauth sox libsox-fmt-all hyperfine python3
   desktop-file-utils appstream
-  debhelper dpkg-dev lintian mmdebstrap
+  debhelper dpkg-dev lintian mmdebstrap man-db eatmydata
 )
 
 missing=()
