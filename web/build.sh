@@ -48,10 +48,14 @@ if [ -z "$pugixml" ]; then
         echo "pugixml: fetching Debian's source package with a throw-away apt configuration in $cfg (the system's is not changed)"
         rm -rf "$cfg"
         mkdir -p "$cfg/sources.list.d" "$cfg/lists/partial" "$cfg/cache/archives/partial"
+        # The archives of the binary entries; files of source entries only are left out.
         for f in /etc/apt/sources.list.d/*.sources; do
-            [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$cfg/sources.list.d/$(basename "$f")"
+            if [ -f "$f" ] && grep -qE '^Types:(.* )?deb( |$)' "$f"; then
+                sed 's/^Types:.*/Types: deb-src/' "$f" >"$cfg/sources.list.d/$(basename "$f")"
+            fi
         done
-        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb /deb-src /p' >"$cfg/sources.list"
+        { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
+            sed -n 's/^deb /deb-src /p' >"$cfg/sources.list"
         apt=(-o Dir::Etc::SourceList="$cfg/sources.list" -o Dir::Etc::SourceParts="$cfg/sources.list.d"
             -o Dir::State::Lists="$cfg/lists" -o Dir::Cache="$cfg/cache" -o APT::Sandbox::User="$(id -un)")
         apt-get "${apt[@]}" update -qq
