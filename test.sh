@@ -39,7 +39,9 @@ stage "format"
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
 
 stage "build (GCC, Release)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLURKPAW_WERROR=ON >/dev/null
+# The unit tests run as a few GoogleTest shards rather than a process each.
+shards=$((2 * jobs))
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLURKPAW_WERROR=ON -DLURKPAW_TEST_SHARDS=$shards >/dev/null
 cmake --build build -j"$jobs"
 
 stage "tests"
@@ -49,7 +51,7 @@ stage "build (clang, AddressSanitizer and UndefinedBehaviorSanitizer, with the f
 # -O1, as the sanitizers advise: the tests and the soak run about twice as fast as at -O0. One
 # build serves the tests, the soak and the fuzzers.
 CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DLURKPAW_SANITIZE=ON -DLURKPAW_FUZZ=ON -DLURKPAW_WERROR=ON -DLURKPAW_MANPAGE=OFF >/dev/null
+  -DLURKPAW_SANITIZE=ON -DLURKPAW_FUZZ=ON -DLURKPAW_WERROR=ON -DLURKPAW_MANPAGE=OFF -DLURKPAW_TEST_SHARDS=$shards >/dev/null
 cmake --build build-san -j"$jobs"
 
 stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
