@@ -17,6 +17,13 @@ target_include_directories(lurkpaw_runtime PUBLIC "${LURKPAW_ROOT}/src")
 file(GLOB_RECURSE LURKPAW_GAME_SOURCES CONFIGURE_DEPENDS "${LURKPAW_ROOT}/src/game/*.cpp")
 add_library(lurkpaw_game STATIC ${LURKPAW_GAME_SOURCES})
 target_link_libraries(lurkpaw_game PUBLIC lurkpaw_runtime)
+# The version is the desktop project's (CMakeLists.txt); the web build reads it from there.
+set(LURKPAW_VERSION "${CMAKE_PROJECT_VERSION}")
+if(NOT LURKPAW_VERSION)
+  file(STRINGS "${LURKPAW_ROOT}/CMakeLists.txt" project_line REGEX "^project\\(lurkpaw VERSION ")
+  string(REGEX REPLACE "^project\\(lurkpaw VERSION ([0-9.]+).*" "\\1" LURKPAW_VERSION "${project_line}")
+endif()
+target_compile_definitions(lurkpaw_game PUBLIC LURKPAW_VERSION="${LURKPAW_VERSION}")
 
 # The platform pieces that need nothing of the desktop's libraries, so the browser builds them too.
 set(LURKPAW_PLATFORM_PORTABLE_SOURCES "${LURKPAW_ROOT}/src/platform/common/Files.cpp")

@@ -2,7 +2,7 @@
 
 namespace lurkpaw {
 
-// The game's version, as the about screen shows it; a test holds it to the build's.
-inline constexpr const char* kVersion = "0.1.0";
+// The game's version, as --version and the about screen show it: CMake's project version.
+inline constexpr const char* kVersion = LURKPAW_VERSION;
 
 }  // namespace lurkpaw
