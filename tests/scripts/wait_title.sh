@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `wait title` lets the game run until the title's Play button takes taps: on the first start
+# `wait title` lets the game run until the title's buttons (Play and Free taps) take taps: on the first start
 # (after the splash and the whole intro) and on a later visit (the short intro), so a tap on Play
 # right after it leaves the home screen. Where no title comes it is an error naming its line
 # once its bound has passed, and it takes no other word.
@@ -27,7 +27,7 @@ tree
 SCRIPT
 ) || fail "exit $?: $(cat "$tmp/err")"
 part() { echo "$out" | awk -v from="@$1" -v to="@$2" '$0==from{on=1;next} $0==to{on=0} on'; }
-part first menu | grep -qE '^ +title Intro 325/325 visible ' || fail "the first wait ended before the intro's last frame"
+part first menu | grep -qE '^ +store_btn .* visible ' || fail "the first wait ended before the title's buttons were drawn"
 part menu again | grep -qE '^ +- MenuScreen ' || fail "Play right after the first wait did not open the menu"
 part again END | grep -qE '^ +- MenuScreen ' || fail "Play right after the wait on a later visit did not open the menu"
 
@@ -35,7 +35,7 @@ part again END | grep -qE '^ +- MenuScreen ' || fail "Play right after the wait 
 printf 'wait title\ntap @title.play_btn\nwait 600\nwait title\necho never\n' | run >"$tmp/out"
 code=$?
 [ "$code" -eq 2 ] || fail "wait title on the menu: exit $code, expected 2"
-grep -qx "stdin:4: wait title: the title's Play button took no taps within 60000 ms of game time" "$tmp/err" ||
+grep -qx "stdin:4: wait title: the title's buttons took no taps within 60000 ms of game time" "$tmp/err" ||
   fail "wait title on the menu: $(cat "$tmp/err")"
 grep -q never "$tmp/out" && fail "the script went on after the failed wait"
 

@@ -59,8 +59,8 @@ int ScriptRunner::run() {
     return rt.quitRequested() ? rt.exitCode() : 0;
 }
 
-// Step by step until the title's Play button (on the current screen) takes taps, so a script goes
-// on as soon as a player could, however long the splash and the intro take.
+// Step by step until the title's buttons (Play and Free taps, on the current screen) take taps, so
+// a script goes on as soon as a player could, however long the splash and the intro take.
 bool ScriptRunner::waitForTitle(std::string& error) {
     auto& rt = m_host.runtime();
     const double bound = std::min(kTitleWaitMs, m_maxWaitMs);
@@ -68,10 +68,11 @@ bool ScriptRunner::waitForTitle(std::string& error) {
     while (!m_host.finished() && !rt.quitRequested()) {
         runtime::DisplayObject* root = rt.scriptRoot();
         runtime::DisplayObject* play = root ? findByPath(*root, "title.play_btn") : nullptr;
-        if (play && takesTaps(rt.stage(), *play)) return true;
+        runtime::DisplayObject* store = root ? findByPath(*root, "title.store_btn") : nullptr;
+        if (play && store && takesTaps(rt.stage(), *play) && takesTaps(rt.stage(), *store)) return true;
         if (rt.now() - start >= bound) {
             std::ostringstream text;
-            text << "wait title: the title's Play button took no taps within " << bound << " ms of game time";
+            text << "wait title: the title's buttons took no taps within " << bound << " ms of game time";
             return error = text.str(), false;
         }
         // One step at a time, so the script goes on at the first frame the button is live.
