@@ -88,6 +88,13 @@ void Runtime::step() {
         for (auto& l : due) l.loader->deliver(l.ok, std::move(l.data), std::move(l.error));
     }
 
+    if (m_storeRefused && !m_toldStoreRefused) {
+        // Told between steps rather than from inside the write, which may be deep in a handler.
+        m_toldStoreRefused = true;
+        Event e(Event::STORE_REFUSED);
+        m_stage->dispatchEvent(e);
+    }
+
     dropEndedHolds();
     if (!m_holds.empty()) {
         auto held = [this](const DisplayObject* o) { return timeHeld(o); };
@@ -237,6 +244,7 @@ LocalStore* Runtime::store(const std::string& name) {
         return nullptr;
     }
     auto s = std::make_unique<LocalStore>(m_platform, m_options.dataDir, name);
+    s->onRefused([this] { m_storeRefused = true; });
     if (!m_firstStore) m_firstStore = s.get();
     return m_stores.emplace(name, std::move(s)).first->second.get();
 }

@@ -65,15 +65,25 @@ bool LocalStore::keepCopyAside(const std::string& why) {
 
 bool LocalStore::flush() {
     if (m_readOnly) {
+        // Standard error heard it when the file could not be read.
         if (!m_toldReadOnly) Console::line("store: " + m_path + " is not written (it could not be read)");
         m_toldReadOnly = true;
+        if (m_onRefused) m_onRefused();
         return false;
     }
     std::string error;
     // Bytes that are not UTF-8 become U+FFFD rather than an exception.
     const std::string text = m_data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!m_platform.writeFileAtomic(m_path, text, error)) {
-        Console::line("store: could not write " + m_path + ": " + error);
+        // Standard error hears it once; every refusal is a console line.
+        const std::string line =
+            "store: could not write " + m_path + ": " + error + "; progress cannot be saved";
+        if (m_toldRefused)
+            Console::line(line);
+        else
+            Console::fault(line);
+        m_toldRefused = true;
+        if (m_onRefused) m_onRefused();
         return false;
     }
     Console::trace("store written " + m_name);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 
 namespace runtime {
@@ -22,6 +23,9 @@ public:
     // rather than replace progress it could not see.
     bool flush();
     bool readOnly() const { return m_readOnly; }
+    // Called at every flush that storage refused (or that a store it could not read skipped), so
+    // that the player can be told that progress is not kept.
+    void onRefused(std::function<void()> f) { m_onRefused = std::move(f); }
     // Keeps a copy of the file as it was read (beside it, never over an earlier copy) before the
     // game writes over a part it could not understand. Once per run; false if nothing was kept.
     bool keepCopyAside(const std::string& why);
@@ -38,6 +42,8 @@ private:
     bool m_readOnly = false;
     bool m_copied = false;
     bool m_toldReadOnly = false;
+    bool m_toldRefused = false;
+    std::function<void()> m_onRefused;
     std::string asideName() const;
 };
 

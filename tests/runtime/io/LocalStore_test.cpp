@@ -112,6 +112,27 @@ TEST_P(StoreWriteFault, LeavesTheOldContent) {
     EXPECT_EQ(rt().store("lpw2")->data()["version"], 1);
 }
 
+// The player is told (the stage hears it) once a run, between steps, however many writes fail.
+TEST_F(LocalStoreTest, ARefusedWriteIsToldToTheStageOnceAtTheNextStep) {
+    int told = 0;
+    stage().addListener(Event::STORE_REFUSED, [&](Event&) { ++told; });
+    auto* store = rt().store("lpw2");
+    ASSERT_TRUE(store->flush());
+    rt().step();
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(rt().storeRefused());
+    platform::setAtomicWriteFaultForTest([](platform::AtomicWriteStep) { return true; });
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(told, 0) << "not from inside the write";
+    rt().step();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(store->flush());
+    rt().step();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(rt().storeRefused());
+}
+
 INSTANTIATE_TEST_SUITE_P(LocalStore, StoreWriteFault,
                          testing::Values(platform::AtomicWriteStep::Open, platform::AtomicWriteStep::Write,
                                          platform::AtomicWriteStep::Sync, platform::AtomicWriteStep::Rename));
