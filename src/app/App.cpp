@@ -14,6 +14,7 @@
 #include "game/app/ScreenKind.h"
 #include "game/services/Services.h"
 #include "game/services/SimulatedFacebook.h"
+#include "platform/common/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -193,6 +194,11 @@ void rememberPlace(runtime::Runtime& rt, const platform::SdlWindowPlatform::Plac
 
 int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
+    platform::DataFolderLock folder(resolveDataDir(o));  // held until the run is over
+    if (folder.busy()) {
+        std::cerr << "lurkpaw: " << folder.message() << "\n";
+        return 1;
+    }
     runtime::Console::setTracing(o.trace);
     if (o.quiet) runtime::Console::setSink([](const std::string&) {});
     // Facebook: the web pages where there is a browser to show them, steered or none otherwise.
