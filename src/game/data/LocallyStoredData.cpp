@@ -76,7 +76,9 @@ void LocallyStoredData::write(const std::string& key, const Value& value, const 
     }
     std::string t = lower(type);
     runtime::LocalStore* r = record();
-    if (t == KEY_VALUE) {
+    if (t == KEY_VALUE && m_kept.count(key)) {
+        m_debug.show("kept ['" + key + "'] = " + valueText(m_keyValue[key]));
+    } else if (t == KEY_VALUE) {
         m_keyValue[key] = value;
         m_debug.show("added ['" + key + "'] = " + valueText(value));
         std::string text = jsonText(m_keyValue);
@@ -99,6 +101,18 @@ std::optional<Value> LocallyStoredData::read(const std::string& type, const std:
     m_debug.show("key(" + key + ") value = " + valueText(v));
     if (t == COMPLEX_ARR) logEntries(m_debug, v);
     return v;
+}
+
+std::vector<std::string> LocallyStoredData::keys() {
+    load();
+    std::vector<std::string> out;
+    for (auto it = m_keyValue.begin(); it != m_keyValue.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+LocallyStoredData::KeepStored::KeepStored(LocallyStoredData& lsd) : m_lsd(lsd) {
+    for (const auto& k : lsd.keys())
+        if (k != "configured") lsd.m_kept.insert(k);
 }
 
 void LocallyStoredData::eraseAllData() {

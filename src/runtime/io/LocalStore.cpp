@@ -59,7 +59,7 @@ bool LocalStore::keepCopyAside(const std::string& why) {
         return false;
     }
     m_copied = true;
-    Console::line("store: " + m_path + ": " + why + "; a copy is kept in " + aside);
+    Console::fault("store: " + m_path + ": " + why + "; a copy is kept in " + aside);
     return true;
 }
 
