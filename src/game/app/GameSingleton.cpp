@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/app/GameEvent.h"
+#include "game/data/StoredProgress.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "runtime/Console.h"
@@ -266,10 +267,7 @@ bool GameSingleton::storedBudgetsReadable() {
 }
 
 void GameSingleton::restoreFirstRunBudgets(const pugi::xml_document& xml) {
-    for (auto con : xml.child("config").children("con"))
-        if (std::string(con.attribute("name").value()) == "ep_0_tap_count")
-            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(con.attribute("value").value()))}),
-                        LocallyStoredData::KEY_VALUE);
+    m_lsd.write("ep_taps", firstRunBudgets(xml), LocallyStoredData::KEY_VALUE);
 }
 
 const std::vector<EpisodeRecord>* GameSingleton::getEpisodeData() const {
@@ -326,7 +324,7 @@ void GameSingleton::gameConfig(const pugi::xml_document& xml) {
         std::string value = con.attribute("value").value();
         m_debug.show("_configData[" + std::to_string(i++) + "]: " + name + " | " + value);
         if (name == "ep_0_tap_count") {
-            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(value))}),
+            m_lsd.write("ep_taps", Value::array({numberValue(firstRunBudget(value))}),
                         LocallyStoredData::KEY_VALUE);
         } else if (name == "first_play_timestamp") {
             m_lsd.write(name, runtime::Runtime::current().formatDateTime(now()),

@@ -1,5 +1,9 @@
 #include "game/data/StoredProgress.h"
 
+#include <pugixml.hpp>
+
+#include <cmath>
+
 #include "game/data/LocallyStoredData.h"
 #include "runtime/Console.h"
 
@@ -25,6 +29,23 @@ FirstRunState firstRunState(LocallyStoredData& lsd) {
                                 "fills in what the store lacks");
     }
     return FirstRunState::Doubtful;
+}
+
+double firstRunBudget(const std::string& value) {
+    double n = textToNumber(value);
+    if (std::isfinite(n)) return n;
+    runtime::Console::fault("first-run.xml: ep_0_tap_count \"" + value +
+                            "\" is not a number; the first episode gets " + numberText(kFirstRunBudget) +
+                            " taps");
+    return kFirstRunBudget;
+}
+
+Value firstRunBudgets(const pugi::xml_document& firstRun) {
+    double budget = kFirstRunBudget;
+    for (auto con : firstRun.child("config").children("con"))
+        if (std::string(con.attribute("name").value()) == "ep_0_tap_count")
+            budget = firstRunBudget(con.attribute("value").value());
+    return Value::array({numberValue(budget)});
 }
 
 }  // namespace lurkpaw

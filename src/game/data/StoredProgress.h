@@ -4,6 +4,10 @@
 
 #include "game/data/Values.h"
 
+namespace pugi {
+class xml_document;
+}
+
 namespace lurkpaw {
 
 class LocallyStoredData;
@@ -18,5 +22,13 @@ enum class FirstRunState {
     Doubtful,
 };
 FirstRunState firstRunState(LocallyStoredData& lsd);
+
+// The first episode's budget when first-run.xml gives none that can be played.
+inline constexpr double kFirstRunBudget = 51;
+// The first episode's budget from first-run.xml's "ep_0_tap_count" value: one that is not a
+// number is a fault of that file, said so, and the default is used instead.
+double firstRunBudget(const std::string& value);
+// "ep_taps" as a first start stores it (the default when the file has no "ep_0_tap_count").
+Value firstRunBudgets(const pugi::xml_document& firstRun);
 
 }  // namespace lurkpaw

@@ -49,8 +49,31 @@ std::string LocalStore::asideName() const {
     return aside;
 }
 
+std::string LocalStore::sameCopyAside() {
+    const std::string dir = m_path.substr(0, m_path.rfind('/'));
+    const std::string prefix = m_name + ".json.corrupt-";
+    std::string error;
+    auto names = m_platform.listFiles(dir, "", error);
+    if (!names) return "";
+    for (const auto& n : *names) {
+        if (n.compare(0, prefix.size(), prefix) != 0) continue;
+        auto size = m_platform.fileSize(dir + "/" + n);
+        if (size && *size != m_original.size()) continue;
+        if (auto text = m_platform.readFile(dir + "/" + n, error); text && *text == m_original)
+            return dir + "/" + n;
+    }
+    return "";
+}
+
 bool LocalStore::keepCopyAside(const std::string& why) {
     if (m_copied || m_original.empty()) return m_copied;
+    // Damage that a start cannot mend (its first-run file is missing, say) is met at every start:
+    // one copy of it is enough.
+    if (std::string same = sameCopyAside(); !same.empty()) {
+        m_copied = true;
+        Console::line("store: " + m_path + ": " + why + "; a copy is kept in " + same + " already");
+        return true;
+    }
     std::string aside = asideName(), error;
     if (!m_platform.writeFileAtomic(aside, m_original, error)) {
         Console::fault("store: " + m_path + ": " + why + ", and no copy could be kept (" + error +

@@ -45,6 +45,7 @@ private:
     bool m_toldRefused = false;
     std::function<void()> m_onRefused;
     std::string asideName() const;
+    std::string sameCopyAside();  // an earlier copy of the file as read, if there is one
 };
 
 }  // namespace runtime

@@ -134,6 +134,11 @@ public:
     // Moves a file aside; false if it could not be moved.
     virtual bool renameFile(const std::string& from, const std::string& to) = 0;
     virtual bool fileExists(const std::string& path) = 0;
+    // The size of a file in bytes, found without reading it; nothing when unknown.
+    virtual std::optional<std::uint64_t> fileSize(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
 
     // Hands the address to the device (its browser or app); false when it could not.
     virtual bool openUrl(const std::string& url) = 0;

@@ -127,7 +127,10 @@ TEST_F(TARNLoaderTest, FirstRunValuesAreConvertedAsTheGameConverts) {
     boot();
     advance(100);
     auto kv = storedKeyValue();
-    EXPECT_EQ(kv["ep_taps"], nlohmann::json::parse("[null]")) << "NaN is stored as null";
+    EXPECT_EQ(kv["ep_taps"], nlohmann::json::parse("[51]")) << "a budget that is no number is the default";
+    EXPECT_EQ(
+        countLines("first-run.xml: ep_0_tap_count \"lots\" is not a number; the first episode gets 51 taps"),
+        1);
     EXPECT_EQ(kv["minigame_cat_multiplier"], 0);
     EXPECT_EQ(kv["minigame_dog_multiplier"], -3);
     EXPECT_EQ(kv["user_rated"], "true") << "the later entry wins";
@@ -135,6 +138,16 @@ TEST_F(TARNLoaderTest, FirstRunValuesAreConvertedAsTheGameConverts) {
     EXPECT_FALSE(kv.contains(""));
     EXPECT_EQ(countLines("LSD: ERROR: Invalid key ''"), 1);
     EXPECT_EQ(kv["configured"], true);
+
+    // The store is sound: later starts neither blame it nor keep copies of it.
+    restart();
+    advance(100);
+    restart();
+    advance(100);
+    EXPECT_EQ(countLines("is not a list of numbers"), 0);
+    EXPECT_EQ(game().levelController()->getTapsForEpisode(0), 51);
+    for (auto& e : std::filesystem::directory_iterator(dataDir))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
 }
 
 // A "configured" mark that is not the boolean true beside progress must not reset the progress:

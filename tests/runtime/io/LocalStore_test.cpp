@@ -214,5 +214,21 @@ TEST_F(LocalStoreTest, ACopyOfTheFileAsReadIsKeptOnceBeforeItIsWrittenOver) {
     EXPECT_EQ(contentOf(copies[0]), original) << "the copy survives the write";
 }
 
+// Damage a start cannot mend is met again at every start: it is kept once, not once a start.
+TEST_F(LocalStoreTest, TheSameDamageMetAgainIsNotCopiedAgain) {
+    platform.setEpochMsAtStart(1700000000000);
+    writeStoreFile(R"({"key_value":"{broken"})");
+    for (int start = 0; start < 3; ++start) {
+        LocalStore s(platform, dataPath("data"), "lpw2");
+        EXPECT_TRUE(s.keepCopyAside("the stored key_value could not be read"));
+        platform.setEpochMsAtStart(1700000000000 + start + 1);
+    }
+    EXPECT_EQ(filesWith(".corrupt-").size(), 1u);
+    writeStoreFile(R"({"key_value":"{broken differently"})");
+    LocalStore s(platform, dataPath("data"), "lpw2");
+    EXPECT_TRUE(s.keepCopyAside("the stored key_value could not be read"));
+    EXPECT_EQ(filesWith(".corrupt-").size(), 2u);
+}
+
 }  // namespace
 }  // namespace runtime
