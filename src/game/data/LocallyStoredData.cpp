@@ -5,6 +5,7 @@
 
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
+#include "runtime/io/JsonText.h"
 
 namespace lurkpaw {
 
@@ -50,11 +51,13 @@ void LocallyStoredData::load() {
         }
         std::string s = text->is_string() ? text->get<std::string>() : text->dump();
         m_debug.show(s);
-        Value parsed = Value::parse(s, nullptr, false);
+        const bool tooDeep = runtime::jsonTooDeep(s);
+        Value parsed = tooDeep ? Value(Value::value_t::discarded) : Value::parse(s, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             // A damaged section must not wipe what this run already knows, nor what the file
             // held: a copy is kept before anything is written over it.
-            runtime::Console::line("LSD: the stored " + prop + " text is not a JSON object; it is ignored");
+            runtime::Console::line("LSD: the stored " + prop + " text is " +
+                                   (tooDeep ? "nested too deeply" : "not a JSON object") + "; it is ignored");
             if (r) r->keepCopyAside("the stored " + prop + " could not be read");
             return;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/Console.h"
+#include "runtime/io/JsonText.h"
 #include "runtime/platform/Platform.h"
 
 namespace runtime {
@@ -28,17 +29,23 @@ LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name
         return;
     }
     m_original = *text;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    const bool tooDeep = jsonTooDeep(*text);
+    auto parsed = tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded)
+                          : nlohmann::json::parse(*text, nullptr, false);
     if (!parsed.is_discarded() && parsed.is_object()) {
         m_data = std::move(parsed);
         return;
     }
+    moveAside(tooDeep ? "is nested more than " + std::to_string(kMaxJsonNesting) + " deep"
+                      : "is not valid JSON");
+}
+
+void LocalStore::moveAside(const std::string& what) {
     std::string aside = asideName();
     if (m_platform.renameFile(m_path, aside))
-        Console::line("store: " + m_path + " is not valid JSON; moved aside to " + aside +
-                      "; starting fresh");
+        Console::line("store: " + m_path + " " + what + "; moved aside to " + aside + "; starting fresh");
     else
-        Console::line("store: " + m_path + " is not valid JSON and could not be moved aside; starting fresh");
+        Console::line("store: " + m_path + " " + what + " and could not be moved aside; starting fresh");
 }
 
 std::string LocalStore::asideName() const {

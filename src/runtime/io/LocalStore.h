@@ -45,7 +45,8 @@ private:
     bool m_toldRefused = false;
     std::function<void()> m_onRefused;
     std::string asideName() const;
-    std::string sameCopyAside();  // an earlier copy of the file as read, if there is one
+    void moveAside(const std::string& what);  // the file, damaged past reading; the store starts empty
+    std::string sameCopyAside();              // an earlier copy of the file as read, if there is one
 };
 
 }  // namespace runtime

@@ -158,7 +158,18 @@ TEST_P(CorruptStore, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(rt().store("lpw2")->data()["fresh"], true);
 }
 
-INSTANTIATE_TEST_SUITE_P(LocalStore, CorruptStore, testing::Values("{\"clicks\": 5", "[1, 2]", "", "lpw2"));
+// Nested past what the writer can recurse through (prefs.json or the store, 200 KB of brackets).
+const std::string kDeep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+
+INSTANTIATE_TEST_SUITE_P(LocalStore, CorruptStore,
+                         testing::Values("{\"clicks\": 5", "[1, 2]", "", "lpw2", kDeep.c_str()));
+
+TEST_F(LocalStoreTest, BracketsInsideTextAreNoNesting) {
+    const std::string text = std::string(200, '[') + "\\\"{";
+    writeStoreFile(nlohmann::json{{"key_value", text}, {"a", {{"b", {1, {2}}}}}}.dump());
+    EXPECT_EQ(rt().store("lpw2")->data()["key_value"], text);
+    EXPECT_TRUE(filesWith(".corrupt-").empty());
+}
 
 TEST_F(LocalStoreTest, ACorruptStoreMetTwiceKeepsBothCopies) {
     // Runs with the same start time (a fixed clock) must not overwrite the first copy.
