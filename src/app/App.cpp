@@ -175,7 +175,9 @@ bool assetsThere(const std::string& dir) {
 // the game's own preferences share; read before the runtime exists, written through its store.
 std::optional<platform::SdlWindowPlatform::Place> rememberedPlace(const std::string& dataDir) {
     std::ifstream in(dataDir + "/prefs.json");
-    if (!in) return std::nullopt;
+    std::error_code ec;
+    if (!in || std::filesystem::file_size(dataDir + "/prefs.json", ec) > runtime::LocalStore::kMaxFileBytes)
+        return std::nullopt;  // the store moves a file that big aside, unread
     auto prefs = nlohmann::json::parse(in, nullptr, false);
     if (!prefs.is_object() || !prefs.contains("window") || !prefs["window"].is_object()) return std::nullopt;
     const auto& w = prefs["window"];

@@ -20,6 +20,11 @@ LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name
     std::string left = m_platform.discardInterruptedWrite(m_path);
     if (!left.empty()) Console::line("store: removed " + left + ", left by a run that ended while writing");
     if (!m_platform.fileExists(m_path)) return;
+    if (auto size = m_platform.fileSize(m_path); size && *size > kMaxFileBytes) {
+        moveAside("is " + std::to_string(*size) + " bytes, more than a store can hold (" +
+                  std::to_string(kMaxFileBytes) + ")");
+        return;
+    }
     std::string error;
     auto text = m_platform.readFile(m_path, error);
     if (!text) {
@@ -42,10 +47,16 @@ LocalStore::LocalStore(Platform& platform, std::string dataDir, std::string name
 
 void LocalStore::moveAside(const std::string& what) {
     std::string aside = asideName();
+    // The progress starts again: standard error hears it too.
     if (m_platform.renameFile(m_path, aside))
-        Console::line("store: " + m_path + " " + what + "; moved aside to " + aside + "; starting fresh");
-    else
-        Console::line("store: " + m_path + " " + what + " and could not be moved aside; starting fresh");
+        Console::fault("store: " + m_path + " " + what + "; moved aside to " + aside + "; starting fresh");
+    else {
+        // Written over, it would be gone: left as it is, and nothing is saved.
+        m_readOnly = true;
+        Console::fault("store: " + m_path + " " + what +
+                       " and could not be moved aside; it is left as it is and "
+                       "this run plays without saving");
+    }
 }
 
 std::string LocalStore::asideName() const {

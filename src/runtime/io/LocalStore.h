@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     // Keeps a copy of the file as it was read (beside it, never over an earlier copy) before the
     // game writes over a part it could not understand. Once per run; false if nothing was kept.
     bool keepCopyAside(const std::string& why);
+
+    // A store holds a few hundred bytes of progress; a file far bigger is damage, moved aside
+    // without being read (a file of gigabytes would be read whole before it could be judged).
+    static constexpr std::uint64_t kMaxFileBytes = 16u << 20;
 
     // Store names become file names: letters, digits, '_' and '-' only.
     static bool validName(const std::string& name);

@@ -164,6 +164,21 @@ const std::string kDeep = "{\"x\": " + std::string(100000, '[') + std::string(10
 INSTANTIATE_TEST_SUITE_P(LocalStore, CorruptStore,
                          testing::Values("{\"clicks\": 5", "[1, 2]", "", "lpw2", kDeep.c_str()));
 
+// Judged by its size alone: even sound JSON is damage past the bound, and is never read.
+TEST_F(LocalStoreTest, AFileTooBigToBeAStoreIsMovedAsideUnread) {
+    std::string big = R"({"key_value": "{\"ep_taps\": [51]}"})";
+    big.resize(LocalStore::kMaxFileBytes + 1, ' ');
+    writeStoreFile(big);
+    auto* store = rt().store("lpw2");
+    EXPECT_TRUE(store->data().empty());
+    EXPECT_FALSE(store->readOnly());
+    auto aside = filesWith(".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside[0]), big.size());
+    EXPECT_EQ(consoleWith("bytes, more than a store can hold").size(), 1u);
+    EXPECT_FALSE(fs::exists(storeFile()));
+}
+
 TEST_F(LocalStoreTest, BracketsInsideTextAreNoNesting) {
     const std::string text = std::string(200, '[') + "\\\"{";
     writeStoreFile(nlohmann::json{{"key_value", text}, {"a", {{"b", {1, {2}}}}}}.dump());
