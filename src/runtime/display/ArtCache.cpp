@@ -166,7 +166,8 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
 }
 
 int ArtAsset::alphaAt(double ux, double uy) {
-    if (!m_valid || ux < 0 || uy < 0 || ux >= m_width || uy >= m_height) return 0;
+    // Written so that NaN (a point mapped through a broken transform) falls outside as well.
+    if (!m_valid || !(ux >= 0 && uy >= 0 && ux < m_width && uy < m_height)) return 0;
     used();
     if (!m_maskTried) {
         m_maskTried = true;
@@ -182,8 +183,8 @@ int ArtAsset::alphaAt(double ux, double uy) {
         }
     }
     if (m_mask.empty()) return 0;
-    int px = std::min(m_maskWidth - 1, static_cast<int>(ux * m_maskWidth / m_width));
-    int py = std::min(m_maskHeight - 1, static_cast<int>(uy * m_maskHeight / m_height));
+    int px = std::clamp(static_cast<int>(ux * m_maskWidth / m_width), 0, m_maskWidth - 1);
+    int py = std::clamp(static_cast<int>(uy * m_maskHeight / m_height), 0, m_maskHeight - 1);
     return m_mask[static_cast<size_t>(py) * m_maskWidth + px];
 }
 

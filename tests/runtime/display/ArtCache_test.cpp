@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include <string>
@@ -36,6 +37,22 @@ TEST_F(ArtCacheTest, ArtThatIsNoPictureIsToldOnceAndDrawsNothing) {
         rt().art().get(c.path);
         EXPECT_EQ(console.size(), 1u) << "told once";
     }
+}
+
+// A point mapped through a broken transform is NaN or huge: outside the mask, never a read past it.
+TEST_F(ArtCacheTest, APixelLookupOutsideTheArtOrOfNaNIsEmpty) {
+    auto box = rt().art().get("basic/box.svg");
+    ASSERT_EQ(box->alphaAt(5, 5), 255);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (auto [x, y] : {std::pair{nan, 5.0},
+                        {5.0, nan},
+                        {nan, nan},
+                        {inf, 5.0},
+                        {-inf, 5.0},
+                        {5.0, -0.001},
+                        {box->unitWidth(), 5.0},
+                        {1e300, 1e300}})
+        EXPECT_EQ(box->alphaAt(x, y), 0) << x << "," << y;
 }
 
 TEST_F(ArtCacheTest, ASizeMustBeFiniteAndPositive) {
