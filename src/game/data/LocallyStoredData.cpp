@@ -106,8 +106,7 @@ std::optional<Value> LocallyStoredData::read(const std::string& type, const std:
     return v;
 }
 
-std::vector<std::string> LocallyStoredData::keys() {
-    load();
+std::vector<std::string> LocallyStoredData::keys() const {
     std::vector<std::string> out;
     for (auto it = m_keyValue.begin(); it != m_keyValue.end(); ++it) out.push_back(it.key());
     return out;

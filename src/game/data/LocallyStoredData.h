@@ -26,8 +26,8 @@ public:
     void eraseAllData();
     // Keeps the file as it was read before a damaged entry is written over (once per run).
     void keepCopyAside(const std::string& why);
-    // The keys of the "key_value" map, as stored.
-    std::vector<std::string> keys();
+    // The keys of the "key_value" map as last loaded or written.
+    std::vector<std::string> keys() const;
 
     // While one lives, a "key_value" write leaves alone a key the map held when it was made
     // ("configured" apart): first-run values then only fill in what a store with progress lacks.
