@@ -46,6 +46,12 @@ bool ArtCache::readSvgSize(const std::string& svgText, double& w, double& h, std
         error = "no width and height";
         return false;
     }
+    if (w > kMaxUnits || h > kMaxUnits) {
+        auto units = [](double v) { return std::to_string(static_cast<long long>(std::ceil(v))); };
+        error = units(w) + " x " + units(h) + " units is bigger than art can be (" + units(kMaxUnits) +
+                " units a side)";
+        return false;
+    }
     return true;
 }
 
@@ -140,10 +146,12 @@ void ArtAsset::keepMask(const Image& image) {
     for (size_t i = 0; i < m_mask.size(); ++i) m_mask[i] = image.pixels[i * 4 + 3];
 }
 
-const Texture* ArtAsset::texture(Renderer& r, double scale) {
+const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
     if (!m_valid || m_rasterFailed) return nullptr;
     used();
-    int key = static_cast<int>(std::lround(scale * 100));
+    scale = std::min(scale, std::sqrt(ArtCache::kMaxRasterPixels / (m_width * m_height)));
+    int key = static_cast<int>(std::lround(scale * 10000));
+    if (made) *made = key / 10000.0;
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) {
         if (!it->second || it->second->alive()) return it->second.get();
@@ -151,7 +159,7 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
     }
     double w, h;
     std::string error;
-    auto img = m_cache->m_platform.rasterizeSvg(m_fullPath, key / 100.0, w, h, error);
+    auto img = m_cache->m_platform.rasterizeSvg(m_fullPath, key / 10000.0, w, h, error);
     m_cache->m_rasterCount++;
     if (!img) {
         m_rasterFailed = true;
@@ -173,7 +181,8 @@ int ArtAsset::alphaAt(double ux, double uy) {
         m_maskTried = true;
         double w, h;
         std::string error;
-        auto image = m_cache->m_platform.rasterizeSvg(m_fullPath, 1.0, w, h, error);
+        const double scale = std::min(1.0, std::sqrt(ArtCache::kMaxMaskPixels / (m_width * m_height)));
+        auto image = m_cache->m_platform.rasterizeSvg(m_fullPath, scale, w, h, error);
         m_cache->m_rasterCount++;
         if (image) {
             keepMask(*image);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/TempDir.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
@@ -66,6 +68,54 @@ TEST_F(ArtCacheTest, ASizeMustBeFiniteAndPositive) {
     EXPECT_TRUE(ArtCache::readSvgSize(R"(<svg viewBox="0 0 12 4"/>)", w, h, error));
     EXPECT_EQ(w, 12);
     EXPECT_EQ(h, 4);
+}
+
+// Art is rasterised at about the size it is drawn at: a big picture placed small no longer costs
+// its own size in pixels (16000 units a side at 0.01 took 3 GB), one drawn huge is made coarser
+// past a bound, and so is its hit mask; art bigger than any stage is refused with a message.
+TEST_F(ArtCacheTest, ArtIsRasterisedAtAboutTheSizeItIsDrawn) {
+    struct Recording : testsupport::CountingRenderer {
+        std::shared_ptr<Texture> createTexture(const Image& img) override {
+            sides.push_back(std::max(img.width, img.height));
+            return CountingRenderer::createTexture(img);
+        }
+        void drawTexture(const Texture& t, const Matrix& m, double a) override {
+            drawn.push_back(m.apply({static_cast<double>(t.width()), 0}).x - m.apply({0, 0}).x);
+            CountingRenderer::drawTexture(t, m, a);
+        }
+        std::vector<int> sides;
+        std::vector<double> drawn;  // how wide each texture's 4 texels land (CountingRenderer's are 4 wide)
+    };
+    TempDir dir;
+    dir.write("big.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="6000" height="6000">)"
+                         R"(<rect width="6000" height="6000" fill="#e8573c"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    auto art = cache.get("big.svg");
+    ASSERT_TRUE(art->valid());
+    Shape shape(art);
+    Recording screen;
+    RenderContext ctx{screen, cache, 1};
+    for (double placed : {0.01, 0.3, 1.0}) {
+        screen.sides.clear();
+        shape.render(ctx, Matrix::scaling(placed, placed), 1);
+        ASSERT_EQ(screen.sides.size(), 1u) << placed;
+        const double wanted = 6000 * placed;
+        EXPECT_LE(screen.sides[0], std::max(2 * wanted, 94.0)) << placed;
+        EXPECT_LE(screen.sides[0] - 1, std::sqrt(ArtCache::kMaxRasterPixels)) << placed;
+        // Whatever the raster's scale, the picture lands where it is placed (to its last texel,
+        // which may be partly empty).
+        const double texel = screen.drawn.back() / 4;
+        EXPECT_NEAR(texel * screen.sides[0], wanted, texel) << placed;
+    }
+    const std::size_t drawing = cache.bytesHeld();
+    EXPECT_EQ(art->alphaAt(3000, 3000), 255);
+    EXPECT_LE(cache.bytesHeld() - drawing, ArtCache::kMaxMaskPixels);
+
+    double w, h;
+    std::string error;
+    EXPECT_FALSE(ArtCache::readSvgSize(R"(<svg width="40000" height="10"/>)", w, h, error));
+    EXPECT_EQ(error, "40000 x 10 units is bigger than art can be (32768 units a side)");
+    EXPECT_TRUE(ArtCache::readSvgSize(R"(<svg width="16000" height="16000"/>)", w, h, error));
 }
 
 // A long play visits every scene: the pixels of art that no shape shows any more are let go
