@@ -147,10 +147,13 @@ void ArtAsset::keepMask(const Image& image) {
 }
 
 const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
-    if (!m_valid || m_rasterFailed) return nullptr;
+    if (!m_valid) return nullptr;
     used();
     scale = std::min(scale, std::sqrt(ArtCache::kMaxRasterPixels / (m_width * m_height)));
+    // A window shrunk to a few pixels: nothing to see, and nothing wrong with the art.
+    if (!(scale >= 0.5 / 10000)) return nullptr;
     int key = static_cast<int>(std::lround(scale * 10000));
+    if (m_failedKeys.count(key)) return nullptr;
     if (made) *made = key / 10000.0;
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) {
@@ -162,8 +165,9 @@ const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
     auto img = m_cache->m_platform.rasterizeSvg(m_fullPath, key / 10000.0, w, h, error);
     m_cache->m_rasterCount++;
     if (!img) {
-        m_rasterFailed = true;
-        Console::fault("art: " + error);
+        m_failedKeys.insert(key);
+        if (!m_toldRasterFault) Console::fault("art: " + error);
+        m_toldRasterFault = true;
         return nullptr;
     }
     auto tex = r.createTexture(*img);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ private:
     std::string m_path;  // as named in the library, relative to the art folder
     std::string m_fullPath;
     bool m_valid = false;
-    bool m_rasterFailed = false;
+    bool m_toldRasterFault = false;
+    // Scales (keys) that could not be rasterised: a picture too big at one scale, or a file that
+    // fails at every one, is not tried again at that scale, and other scales still are.
+    std::set<int> m_failedKeys;
     double m_width = 0;
     double m_height = 0;
     using TextureKey = std::pair<const Renderer*, int>;  // the renderer, and the scale in 1/10000

@@ -118,6 +118,36 @@ TEST_F(ArtCacheTest, ArtIsRasterisedAtAboutTheSizeItIsDrawn) {
     EXPECT_TRUE(ArtCache::readSvgSize(R"(<svg width="16000" height="16000"/>)", w, h, error));
 }
 
+// A window shrunk to a few pixels made the raster scale 0, which marked every picture failed for
+// the rest of the run: after resizing back only text showed. A scale too small to rasterise draws
+// nothing and marks nothing; a scale the rasteriser refuses is not tried again, others still are.
+TEST_F(ArtCacheTest, AScaleThatCannotBeRasterisedMarksOnlyItself) {
+    TempDir dir;
+    dir.write("long.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="10">)"
+                          R"(<rect width="30000" height="10"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    Shape ring(rt().art().get("basic/ring.svg")), long_(cache.get("long.svg"));
+    testsupport::CountingRenderer screen;
+    auto drawn = [&](Shape& s, RenderContext ctx, double placed) {
+        screen.quads = 0;
+        s.render(ctx, Matrix::scaling(placed, placed), 1);
+        return screen.quads;
+    };
+    console.clear();
+    EXPECT_EQ(drawn(ring, {screen, rt().art(), 0.001}, 0.01), 0) << "a window of a pixel";
+    EXPECT_EQ(drawn(ring, {screen, rt().art(), 0}, 1), 0);
+    EXPECT_EQ(drawn(ring, {screen, rt().art(), 1}, 1), 1) << "resized back";
+    EXPECT_TRUE(console.empty()) << console.front();
+
+    EXPECT_EQ(drawn(long_, {screen, cache, 1.5}, 1), 0) << "45000 pixels wide: more than cairo takes";
+    EXPECT_EQ(consoleWith("too large to rasterise").size(), 1u);
+    const int tries = cache.rasterCount();
+    EXPECT_EQ(drawn(long_, {screen, cache, 1.5}, 1), 0);
+    EXPECT_EQ(cache.rasterCount(), tries) << "that scale is not tried again";
+    EXPECT_EQ(drawn(long_, {screen, cache, 1}, 1), 1);
+    EXPECT_EQ(consoleWith("art:").size(), 1u) << "told once";
+}
+
 // A long play visits every scene: the pixels of art that no shape shows any more are let go
 // beyond a budget, the least recently used first, and made again when the art comes back.
 TEST_F(ArtCacheTest, PixelsOfArtNoShapeHoldsAreLetGoBeyondTheBudgetOldestFirst) {
