@@ -265,7 +265,9 @@ int Runtime::soundId(const std::string& name) {
     auto it = m_sounds.find(name);
     if (it != m_sounds.end()) return it->second;
     int id = -1;
-    if (auto* def = m_library.sound(name)) {
+    if (auto* def = m_library.sound(name); def && !Library::staysInside(def->source)) {
+        Console::fault("sound: " + name + ": " + def->source + ": sound paths stay inside the assets folder");
+    } else if (def) {
         std::string error;
         id = m_platform.audio().loadSound(m_options.assetsDir + "/" + def->source, error);
         if (id < 0) Console::fault("sound: " + name + ": " + error);

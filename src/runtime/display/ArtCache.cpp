@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Console.h"
+#include "runtime/library/Library.h"
 
 namespace runtime {
 
@@ -63,7 +64,7 @@ std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
     a->m_path = path;
     a->m_fullPath = m_artDir + "/" + path;
     std::string error;
-    if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
+    if (!path.empty() && !Library::staysInside(path)) {
         Console::fault("art: " + path + ": art paths stay inside the art folder");
     } else if (!m_platform.fileExists(a->m_fullPath)) {
         Console::fault("art: " + a->m_fullPath + ": file not found");
