@@ -20,6 +20,7 @@ HomeScreen::HomeScreen() : MovieClip("HomeScreen") {
     if (m_like) m_like->addEventListener(runtime::MouseEvent::CLICK, this, &HomeScreen::onLike);
     game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &HomeScreen::onDialog);
     game.addEventListener(GameSingleton::DIALOG_FAIL, this, &HomeScreen::onDialog);
+    addEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &HomeScreen::onRemoved);
     if (game.fstTimer)
         game.fstTimer = false;
     else if (m_title)
@@ -58,6 +59,12 @@ void HomeScreen::onShare(runtime::Event&) {
 
 void HomeScreen::onLike(runtime::Event&) {
     runtime::Runtime::current().openUrl(Settings::get().facebookPageAddress());
+}
+
+// Dropped without Play or Store (the back key during the splash, a script's `level`): the
+// controller's listeners would keep every such screen alive for the rest of the run.
+void HomeScreen::onRemoved(runtime::Event& e) {
+    if (e.target() == this && GameSingleton::exists()) removeListeners();
 }
 
 // A share from the title screen earns nothing.

@@ -15,6 +15,7 @@ private:
     void onShare(runtime::Event&);
     void onLike(runtime::Event&);
     void onDialog(runtime::Event&);
+    void onRemoved(runtime::Event&);
     void removeListeners();
 
     runtime::MovieClip* m_title = nullptr;

@@ -19,11 +19,12 @@ TEST_F(ScreenChurnTest, AHundredScreenChangesFreeWhatTheyReplace) {
     advance(5100);
     auto& game = this->game();
     game.startFromEpisode(0);
-    // Screens that keep a listener on the controller until one of their own buttons is used
-    // (home, game over) stay alive by design; every other one must go when it is replaced.
+    // Every screen must go when it is replaced, those that listen to the controller (home, game
+    // over, the store) too: a script's `level` from the home screen kept every one (23 KB a time).
     const std::vector<std::string> kinds = {
-        "MenuScreen",  "Backyard1",       "Level35",     "Level7",           "Level2", "CarParking",
-        "Tutorial_04", "EpisodeComplete", "CatNDogRain", "FishMarketLevel5", "Level6", "GamePause"};
+        "MenuScreen",  "Backyard1",        "Level35",     "HomeScreen", "Level7",          "Level2",
+        "CarParking",  "GameOver",         "Tutorial_04", "HomeScreen", "EpisodeComplete", "CatNDogRain",
+        "StoreScreen", "FishMarketLevel5", "Level6",      "GamePause"};
     std::vector<std::weak_ptr<runtime::DisplayObject>> replaced;
     for (int i = 0; i < 100; ++i) {
         const std::string& name = kinds[i % kinds.size()];
