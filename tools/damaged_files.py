@@ -11,6 +11,7 @@ import argparse
 import fcntl
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -146,7 +147,9 @@ def check(game, name, make, want, work):
     got = {
         "damage": name,
         "exit": code,
-        "stderr": [l for l in err.splitlines() if l and not l.startswith("data: ")][:2],
+        # Where the data folder was is of no interest on the page: DIR; a copy's start time: N.
+        "stderr": [re.sub(r"\.corrupt-\d+", ".corrupt-N", l.replace(work, "DIR"))
+                   for l in err.splitlines() if l and not l.startswith("data: ")][:2],
         "budgets": stored.get("ep_taps") if stored else None,
         "copies": len(copies),
         "notice": "\"progress cannot be saved\"" in out,

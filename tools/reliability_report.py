@@ -156,7 +156,7 @@ def memory_section(release, navigate, chart):
         g = growth(first, last)
         rows.append("| as a player, no `level` | after the warm-up (%s inputs, %d of %d levels reached): %s | %s | "
                     "%+.1f %% | %s |" % ("{:,}".format(navigate.get("warm_up_inputs") or 0),
-                                         navigate["levels_reached"], navigate["levels"], mb(first), mb(last), g,
+                                         navigate.get("warm_up_levels", 0), navigate["levels"], mb(first), mb(last), g,
                                          "met" if abs(g) <= 10 else "NOT met"))
     if rows:
         lines += ["| soak | reference | at the end | growth | within 10 % |", "|---|---|---|---|---|"] + rows
@@ -168,8 +168,10 @@ def memory_section(release, navigate, chart):
         for x in marks:
             cells = [mb(dict(c).get(x, 0)) if dict(c).get(x) else "" for _, c in curves]
             lines.append("| %s | %s |" % ("{:,}".format(x), " | ".join(cells)))
-    if navigate and navigate.get("levels_not_reached"):
-        lines += ["", "Levels the player's soak never reached: " + ", ".join(navigate["levels_not_reached"]) + "."]
+    if navigate and navigate.get("levels_reached") is not None:
+        lines += ["", "The player's soak reached %d of %d levels in all%s." % (
+            navigate["levels_reached"], navigate["levels"],
+            "; never: " + ", ".join(navigate["levels_not_reached"]) if navigate.get("levels_not_reached") else "")]
     return lines
 
 

@@ -146,6 +146,7 @@ class Soak:
         self.rss = {}
         self.curve = []  # (inputs, resident kB) of the one process of a memory soak
         self.warm_at = None  # inputs when the navigating soak's warm-up ended
+        self.warm_levels = 0  # and the levels it had reached then
         self.heading = 0  # the episode a navigating player heads for next
         self.episodes = episode_levels(args.assets)
         self.work = tempfile.mkdtemp(prefix="lurkpaw-soak-")
@@ -329,6 +330,7 @@ class Soak:
             if args.navigate and self.warm_at is None and (
                     self.levels_reached >= self.levels or self.inputs >= args.warm_up):
                 self.warm_at = self.inputs
+                self.warm_levels = len(self.levels_reached)
                 self.rss["after_warm_up"] = game.rss_kb()
             if args.progress and self.inputs % args.progress == 0:
                 print("soak: %d inputs, %d screens, %d levels, %.0f s, RSS %d kB" % (
@@ -358,6 +360,7 @@ class Soak:
             "rss_curve_kb": self.curve,
             "navigate": self.args.navigate,
             "warm_up_inputs": self.warm_at,
+            "warm_up_levels": self.warm_levels,
             "levels_not_reached": sorted(self.levels - self.levels_reached),
         }
 
