@@ -135,31 +135,29 @@ def memory_section(release, navigate, chart):
              "episode open. The first is the guided soak above, which every 5,000 inputs jumps to a level "
              "at random with the script's `level`. The second uses only what a player has: on the home "
              "screen and in the episode menu it mostly heads for the next episode that holds levels it has "
-             "not reached yet (Play, the menu's arrows, the episode's button) and plays on from there; its "
-             "warm-up ends once it has reached every level (or after 300,000 inputs), and its memory then "
-             "is the reference. The art cache keeps the pixels of art that no shape shows up to %s MB "
+             "not reached yet (Play, the menu's arrows, the episode's button) and plays on from there. Each "
+             "soak's warm-up ends once it has reached every level (or after 300,000 inputs): memory grows "
+             "while new scenes come in, and its figure then is the reference for the end. The art cache keeps the pixels of art that no shape shows up to %s MB "
              "(`ArtCache::kUnusedBytes`), oldest first beyond that, and lets go of any art not drawn for "
-             "%s s; text keeps its pixels while its field lives." % (unused, int(idle) // 1000 if idle.isdigit() else idle),
+             "%s s; text keeps its pixels while its field lives. Headless nothing is drawn, so the soaks' "
+             "art is hit masks alone, and the release of idle art, which runs as frames are drawn, does "
+             "not run: the budget alone bounds them." % (unused, int(idle) // 1000 if idle.isdigit() else idle),
              ""]
     if chart:
         lines += ["![Resident memory against inputs, both soaks](reliability-rss.svg)", ""]
     rows = []
-    if release and release.get("rss_kb"):
-        first = release["rss_kb"].get("after_10000", 0)
-        last = release["rss_kb"].get("after_%d" % release["inputs"], 0)
+    for name, r in (("with `level` jumps", release), ("as a player, no `level`", navigate)):
+        if not r or not r.get("rss_kb"):
+            continue
+        first = r["rss_kb"].get("after_warm_up", 0)
+        last = r["rss_kb"].get("after_%d" % r["inputs"], 0)
         g = growth(first, last)
-        rows.append("| with `level` jumps | after 10,000 inputs: %s | %s | %+.1f %% | %s |" % (
-            mb(first), mb(last), g, "met" if abs(g) <= 10 else "NOT met"))
-    if navigate and navigate.get("rss_kb"):
-        first = navigate["rss_kb"].get("after_warm_up", 0)
-        last = navigate["rss_kb"].get("after_%d" % navigate["inputs"], 0)
-        g = growth(first, last)
-        rows.append("| as a player, no `level` | after the warm-up (%s inputs, %d of %d levels reached): %s | %s | "
-                    "%+.1f %% | %s |" % ("{:,}".format(navigate.get("warm_up_inputs") or 0),
-                                         navigate.get("warm_up_levels", 0), navigate["levels"], mb(first), mb(last), g,
-                                         "met" if abs(g) <= 10 else "NOT met"))
+        rows.append("| %s | %s | %s inputs, %d of %d levels: %s | %s | %+.1f %% | %s |" % (
+            name, mb(r["rss_kb"].get("after_10000", 0)), "{:,}".format(r.get("warm_up_inputs") or 0),
+            r.get("warm_up_levels", 0), r["levels"], mb(first), mb(last), g, "met" if abs(g) <= 10 else "NOT met"))
     if rows:
-        lines += ["| soak | reference | at the end | growth | within 10 % |", "|---|---|---|---|---|"] + rows
+        lines += ["| soak | after 10,000 inputs | after the warm-up (the reference) | at the end | growth | "
+                  "within 10 % |", "|---|---|---|---|---|---|"] + rows
     curves = [(n, r.get("rss_curve_kb") or []) for n, r in (("with `level`", release), ("as a player", navigate)) if r]
     if curves:
         marks = sorted({x for _, c in curves for x, _ in c if x % 100000 == 0})

@@ -13,15 +13,14 @@ replays exactly: the kept script starts with the command line that replays it.
                   [--logs DIR] [--restart-every 5000] [--memory]
 
 --memory keeps one process for the whole soak (never "leave") and reports its resident memory
-after 10,000 inputs, every --sample-every inputs and at the end. That process starts on a store
-with every episode open, and where the others restart it jumps to a level at random instead
-(the script's `level`), so it still reaches them all.
+after 10,000 inputs, after the warm-up (once every level has been reached, or after --warm-up
+inputs: the reference for the end), every --sample-every inputs and at the end. That process
+starts on a store with every episode open, and where the others restart it jumps to a level at
+random instead (the script's `level`), so it still reaches them all.
 
 --navigate is the same memory soak with the player's means only: no `level`. On the home screen
 and in the episode menu it mostly heads, as a player would, for the next episode that holds
-levels it has not reached (Play, the menu's arrows, the episode's button), and plays from there;
-the warm-up is over once every level has been reached (or after --warm-up inputs), and its
-memory then is the reference for the end.
+levels it has not reached (Play, the menu's arrows, the episode's button), and plays from there.
 """
 
 import argparse
@@ -145,7 +144,7 @@ class Soak:
         self.failures = []
         self.rss = {}
         self.curve = []  # (inputs, resident kB) of the one process of a memory soak
-        self.warm_at = None  # inputs when the navigating soak's warm-up ended
+        self.warm_at = None  # inputs when a memory soak's warm-up ended
         self.warm_levels = 0  # and the levels it had reached then
         self.heading = 0  # the episode a navigating player heads for next
         self.episodes = episode_levels(args.assets)
@@ -327,7 +326,7 @@ class Soak:
                 self.rss["after_10000"] = game.rss_kb()
             if args.memory and self.inputs % args.sample_every == 0:
                 self.curve.append((self.inputs, game.rss_kb()))
-            if args.navigate and self.warm_at is None and (
+            if args.memory and self.warm_at is None and (
                     self.levels_reached >= self.levels or self.inputs >= args.warm_up):
                 self.warm_at = self.inputs
                 self.warm_levels = len(self.levels_reached)
@@ -421,7 +420,7 @@ def main():
     p.add_argument("--tree-every", type=int, default=3)
     p.add_argument("--memory", action="store_true")
     p.add_argument("--navigate", action="store_true", help="a memory soak with the player's means only")
-    p.add_argument("--warm-up", type=int, default=300000, help="the navigating soak's warm-up at most")
+    p.add_argument("--warm-up", type=int, default=300000, help="a memory soak's warm-up at most")
     p.add_argument("--sample-every", type=int, default=10000, help="a memory soak's RSS every N inputs")
     p.add_argument("--logs", help="keep the scripts of failed processes here")
     p.add_argument("--keep-logs", action="store_true", help="keep every process's script")
