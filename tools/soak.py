@@ -15,8 +15,9 @@ replays exactly: the kept script starts with the command line that replays it.
 --memory keeps one process for the whole soak (never "leave") and reports its resident memory
 after 10,000 inputs, after the warm-up (once every level has been reached, or after --warm-up
 inputs: the reference for the end), every --sample-every inputs and at the end. That process
-starts on a store with every episode open, and where the others restart it jumps to a level at
-random instead (the script's `level`), so it still reaches them all.
+starts on a store with every episode open, warms up by jumping to each level in turn (the
+script's `level`, twenty inputs in each), and where the others restart it jumps to a level at
+random instead, so it still reaches them all.
 
 --navigate is the same memory soak with the player's means only: no `level`. On the home screen
 and in the episode menu it mostly heads, as a player would, for the next episode that holds
@@ -291,6 +292,10 @@ class Soak:
         level_list = sorted(self.levels)
         nodes = []
         out = game.send(["wait 100", "tree"])
+        # The soak with jumps warms up as it plays on: a jump to each level in turn, a few inputs in
+        # each, so that its reference comes after every scene has been seen.
+        warm_walk = list(level_list) if args.memory and not args.navigate else []
+        next_jump = 0
         while self.inputs < args.inputs:
             if out is None:
                 # The game ended: it quit (the player left), or it failed.
@@ -311,6 +316,10 @@ class Soak:
                     break
                 game, name = self.start(with_store=True)
                 out = game.send(["wait 100", "tree"])
+                continue
+            if warm_walk and self.inputs >= next_jump:
+                next_jump = self.inputs + 20
+                out = game.send(["level %s 400" % warm_walk.pop(0), "wait 100", "tree"])
                 continue
             if args.memory and not args.navigate and args.restart_every and since_store >= args.restart_every:
                 since_store = 0
