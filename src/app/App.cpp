@@ -14,6 +14,7 @@
 #include "game/core/ScreenKind.h"
 #include "game/services/Services.h"
 #include "game/services/SimulatedFacebook.h"
+#include "platform/common/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -167,7 +168,9 @@ bool assetsThere(const std::string& dir) {
 // the game's own preferences share; read before the runtime exists, written through its store.
 std::optional<platform::SdlWindowPlatform::Place> rememberedPlace(const std::string& dataDir) {
     std::ifstream in(dataDir + "/prefs.json");
-    if (!in) return std::nullopt;
+    std::error_code ec;
+    if (!in || std::filesystem::file_size(dataDir + "/prefs.json", ec) > runtime::LocalStore::kMaxFileBytes)
+        return std::nullopt;  // the store moves a file that big aside, unread
     auto prefs = nlohmann::json::parse(in, nullptr, false);
     if (!prefs.is_object() || !prefs.contains("window") || !prefs["window"].is_object()) return std::nullopt;
     const auto& w = prefs["window"];
@@ -186,6 +189,11 @@ void rememberPlace(runtime::Runtime& rt, const platform::SdlWindowPlatform::Plac
 
 int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
+    platform::DataFolderLock folder(resolveDataDir(o));  // held until the run is over
+    if (folder.busy()) {
+        std::cerr << "lurkpaw: " << folder.message() << "\n";
+        return 1;
+    }
     runtime::Console::setTracing(o.trace);
     if (o.quiet) runtime::Console::setSink([](const std::string&) {});
     // Facebook: the web pages where there is a browser to show them, steered or none otherwise.

@@ -22,6 +22,9 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
         std::string v;
         if (s == "--data-dir") {
             if (!takeValue(a, i, o.dataDir, error)) return false;
+            // Empty would fall through to the player's own progress folder.
+            if (o.dataDir.empty())
+                return error = "--data-dir needs a value (a folder, not empty text)", false;
         } else if (s == "--assets") {
             if (!takeValue(a, i, o.assetsDir, error)) return false;
         } else if (s == "--seed") {

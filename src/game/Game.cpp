@@ -21,6 +21,7 @@
 #include "game/ui/CustomButton.h"
 #include "game/ui/HorizontalFullscreenMenu.h"
 #include "game/ui/MenuItem.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SoundButton.h"
 #include "runtime/Runtime.h"
 
@@ -66,6 +67,7 @@ void registerGame(runtime::Library& library) {
 }
 
 void startGame(runtime::Runtime& rt) {
+    SaveNotice::watch(rt);
     rt.stage().addChild(rt.library().create("Main"));
 }
 

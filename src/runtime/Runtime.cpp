@@ -88,6 +88,13 @@ void Runtime::step() {
         for (auto& l : due) l.loader->deliver(l.ok, std::move(l.data), std::move(l.error));
     }
 
+    if (m_storeRefused && !m_toldStoreRefused) {
+        // Told between steps rather than from inside the write, which may be deep in a handler.
+        m_toldStoreRefused = true;
+        Event e(Event::STORE_REFUSED);
+        m_stage->dispatchEvent(e);
+    }
+
     dropEndedHolds();
     if (!m_holds.empty()) {
         auto held = [this](const DisplayObject* o) { return timeHeld(o); };
@@ -239,6 +246,7 @@ LocalStore* Runtime::store(const std::string& name) {
         return nullptr;
     }
     auto s = std::make_unique<LocalStore>(m_platform, m_options.dataDir, name);
+    s->onRefused([this] { m_storeRefused = true; });
     if (!m_firstStore) m_firstStore = s.get();
     return m_stores.emplace(name, std::move(s)).first->second.get();
 }
@@ -259,7 +267,9 @@ int Runtime::soundId(const std::string& name) {
     auto it = m_sounds.find(name);
     if (it != m_sounds.end()) return it->second;
     int id = -1;
-    if (auto* def = m_library.sound(name)) {
+    if (auto* def = m_library.sound(name); def && !Library::staysInside(def->source)) {
+        Console::fault("sound: " + name + ": " + def->source + ": sound paths stay inside the assets folder");
+    } else if (def) {
         std::string error;
         id = m_platform.audio().loadSound(m_options.assetsDir + "/" + def->source, error);
         if (id < 0) Console::fault("sound: " + name + ": " + error);

@@ -114,6 +114,8 @@ public:
     LocalStore* firstStore() { return m_firstStore; }
     // Flushes every open store (the platform calls it as the application closes).
     void saveStores();
+    // True once storage has refused a write of any store in this run.
+    bool storeRefused() const { return m_storeRefused; }
 
     // Appends a line to a file of the data folder (plain names only).
     bool appendDataFile(const std::string& plainName, const std::string& line);
@@ -159,6 +161,8 @@ private:
     std::vector<PendingLoad> m_loads;
     std::map<std::string, std::unique_ptr<LocalStore>> m_stores;
     LocalStore* m_firstStore = nullptr;
+    bool m_storeRefused = false;
+    bool m_toldStoreRefused = false;
     std::map<std::string, int> m_sounds;
     std::function<DisplayObject*()> m_scriptRoot;
 

@@ -7,6 +7,7 @@
 #include "game/core/Debug.h"
 #include "game/data/LevelController.h"
 #include "game/data/LocallyStoredData.h"
+#include "game/data/StoredProgress.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
 
@@ -24,7 +25,7 @@ void FirstRunConfig::gameConfig(const pugi::xml_document& xml) {
         std::string value = con.attribute("value").value();
         m_debug.show("_configData[" + std::to_string(i++) + "]: " + name + " | " + value);
         if (name == "ep_0_tap_count") {
-            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(value))}),
+            m_lsd.write("ep_taps", Value::array({numberValue(firstRunBudget(value))}),
                         LocallyStoredData::KEY_VALUE);
         } else if (name == "first_play_timestamp") {
             auto& rt = runtime::Runtime::current();
@@ -50,10 +51,7 @@ bool FirstRunConfig::storedBudgetsReadable() {
 }
 
 void FirstRunConfig::restoreFirstRunBudgets(const pugi::xml_document& xml) {
-    for (auto con : xml.child("config").children("con"))
-        if (std::string(con.attribute("name").value()) == "ep_0_tap_count")
-            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(con.attribute("value").value()))}),
-                        LocallyStoredData::KEY_VALUE);
+    m_lsd.write("ep_taps", firstRunBudgets(xml), LocallyStoredData::KEY_VALUE);
 }
 
 std::vector<double> FirstRunConfig::storedBudgets() {

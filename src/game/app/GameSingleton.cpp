@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/app/GameEvent.h"
+#include "game/data/StoredProgress.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "runtime/Console.h"

@@ -17,6 +17,7 @@ private:
     void onLike(runtime::Event&);
     void onAbout(runtime::Event&);
     void onDialog(runtime::Event&);
+    void onRemoved(runtime::Event&);
     void removeListeners();
     // A tap or key while the title's intro plays jumps it to its end.
     void onInputDuringIntro(runtime::Event&);

@@ -90,6 +90,13 @@ bool NativePlatform::fileExists(const std::string& path) {
     return platform::fileExists(path);
 }
 
+std::optional<std::uint64_t> NativePlatform::fileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
 std::string NativePlatform::formatDateTime(std::int64_t epochMs) {
     return formatLongDateTime(epochMs);
 }

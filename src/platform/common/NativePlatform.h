@@ -28,6 +28,7 @@ public:
     std::string discardInterruptedWrite(const std::string& path) override;
     bool renameFile(const std::string& from, const std::string& to) override;
     bool fileExists(const std::string& path) override;
+    std::optional<std::uint64_t> fileSize(const std::string& path) override;
     std::int64_t epochMsAtStart() const override { return m_epoch; }
     std::string formatDateTime(std::int64_t epochMs) override;
     void requestQuit(int code) override { m_quitCode = code; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,57 @@ int softwareGridCells(const runtime::Point (&p)[4], double w, double h) {
     if (product <= 2147483647.0) return 1;
     // Half the range for the cells' own corners, each snapped to a pixel.
     return static_cast<int>(std::ceil(std::sqrt(product / 1073741824.0)));
+}
+
+// SDL's software renderer scales a copy through a surface the size of its whole destination, so a
+// picture zoomed far past the output (placed at scale 100 in a screenshot) asked for gigabytes.
+// Only the texels that reach the clip are copied: along an axis where they are small, the run of
+// them at once (reaching past the clip by under two texels); where each is big, one at a time,
+// clipped exactly (a texel stretched is one colour along that axis).
+void copyClipped(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, const SDL_Rect& dst,
+                 int flip, const SDL_Rect& clip) {
+    SDL_Rect seen;
+    if (!SDL_IntersectRect(&dst, &clip, &seen)) return;
+    constexpr double kBigTexel = 64;  // output pixels
+    struct Span {
+        int t0, t1;      // texels
+        float at, size;  // where they go, in output pixels
+    };
+    // The texel spans of one axis: visible part [from, to) of a destination [start, start + len).
+    auto spans = [&](int from, int to, int start, int len, int texels, bool flipped, int clipFrom,
+                     int clipTo) {
+        const double per = static_cast<double>(len) / texels;
+        double a = from - start, b = to - start;
+        if (flipped) std::tie(a, b) = std::pair{len - b, len - a};
+        const int t0 = std::clamp(static_cast<int>(std::floor(a / per)), 0, texels);
+        const int t1 = std::clamp(static_cast<int>(std::ceil(b / per)), 0, texels);
+        auto place = [&](int u0, int u1) {
+            const double p0 = flipped ? len - u1 * per : u0 * per;
+            return Span{u0, u1, static_cast<float>(start + p0), static_cast<float>((u1 - u0) * per)};
+        };
+        std::vector<Span> out;
+        if (per < kBigTexel) {
+            out.push_back(place(t0, t1));
+            return out;
+        }
+        for (int u = t0; u < t1; ++u) {
+            Span s = place(u, u + 1);
+            const float lo = std::max(s.at, static_cast<float>(clipFrom));
+            const float hi = std::min(s.at + s.size, static_cast<float>(clipTo));
+            if (hi > lo) out.push_back({u, u + 1, lo, hi - lo});
+        }
+        return out;
+    };
+    const auto cols = spans(seen.x, seen.x + seen.w, dst.x, dst.w, texW, flip & SDL_FLIP_HORIZONTAL, clip.x,
+                            clip.x + clip.w);
+    const auto rows =
+        spans(seen.y, seen.y + seen.h, dst.y, dst.h, texH, flip & SDL_FLIP_VERTICAL, clip.y, clip.y + clip.h);
+    for (const Span& r : rows)
+        for (const Span& c : cols) {
+            const SDL_Rect from{c.t0, r.t0, c.t1 - c.t0, r.t1 - r.t0};
+            const SDL_FRect to{c.at, r.at, c.size, r.size};
+            SDL_RenderCopyExF(renderer, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
 }
 
 }  // namespace
@@ -253,6 +305,10 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
                     SDL_Rect to{dst.x + r.x0, dst.y + r.y0, from.w, from.h};
                     SDL_RenderCopy(m_renderer, tex->handle(), &from, &to);
                 }
+                return;
+            }
+            if (dst.w > 2 * m_stageRect.w || dst.h > 2 * m_stageRect.h) {
+                copyClipped(m_renderer, tex->handle(), tex->width(), tex->height(), dst, flip, m_stageRect);
                 return;
             }
             SDL_RenderCopyEx(m_renderer, tex->handle(), nullptr, &dst, 0, nullptr,

@@ -165,14 +165,17 @@ Rect DisplayObjectContainer::contentBounds() const {
 void DisplayObjectContainer::render(RenderContext& ctx, const Matrix& m, double a) {
     for (auto& c : m_children) {
         if (!c->visible || c->alpha <= 0) continue;
-        c->render(ctx, m * c->localMatrix(), a * c->alpha);
+        const Matrix cm = m * c->localMatrix();
+        if (cm.usable()) c->render(ctx, cm, a * c->alpha);
     }
 }
 
 bool DisplayObjectContainer::hitsContent(Point p, const Matrix& m) const {
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         auto& c = *it;
-        if (c->visible && c->hitsContent(p, m * c->localMatrix())) return true;
+        if (!c->visible) continue;
+        const Matrix cm = m * c->localMatrix();
+        if (cm.usable() && c->hitsContent(p, cm)) return true;
     }
     return false;
 }
@@ -182,6 +185,7 @@ DisplayObject* DisplayObjectContainer::findTarget(Point p, const Matrix& m) {
         DisplayObject* c = it->get();
         if (!c->visible) continue;
         Matrix cm = m * c->localMatrix();
+        if (!cm.usable()) continue;
         auto* box = dynamic_cast<DisplayObjectContainer*>(c);
         if (box && box->mouseChildren) {
             if (DisplayObject* t = box->findTarget(p, cm)) return t;

@@ -40,6 +40,8 @@ public:
     static inline const std::string ACTIVATE = "activate";
     static inline const std::string DEACTIVATE = "deactivate";
     static inline const std::string COMPLETE = "complete";
+    // To the stage, once a run, at the step after storage first refused a store's write.
+    static inline const std::string STORE_REFUSED = "storeRefused";
 
 private:
     std::string m_type;

@@ -473,6 +473,10 @@ const Symbol* Library::symbol(const std::string& name) const {
     return it == m_symbols.end() ? nullptr : &it->second;
 }
 
+bool Library::staysInside(const std::string& path) {
+    return !path.empty() && path[0] != '/' && path.find("..") == std::string::npos;
+}
+
 const SoundDef* Library::sound(const std::string& name) const {
     auto it = m_sounds.find(name);
     return it == m_sounds.end() ? nullptr : &it->second;

@@ -40,6 +40,8 @@ public:
     void bindBaseClass(const std::string& name, BaseFactory f) { m_bases[name] = std::move(f); }
     bool hasBaseClass(const std::string& name) const { return m_bases.count(name) != 0; }
     bool hasClass(const std::string& name) const { return m_classes.count(name) != 0; }
+    // A file a library names (art, a sound) is a relative path that stays inside its folder.
+    static bool staysInside(const std::string& path);
     bool knows(const std::string& name) const { return hasClass(name) || symbol(name); }
 
     // Never null: an unknown name gives an empty clip and a console line (once per name).

@@ -23,7 +23,11 @@ struct Image {
     std::vector<std::uint8_t> pixels;  // width * height * 4 bytes: r, g, b, a
 
     bool empty() const { return width <= 0 || height <= 0; }
-    std::uint8_t alphaAt(int x, int y) const { return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+    // 0 outside the picture.
+    std::uint8_t alphaAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3];
+    }
     // Every pixel fully opaque: drawn at full alpha it needs no blending.
     bool opaque() const {
         for (size_t i = 3; i < pixels.size(); i += 4)
@@ -138,6 +142,11 @@ public:
     // Where a player finds a file of the data folder, in words: its path on a desktop; a
     // browser back end says where the browser keeps it.
     virtual std::string whereKept(const std::string& path) { return path; }
+    // The size of a file in bytes, found without reading it; nothing when unknown.
+    virtual std::optional<std::uint64_t> fileSize(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
 
     // Hands the address to the device (its browser or app); false when it could not.
     virtual bool openUrl(const std::string& url) = 0;

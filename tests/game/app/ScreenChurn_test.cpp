@@ -19,6 +19,8 @@ TEST_F(ScreenChurnTest, AHundredScreenChangesFreeWhatTheyReplace) {
     advance(5100);
     auto& game = this->game();
     game.startFromEpisode(0);
+    // Every screen must go when it is replaced, those that listen to the controller (home, game
+    // over, the store) too: a script's `level` from the home screen kept every one (23 KB a time).
     const std::vector<std::string> kinds = {
         "MenuScreen", "Backyard1",   "Level35",         "Level7",      "Level2",           "CarParking",
         "HomeScreen", "Tutorial_04", "EpisodeComplete", "CatNDogRain", "FishMarketLevel5", "GameOver",

@@ -297,6 +297,42 @@ TEST(SdlRendererTest, BigTurnedPictureSamplesItsOwnTexels) {
     expectNear(at(out, 2, h - 3), kBlack, 2, h - 3);  // a corner the turned picture leaves bare
 }
 
+// An unturned picture zoomed far past the output (placed at scale 100 in a screenshot) went through
+// SDL's scaling surface at its full size, gigabytes; only what reaches the output is copied now.
+// Left half red, right half blue, their border at the stage's centre, mirrored or not.
+TEST(SdlRendererTest, AHugeUnturnedPictureDrawsWhatReachesTheOutput) {
+    struct Case {
+        int side;         // texels
+        double perTexel;  // output pixels
+        bool mirrored;
+    };
+    for (const Case& c : {Case{200, 12, false}, Case{200, 12, true}, Case{24, 4000, false},
+                          Case{24, 4000, true}, Case{24, 50000, false}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " texels at " + std::to_string(c.perTexel) +
+                     (c.mirrored ? ", mirrored" : ""));
+        SurfaceRender r(800, 480);
+        Image img = solid(c.side, c.side, kRed);
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side / 2; ++x) {
+                std::uint8_t* p =
+                    &img.pixels[(static_cast<size_t>(y) * c.side + x + (c.mirrored ? 0 : c.side / 2)) * 4];
+                p[0] = 0;
+                p[2] = 255;
+            }
+        auto tex = r.renderer->createTexture(img);
+        const double s = c.perTexel, half = s * c.side / 2;
+        const Matrix m = c.mirrored ? Matrix{-s, 0, 0, s, 400 + half, 240 - half}
+                                    : Matrix{s, 0, 0, s, 400 - half, 240 - half};
+        r.renderer->beginFrame();
+        r.renderer->drawTexture(*tex, m, 1);
+        Image out = r.finish();
+        for (int y : {0, 240, 479}) {
+            for (int x : {0, 200, 370}) expectNear(at(out, x, y), kRed, x, y);
+            for (int x : {430, 600, 799}) expectNear(at(out, x, y), kBlue, x, y);
+        }
+    }
+}
+
 // A disc with a soft edge and a faint speck, on a transparent ground: what most art looks like.
 Image disc(int w, int h) {
     Image img{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4, 0)};

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/display/Shape.h"
+#include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
 
 // Main (tests/fixtures/library/basic.xml) covers the stage with its background and holds a
@@ -97,6 +99,54 @@ TEST_F(StageTest, ObjectsThatTakeNoTapsLetThemThrough) {
     panel->mouseChildren = false;
     EXPECT_EQ(targetAt(320, 320), "panel");
 }
+
+// Scales multiply down a chain of clips: 103 at the largest a library allows overflow to
+// infinity, whose inverse is NaN and sent a tap's lookup outside the hit mask. Such an object, a
+// flat one (scale 0 has no inverse) or one at NaN draws nothing and takes no taps.
+struct Broken {
+    const char* name;
+    void (*spoil)(std::vector<Sprite*>& chain);  // from the outermost to the one holding the art
+};
+
+class BrokenTransform : public StageTest, public testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenTransform, DrawsNothingAndTakesNoTaps) {
+    stage().addChild(boxSprite("under", 100, 100));
+    auto top = make<Sprite>();
+    top->name = "broken";
+    top->x = top->y = 100;
+    std::vector<Sprite*> chain{top.get()};
+    for (int i = 0; i < 103; ++i) {
+        auto link = make<Sprite>();
+        chain.back()->addChild(link);
+        chain.push_back(link.get());
+    }
+    chain.back()->addChild(make<Shape>(rt().art().get("basic/box.svg")));
+    stage().addChild(top);
+    testsupport::CountingRenderer screen;
+    rt().render(screen);
+    EXPECT_EQ(screen.quads, 2);
+    EXPECT_TRUE(top->contains(stage().hitTarget({120, 120})));
+
+    GetParam().spoil(chain);
+    screen.quads = 0;
+    rt().render(screen);
+    EXPECT_EQ(screen.quads, 1) << "only the one beneath is drawn";
+    EXPECT_EQ(targetAt(120, 120), "under");
+    for (Point p : {Point{100, 100}, Point{0, 0}, Point{400, 240}, Point{-1e300, 1e300}})
+        EXPECT_FALSE(top->contains(stage().hitTarget(p))) << p.x << "," << p.y;
+    tap(120, 120);  // no crash, no read outside a mask
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage, BrokenTransform,
+    testing::Values(Broken{"Overflow",
+                           [](std::vector<Sprite*>& chain) {
+                               for (Sprite* s : chain) s->scaleX = s->scaleY = 1000;
+                           }},
+                    Broken{"Flat", [](std::vector<Sprite*>& chain) { chain[5]->scaleY = 0; }},
+                    Broken{"NaN", [](std::vector<Sprite*>& chain) { chain.back()->x = std::nan(""); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageTest, ATapTravelsThePathFixedAtThePress) {
     auto screen = make<Sprite>(), panel = make<Sprite>();
