@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/Reaction.h"
+
 namespace lurkpaw {
 
 // A child that a level's or a clip's code reaches by its instance name. Every row of the level
@@ -27,6 +29,7 @@ struct Bind {
 struct SceneRow {
     const char* id;
     std::vector<Bind> children = {};
+    Reactions reactions = {};  // the props that answer a tap with a "not this"
 
     std::vector<Bind> binds() const { return children; }
 };
