@@ -41,7 +41,9 @@ const HidingSpotFamily restaurentKitchen{.drawing = "RestaurentKitchen",
 const HidingSpotFamily roadSide{.drawing = "RoadSide", .spots = {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}};
 const HidingSpotFamily shoeShop{.drawing = "ShoeShop",
                                 .spots = {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"}};
-const HidingSpotFamily slideMumbai{.drawing = "SlideMumbai", .spots = {"pString", "seesaw", "car", "swing"}};
+const HidingSpotFamily slideMumbai{.drawing = "SlideMumbai",
+                                   .spots = {"pString", "seesaw", "car", "swing"},
+                                   .reactions = {.props = {{"slide", Kind::Rattle}}}};
 const HidingSpotFamily storeRoom{.drawing = "StoreRoom",
                                  .spots = {"SrObj1", "SrObj2", "SrObj3", "SrObj4", "SrObj5", "SrObj6"}};
 const HidingSpotFamily yardMumbai{.drawing = "YardMumbai",
