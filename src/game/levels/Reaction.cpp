@@ -188,20 +188,20 @@ struct Group {
 std::vector<Bind> Reactions::binds() const {
     std::vector<Bind> out;
     // "level.box.lid" is bound as level, inside it box, inside that lid, each on its own frame 1.
-    auto add = [&](const std::string& path) {
+    auto add = [&](const std::string& path, bool tapped) {
         std::vector<Bind>* at = &out;
         for (size_t from = 0;;) {
             size_t dot = path.find('.', from);
-            at->push_back({.path = path.substr(from, dot - from)});
+            at->push_back({.path = path.substr(from, dot - from), .tapped = tapped && dot == std::string::npos});
             if (dot == std::string::npos) return;
             at = &at->back().inside;
             from = dot + 1;
         }
     };
     for (auto& r : props) {
-        add(r.prop);
-        for (const char* piece : r.with) add(piece);
-        for (const char* piece : r.carries) add(piece);
+        add(r.prop, true);
+        for (const char* piece : r.with) add(piece, true);
+        for (const char* piece : r.carries) add(piece, false);
     }
     if (*whileClip) out.push_back({.path = whileClip});
     return out;
