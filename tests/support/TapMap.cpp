@@ -116,7 +116,10 @@ std::vector<MapProp> mapProps(runtime::Stage& stage, runtime::DisplayObject& sce
             if (share >= kLayerShare && !c->asContainer()) continue;  // the backdrop
             if (share < kPropShare || !c->visibleOnStage()) continue;
             MapProp p{c.get(), path, b, reachable(stage, *c)};
-            if (p.at) p.answerer = answerer(stage.tapTarget(*p.at));
+            // Only the prop itself, or something in it, answers for it: a layer that takes every
+            // tap (a scene that starts on a tap anywhere) tells nothing about the prop.
+            if (p.at)
+                if (auto* a = answerer(stage.tapTarget(*p.at)); within(a, c.get())) p.answerer = a;
             out.push_back(p);
         }
     };

@@ -22,7 +22,7 @@ struct MapProp {
     std::string path;      // names from the scene, or class name / art file and index for unnamed ones
     runtime::Rect bounds;  // on the stage
     std::optional<runtime::Point> at;  // where a tap reaches it (its middle where it can); none: covered
-    runtime::DisplayObject* answerer = nullptr;  // what takes a tap there; null: nothing does
+    runtime::DisplayObject* answerer = nullptr;  // what in it takes a tap there; null: nothing does
 };
 
 // A piece covering at least this share of the stage is a layer (looked into) or the backdrop.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "game/levels/Bind.h"
 #include "runtime/display/MovieClip.h"
@@ -183,36 +184,6 @@ struct Group {
     }
 };
 
-}  // namespace
-
-std::vector<Bind> Reactions::binds() const {
-    std::vector<Bind> out;
-    // "level.box.lid" is bound as level, inside it box, inside that lid, each on its own frame 1.
-    auto add = [&](const std::string& path, bool tapped) {
-        std::vector<Bind>* at = &out;
-        for (size_t from = 0;;) {
-            size_t dot = path.find('.', from);
-            at->push_back({.path = path.substr(from, dot - from), .tapped = tapped && dot == std::string::npos});
-            if (dot == std::string::npos) return;
-            at = &at->back().inside;
-            from = dot + 1;
-        }
-    };
-    for (auto& r : props) {
-        add(r.prop, true);
-        for (const char* piece : r.with) add(piece, true);
-        for (const char* piece : r.carries) add(piece, false);
-    }
-    if (*whileClip) out.push_back({.path = whileClip});
-    return out;
-}
-
-int reactionFrames(Reaction::Kind kind) {
-    return motionOf(kind).poses.back().frame;
-}
-
-namespace {
-
 // Every group of a scene, and the pieces that carry its tap handler.
 struct SceneReactions {
     struct Watched {
@@ -236,6 +207,33 @@ struct SceneReactions {
 };
 
 }  // namespace
+
+std::vector<Bind> Reactions::binds() const {
+    std::vector<Bind> out;
+    // "level.box.lid" is bound as level, inside it box, inside that lid, each on its own frame 1.
+    auto add = [&](const std::string& path, bool tapped) {
+        std::vector<Bind>* at = &out;
+        for (size_t from = 0;;) {
+            size_t dot = path.find('.', from);
+            at->push_back(
+                {.path = path.substr(from, dot - from), .tapped = tapped && dot == std::string::npos});
+            if (dot == std::string::npos) return;
+            at = &at->back().inside;
+            from = dot + 1;
+        }
+    };
+    for (auto& r : props) {
+        add(r.prop, true);
+        for (const char* piece : r.with) add(piece, true);
+        for (const char* piece : r.carries) add(piece, false);
+    }
+    if (*whileClip) out.push_back({.path = whileClip});
+    return out;
+}
+
+int reactionFrames(Reaction::Kind kind) {
+    return motionOf(kind).poses.back().frame;
+}
 
 void attachReactions(runtime::MovieClip& scene, const Reactions& reactions) {
     auto self = std::dynamic_pointer_cast<runtime::MovieClip>(scene.shared_from_this());
