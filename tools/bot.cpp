@@ -243,11 +243,13 @@ struct Bot {
             auto* pick = tried.count(a->name) ? b : a;
             runtime::Point at;
             if (!reachable(pick, at)) return round > 0;
-            tried.insert(pick->name);
+            // The answer's name, not the button: the tap may take the button away.
+            const std::string picked = pick->name;
+            tried.insert(picked);
             tap(at);
             for (double t = 0; t < 6000 && !find(level, "falseBtn"); t += 50) {
                 advance(50);
-                if (t == 300) shot(pick->name == "falseBtn" ? "wrong" : "answer");
+                if (t == 300) shot(picked == "falseBtn" ? "wrong" : "answer");
                 if (tapCatIfSeen(level)) return true;
             }
         }

@@ -37,7 +37,7 @@ namespace {
 // Where the frames are drawn: an SDL renderer on a surface or in a window.
 class Target {
 public:
-    Target(bool window, int w, int h) : m_w(w), m_h(h) {
+    Target(bool window, int w, int h) {
         if (window) {
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
@@ -96,7 +96,6 @@ private:
         Target& m_t;
     };
 
-    int m_w, m_h;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdl = nullptr;

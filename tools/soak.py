@@ -3,8 +3,8 @@
 restless player would, and fails on any crash, sanitizer report or script error.
 
 Every few inputs it reads `tree` and mixes taps on visible objects (cats first, then buttons),
-taps anywhere, drags, the back key, going to the background and back, and the tap counter (the
-pause). It answers the exit question with "stay" nearly always and starts the game again when it
+taps anywhere, drags, the back keys (Backspace, Escape, a phone's back), going to the background
+and back, and the tap counter (the pause). It answers the exit question with "stay" nearly always and starts the game again when it
 quits; every so many inputs it starts it again on a store with more episodes open, so that it
 reaches every screen. Each game process's input is written down as it is sent, so a failure
 replays exactly: the kept script starts with the command line that replays it.
@@ -30,8 +30,9 @@ import time
 import xml.etree.ElementTree as ET
 
 SCREENS = {"TARNLoader", "HomeScreen", "MenuScreen", "GamePause", "GameOver", "EpisodeComplete",
-           "EpisodeContinue", "CatNDogRain", "EndScreen", "EndScreenNew", "StoreScreen"}
-OVERLAYS = {"RateExitPrompt": "rate prompt", "ExitConfirm": "exit question"}
+           "EpisodeContinue", "CatNDogRain", "EndScreen", "EndScreenNew", "StoreScreen", "AboutScreen"}
+OVERLAYS = {"RateExitPrompt": "rate prompt", "ExitConfirm": "exit question",
+            "LeaveEpisodePrompt": "leave-episode question"}
 LINE = re.compile(r'^( *)(\S+) (\S+)(?: (\d+)/(\d+))? (visible|hidden) (-?[\d.e+-]+),(-?[\d.e+-]+),'
                   r'(-?[\d.e+-]+),(-?[\d.e+-]+)')
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:")
@@ -189,6 +190,8 @@ class Soak:
                 # The exit question: stay nearly always; the rate prompt: either answer.
                 buttons = [b for b in visible if b.parents[-1:] == [n.cls]]
                 want = "cancle" if n.cls == "ExitConfirm" and (self.args.memory or rng.random() < 0.98) else None
+                if n.cls == "LeaveEpisodePrompt" and rng.random() < 0.9:
+                    want = "stay"
                 pick = [b for b in buttons if b.name == want] if want else buttons
                 if self.args.memory and n.cls == "RateExitPrompt":
                     pick = [b for b in buttons if b.name == "rate"]
@@ -199,7 +202,8 @@ class Soak:
             resume = [n for n in visible if n.name == "playBtn" and n.parents[-1:] == ["GamePause"]]
             if resume:
                 return [tap(resume[0], rng), wait]
-        # In a scene the back key leaves the episode: seldom there, or no episode is ever finished.
+        # In a scene the back keys pause (then Escape resumes, the back key leaves) or, with taps
+        # spent, a phone's back asks: seldom there, or no episode is ever finished.
         screen = [n.cls for n in nodes if n.parents[-1:] == ["contentHolder"]]
         in_level = bool(screen) and screen[0] in self.levels
         odds = [0.70, 0.82, 0.88, 0.883, 0.893, 0.908] if in_level else [0.62, 0.72, 0.78, 0.80, 0.81, 0.83]
@@ -218,7 +222,7 @@ class Soak:
             return cmds + ["release %d %d" % (x, y), wait]
         if r < odds[3]:
             # Looked at at once: a tap at random on the question it may raise could be "leave".
-            return ["key back", wait, "tree"]
+            return [rng.choice(["key back", "key escape", "key phoneback"]), wait, "tree"]
         if r < odds[4]:
             return ["deactivate", "wait %d" % rng.choice([0, 500, 3000]), "activate", wait]
         if r < odds[5]:

@@ -24,18 +24,23 @@
 #ifndef LURKPAW_ASSETS_DIR
 #define LURKPAW_ASSETS_DIR "assets"
 #endif
+// The installed assets from the installed binary's folder (CMake's install folders).
+#ifndef LURKPAW_INSTALLED_ASSETS
+#define LURKPAW_INSTALLED_ASSETS "../share/lurkpaw"
+#endif
 
 namespace app {
 
 namespace {
 
-// The assets of an installed game are in <prefix>/share/lurkpaw beside <prefix>/bin/lurkpaw; a
-// binary run from its build folder uses the source tree's.
+// The assets of an installed game are in <prefix>/share/lurkpaw beside <prefix>/bin/lurkpaw (in
+// Debian's package /usr/share/games/lurkpaw beside /usr/games/lurkpaw); a binary run from its
+// build folder uses the source tree's.
 std::string defaultAssetsDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "lurkpaw";
+        auto installed = (exe.parent_path() / LURKPAW_INSTALLED_ASSETS).lexically_normal();
         if (std::filesystem::is_directory(installed / "library", ec)) return installed.string();
     }
     return LURKPAW_ASSETS_DIR;

@@ -118,6 +118,8 @@ Usage: lurkpaw [options]
 
 Script commands, one a line (# starts a comment):
   wait MS                 let MS milliseconds of game time pass
+  wait title              let the game run until the title's Play button takes taps
+                          (a script error after a minute of game time)
   tap X Y                 press and release at a stage point (800 x 480 units)
   tap @a.b#2.c            press and release at the centre of the visible object at that
                           path from the current screen (@/name: from the root); a segment

@@ -3,8 +3,10 @@
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
 #include "game/core/InteractiveObject.h"
+#include "game/levels/Dressing.h"
 #include "game/levels/LevelRegistry.h"
 #include "game/minigame/CatNDogRain.h"
+#include "game/screens/AboutScreen.h"
 #include "game/screens/EndScreen.h"
 #include "game/screens/EndScreenNew.h"
 #include "game/screens/EpisodeComplete.h"
@@ -51,12 +53,14 @@ void registerGame(runtime::Library& library) {
     bind<EndScreen>(library, "EndScreen");
     bind<EndScreenNew>(library, "EndScreenNew");
     bind<CatNDogRain>(library, "CatNDogRain");
+    bind<AboutScreen>(library, "AboutScreen");
 
     bindBase<InteractiveObject>(library, "InteractiveObject");
     bindBase<CustomButton>(library, "CustomButton");
     bindBase<MenuItem>(library, "MenuItem");
     bindBase<EpisodeContinue>(library, "EpisodeContinue");
     bindBase<SoundButton>(library, "SoundButton");
+    bindBase<Dressing>(library, "Dressing");
 
     registerLevels(library);
 }

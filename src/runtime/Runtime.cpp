@@ -134,6 +134,8 @@ void Runtime::render(Renderer& r) {
 
 void Runtime::keyDown(int keyCode) {
     using Direction = FocusRing::Direction;
+    KeyboardEvent notice(KeyboardEvent::ANY_KEY, keyCode);
+    m_stage->dispatchEvent(notice);
     switch (keyCode) {
         case KeyboardEvent::LEFT:
             return m_focusRing->move(Direction::Left);

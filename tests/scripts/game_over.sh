@@ -6,7 +6,7 @@ bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 {
-  echo "wait 13500"
+  echo "wait title"
   echo "tap @title.play_btn"
   echo "wait 600"
   echo "tap @menu.screen_1.MenuItem_1.btn"

@@ -8,7 +8,7 @@ bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/script.txt" <<'SCRIPT'
-wait 13500
+wait title
 level Backyard1 2
 wait 100
 tap 400 470

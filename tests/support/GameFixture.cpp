@@ -128,6 +128,20 @@ void GameFixture::back() {
     m_rt->keyDown(runtime::KeyboardEvent::BACK);
 }
 
+void GameFixture::escape() {
+    m_rt->keyDown(runtime::KeyboardEvent::ESCAPE);
+}
+
+void GameFixture::phoneBack() {
+    m_rt->keyDown(runtime::KeyboardEvent::PHONE_BACK);
+}
+
+void GameFixture::backOutOfLevel() {
+    back();
+    auto& top = *main().children().back();
+    if (top.className() == "GamePause") back();
+}
+
 runtime::DisplayObject* GameFixture::screen() {
     auto* host = main().contentLoader();
     return host && host->contentHolder->numChildren() ? host->current() : nullptr;

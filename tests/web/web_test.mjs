@@ -3,7 +3,8 @@
 // window.lurkpawTree() (the whole tree must be the headless one), a screenshot compared with the
 // headless screenshot of the same state, and again after the WebGL context is lost and given back;
 // then on the real clock the store kept over a reload, an
-// address opened in a new tab, the page hidden and shown, Escape as the back key and leaving;
+// address opened in a new tab, the page hidden and shown, Escape as the back key and leaving (the
+// page's own card, whose button starts again);
 // last, a damaged store moved aside.
 //
 // Usage: node web_test.mjs SITE_DIR LURKPAW_BINARY [OUT_DIR]
@@ -243,17 +244,39 @@ try {
   // run: the page says so.
   const overlay = async () => all(parseTree(await tree())).find(n => (n.name === 'exit' || n.name === 'rate_exit') &&
                                                                       n.depth === 2 && n.visible);
-  const quitShown = () => page.evaluate(() => document.getElementById('what').textContent.startsWith('Bye'));
+  const quitShown = () => page.evaluate(() => document.getElementById('leave').classList.contains('shown'));
   await page.keyboard.press('Escape');
   await shown();
   check(await overlay(), 'Escape on the home screen offers to leave');
+  await page.keyboard.press('Escape');
+  await shown();
+  check(!(await overlay()), 'Escape on the question closes it: the player stays');
+  await page.keyboard.press('Escape');
+  await shown();
   for (let i = 0; i < 3 && !(await quitShown()); i++) {
     const o = await overlay();
     if (o) await tap(`/${o.name}.exit`);
-    else await page.keyboard.press('Escape');
     await shown();
   }
-  check(await quitShown(), 'leaving ends the run and the page says so');
+  check(await quitShown(), 'leaving ends the run and the page shows its own card');
+  // The card is the page's own, over the frozen game that no longer takes input, and its button
+  // starts the game again.
+  const card = await page.evaluate(() => {
+    const b = document.getElementById('again'), cat = document.getElementById('leave-cat');
+    const r = b.getBoundingClientRect();
+    const on = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+    return {title: document.getElementById('leave-title').textContent, button: b.textContent,
+            focused: document.activeElement === b, onTop: on === b, cat: cat.complete && cat.naturalWidth > 0,
+            canvasGone: getComputedStyle(Module.canvas).visibility === 'hidden'};
+  });
+  check(card.title === 'Bye for now!' && card.button === 'Play again' && card.focused && card.onTop,
+        'the leave card says goodbye and offers to play again', JSON.stringify(card));
+  check(card.cat, 'the leave card shows the waving cat', JSON.stringify(card));
+  check(card.canvasGone, 'the frozen game is gone from under the card', JSON.stringify(card));
+  await page.screenshot({path: join(out, 'leave-card.png')});
+  await Promise.all([page.waitForNavigation(), page.click('#again')]);
+  await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+  check(/ TARNLoader | HomeScreen /.test(await tree()), 'Play again starts the game again');
 
   // 3. A damaged store is moved aside, never lost, and the game starts afresh.
   // (From another page of the site: leaving the game saves its store, which would mend it.)

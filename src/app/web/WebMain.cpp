@@ -92,9 +92,9 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     return EM_TRUE;
 }
 
-// The named keys (Escape and Backspace the back key, the arrows and Enter the focus ring, M the
-// sound) are the game's; any other single character goes to it too, and stays the browser's.
-// Keys held with Ctrl, Alt or Meta stay the browser's.
+// The named keys (Escape pauses and resumes a level, elsewhere the back key; Backspace the back key; the
+// arrows and Enter the focus ring, M the sound) are the game's; any other single character goes to it too,
+// and stays the browser's. Keys held with Ctrl, Alt or Meta stay the browser's.
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
     auto& p = page();
     if (!p.rt || e->ctrlKey || e->altKey || e->metaKey) return EM_FALSE;

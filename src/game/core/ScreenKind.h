@@ -29,11 +29,12 @@ inline const ScreenKind StoreScreen{"StoreScreen"};
 inline const ScreenKind EpisodeComplete{"EpisodeComplete"};
 inline const ScreenKind EndScreen{"EndScreen"};
 inline const ScreenKind CatNDogRain{"CatNDogRain"};
+inline const ScreenKind AboutScreen{"AboutScreen"};
 
 // The screens outside the levels (every other kind is a level scene or a mini-game).
 inline bool isFixed(const ScreenKind& k) {
-    for (auto* f :
-         {&TARNLoader, &HomeScreen, &MenuScreen, &GameOver, &StoreScreen, &EpisodeComplete, &EndScreen})
+    for (auto* f : {&TARNLoader, &HomeScreen, &MenuScreen, &GameOver, &StoreScreen, &EpisodeComplete,
+                    &EndScreen, &AboutScreen})
         if (k == *f) return true;
     return false;
 }

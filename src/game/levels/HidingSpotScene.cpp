@@ -43,7 +43,7 @@ const HidingSpotFamily shoeShop{.drawing = "ShoeShop",
                                 .spots = {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"}};
 const HidingSpotFamily slideMumbai{.drawing = "SlideMumbai",
                                    .spots = {"pString", "seesaw", "car", "swing"},
-                                   .reactions = {.props = {{"slide", Kind::Rattle}}}};
+                                   .reactions = {.props = {{"dressing.slide", Kind::Rattle}}}};
 const HidingSpotFamily storeRoom{.drawing = "StoreRoom",
                                  .spots = {"SrObj1", "SrObj2", "SrObj3", "SrObj4", "SrObj5", "SrObj6"}};
 const HidingSpotFamily yardMumbai{.drawing = "YardMumbai",

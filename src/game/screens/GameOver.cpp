@@ -25,7 +25,7 @@ void GameOver::init() {
     auto& game = GameSingleton::getInstance();
     // The share's sticker says what it gives: the stored reward, as the store's cards do.
     if (auto* t = child<runtime::TextField>("sharecontinue_btn.taps"))
-        t->setText("+" + numberText(shareReward()));
+        t->setText(std::string("+").append(numberText(shareReward())));
     listenTo(game, GameSingleton::DIALOG_SUCCESS, &GameOver::onDialogSuccess);
     listenTo(game, GameSingleton::DIALOG_FAIL, &GameOver::onDialogFail);
 }

@@ -11,7 +11,8 @@ namespace lurkpaw {
 class HorizontalFullscreenMenu;
 
 // The episode menu: one icon per episode, locked unless the episode has a positive budget;
-// choosing the icon on show starts that episode. Built when it is placed on the display.
+// choosing the icon on show starts that episode; its home button leads home, as the back key
+// does. Built when it is placed on the display.
 class MenuScreen : public Scene {
 public:
     MenuScreen();
@@ -23,7 +24,10 @@ public:
 private:
     void init() override;
     void onMenuClick(runtime::Event&);
+    void onHome(runtime::Event&);
+    void removeListeners();
     std::shared_ptr<HorizontalFullscreenMenu> m_menu;
+    runtime::DisplayObject* m_home = nullptr;
     Debug m_debug{"MenuScreen", true};
 };
 

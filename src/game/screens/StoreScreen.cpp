@@ -27,8 +27,12 @@ StoreScreen::StoreScreen() : Scene("StoreScreen") {}
 void StoreScreen::init() {
     listenChildren(*this, this, MouseEvent::CLICK, storeButtons, true);
     listenDialogs(true);
-    if (auto* t = child<runtime::TextField>("share_btn.taps")) t->setText("+" + stored("taps_for_share"));
-    if (auto* t = child<runtime::TextField>("invite_btn.taps")) t->setText("+" + stored("taps_for_invite"));
+    // Appended to "+", not "+" put in front of a temporary: GCC 12 at -O3 takes that
+    // insert for an overlapping copy (a false -Wrestrict, its bug 105651).
+    if (auto* t = child<runtime::TextField>("share_btn.taps"))
+        t->setText(std::string("+").append(stored("taps_for_share")));
+    if (auto* t = child<runtime::TextField>("invite_btn.taps"))
+        t->setText(std::string("+").append(stored("taps_for_invite")));
     m_budget = child<runtime::TextField>("budget");
     showBudget();
     showNote("");

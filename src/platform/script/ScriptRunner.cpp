@@ -1,5 +1,6 @@
 #include "platform/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -22,6 +23,19 @@ bool nothingLeft(std::istringstream& in) {
     std::string rest;
     return !(in >> rest);
 }
+
+// A tap at the centre of `o` would reach a tap listener: on `o`, or on what is hit inside it.
+bool takesTaps(runtime::Stage& stage, runtime::DisplayObject& o) {
+    if (!o.visibleOnStage()) return false;
+    runtime::Rect b = o.getBounds(nullptr);
+    bool listens = false;
+    for (auto* p = stage.hitTarget({b.x + b.width / 2, b.y + b.height / 2}); p; p = p->parent()) {
+        listens = listens || p->hasEventListener(runtime::MouseEvent::CLICK);
+        if (p == &o) return listens;
+    }
+    return false;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName)
@@ -45,6 +59,28 @@ int ScriptRunner::run() {
     return rt.quitRequested() ? rt.exitCode() : 0;
 }
 
+// Step by step until the title's buttons (Play and Free taps, on the current screen) take taps, so
+// a script goes on as soon as a player could, however long the splash and the intro take.
+bool ScriptRunner::waitForTitle(std::string& error) {
+    auto& rt = m_host.runtime();
+    const double bound = std::min(kTitleWaitMs, m_maxWaitMs);
+    const double start = rt.now();
+    while (!m_host.finished() && !rt.quitRequested()) {
+        runtime::DisplayObject* root = rt.scriptRoot();
+        runtime::DisplayObject* play = root ? findByPath(*root, "title.play_btn") : nullptr;
+        runtime::DisplayObject* store = root ? findByPath(*root, "title.store_btn") : nullptr;
+        if (play && store && takesTaps(rt.stage(), *play) && takesTaps(rt.stage(), *store)) return true;
+        if (rt.now() - start >= bound) {
+            std::ostringstream text;
+            text << "wait title: the title's buttons took no taps within " << bound << " ms of game time";
+            return error = text.str(), false;
+        }
+        // One step at a time, so the script goes on at the first frame the button is live.
+        m_host.wait(rt.msToNextStep() > 0 ? rt.msToNextStep() : rt.frameMs());
+    }
+    return true;
+}
+
 bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     auto& rt = m_host.runtime();
     std::string line = raw;
@@ -55,9 +91,16 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     in >> cmd;
     double x = 0, y = 0;
     if (cmd == "wait") {
+        std::string arg;
+        in >> arg;
+        if (arg == "title") {
+            if (!nothingLeft(in)) return error = "wait title takes nothing more", false;
+            return waitForTitle(error);
+        }
+        std::istringstream amount(arg);
         double ms;
-        if (!number(in, ms) || !(ms >= 0) || !nothingLeft(in))
-            return error = "wait takes a number of milliseconds", false;
+        if (!number(amount, ms) || !nothingLeft(amount) || !(ms >= 0) || !nothingLeft(in))
+            return error = "wait takes a number of milliseconds, or title", false;
         // Beyond a day a wait is a typo, and would take hours of steps to run.
         if (ms > m_maxWaitMs) {
             std::ostringstream bound;

@@ -51,25 +51,41 @@ bool fitsADisplay(const SdlWindowPlatform::Place& p) {
 }
 }  // namespace
 
+// SDL reports where the window's inside is, but a window manager places a new window by its
+// frame (the title bar and borders it draws): the place remembered is the frame's, so that the
+// window opens again where it was left rather than a title bar lower each time.
+SdlWindowPlatform::Place SdlWindowPlatform::windowedPlace() const {
+    Place p;
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0) {
+        p.x -= left;
+        p.y -= top;
+    }
+    return p;
+}
+
 SdlWindowPlatform::Place SdlWindowPlatform::place() const {
     Place p;
     if (!m_window) return p;
-    p.fullscreen = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Full screen, the windowed place is the one to come back to: keep what it was.
-    if (p.fullscreen) {
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
         Place w = m_windowed.value_or(Place{});  // none known: the default size next time
         w.fullscreen = true;
         return w;
     }
-    SDL_GetWindowPosition(m_window, &p.x, &p.y);
-    SDL_GetWindowSize(m_window, &p.width, &p.height);
-    return p;
+    return windowedPlace();
 }
 
 bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::optional<Place>& place) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window's class (X11) and app id (Wayland) are the menu entry's id, so that a dock
+    // shows the running game under its entry; one set by the player is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
@@ -138,12 +154,7 @@ void SdlWindowPlatform::showPointer(bool hand) {
 
 void SdlWindowPlatform::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!full) {
-        Place p;
-        SDL_GetWindowPosition(m_window, &p.x, &p.y);
-        SDL_GetWindowSize(m_window, &p.width, &p.height);
-        m_windowed = p;
-    }
+    if (!full) m_windowed = windowedPlace();
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

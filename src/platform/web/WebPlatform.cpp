@@ -56,6 +56,11 @@ int side(double units, double scale) {
 WebPlatform::WebPlatform(std::string dataDir)
     : m_dataDir(std::move(dataDir)), m_epoch(static_cast<std::int64_t>(lk_epoch_ms())) {}
 
+std::string WebPlatform::whereKept(const std::string& path) {
+    const std::string key = storageKey(path);
+    return key.empty() ? path : "this browser's storage for this page (" + key + ")";
+}
+
 std::string WebPlatform::storageKey(const std::string& path) const {
     const std::string prefix = m_dataDir + "/";
     if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return "";

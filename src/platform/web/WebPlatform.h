@@ -37,6 +37,7 @@ public:
     // Copies, then removes the old item: an interruption leaves both, never neither.
     bool renameFile(const std::string& from, const std::string& to) override;
     bool fileExists(const std::string& path) override;
+    std::string whereKept(const std::string& path) override;
 
     bool openUrl(const std::string& url) override;
     void requestQuit(int code) override { m_quitCode = code; }

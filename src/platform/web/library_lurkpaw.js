@@ -462,9 +462,17 @@ mergeInto(LibraryManager.library, {
     if (Module.lurkpawReady) Module.lurkpawReady();
   },
 
-  // The game quit: a page cannot close itself, so it says so.
+  // The game quit: a page cannot close itself, so it shows its own card, with the waving cat
+  // read from the packed art.
+  lk_quit__deps: ['$FS'],
   lk_quit: function(code) {
-    if (Module.lurkpawQuit) Module.lurkpawQuit(code);
+    var art = null;
+    try {
+      art = FS.readFile('/assets/art/web/cat_wave.svg', {encoding: 'utf8'});
+    } catch (e) {
+      console.error('lurkpaw: no leave card art: ' + e);
+    }
+    if (Module.lurkpawQuit) Module.lurkpawQuit(code, art);
   },
 
   // The GL renderer's own name, for reports.

@@ -102,6 +102,7 @@ void Stage::pointerDown(Point p) {
     m_pressed = true;
     m_moved = false;
     m_pressPath = pathTo(tapTarget(p));
+    m_pressAnswered = answersTapAt(p);
     m_overPath.clear();
     for (auto& o : m_pressPath) m_overPath.push_back(o);
     auto path = m_pressPath;  // handlers may start a new press path; this one finishes as it began

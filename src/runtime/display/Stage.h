@@ -34,6 +34,9 @@ public:
     // How many presses there have been: a tap carries the number of the press it completes.
     std::uint64_t pressSerial() const { return m_presses; }
     bool pointerPressed() const { return m_pressed; }
+    // Whether something answered taps under the latest press when it came down (before any
+    // handler changed the tree): a tap that answered nothing can be told so.
+    bool pressAnswered() const { return m_pressAnswered; }
 
     // The object whose drawn pixels lie under p (the stage itself where nothing else is).
     DisplayObject* hitTarget(Point p);
@@ -68,6 +71,7 @@ private:
     Point m_pressPoint;
     std::uint64_t m_presses = 0;
     bool m_pressed = false;
+    bool m_pressAnswered = false;
     bool m_moved = false;
     std::vector<DisplayObjectPtr> m_pressPath;
     std::vector<std::weak_ptr<DisplayObject>> m_overPath;

@@ -135,6 +135,9 @@ public:
     // Moves a file aside; false if it could not be moved.
     virtual bool renameFile(const std::string& from, const std::string& to) = 0;
     virtual bool fileExists(const std::string& path) = 0;
+    // Where a player finds a file of the data folder, in words: its path on a desktop; a
+    // browser back end says where the browser keeps it.
+    virtual std::string whereKept(const std::string& path) { return path; }
 
     // Hands the address to the device (its browser or app); false when it could not.
     virtual bool openUrl(const std::string& url) = 0;

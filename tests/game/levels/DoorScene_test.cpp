@@ -245,7 +245,7 @@ TEST_P(DoorTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
         int position = game().levelController()->levelPosition();
         if (exit == "game over") game().clickCount = 1;
         ASSERT_TRUE(tapReachable(*container(s, s->drawn())));
-        if (exit == "back") back();
+        if (exit == "back") backOutOfLevel();
         const std::string shown = exit == "back" ? "HomeScreen" : "GameOver";
         ASSERT_EQ(screenClass(), shown);
         advance(DoorScene::kEndDelayMs + 2000);

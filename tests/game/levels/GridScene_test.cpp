@@ -265,7 +265,7 @@ TEST_P(FigurineTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
         int position = game().levelController()->levelPosition();
         if (exit == "game over") game().clickCount = 1;
         ASSERT_TRUE(tapReachable(*cat));
-        if (exit == "back") back();
+        if (exit == "back") backOutOfLevel();
         const std::string shown = exit == "back" ? "HomeScreen" : "GameOver";
         ASSERT_EQ(screenClass(), shown);
         advance(GetParam().endDelayMs + 1000);

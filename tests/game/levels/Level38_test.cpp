@@ -108,7 +108,7 @@ TEST_F(DieTest, TheDieTakesNoTapWhileRollingNorOnceTheCatShowsAndEnds2000MsLater
 TEST_F(DieTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
     s->count = 5;
     ASSERT_EQ(roll(), 1);
-    back();
+    backOutOfLevel();
     ASSERT_EQ(screenClass(), "HomeScreen");
     advance(5000);
     EXPECT_EQ(meows(), 0);

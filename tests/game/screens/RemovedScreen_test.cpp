@@ -53,6 +53,7 @@ public:
     }
     void showScreen(const lurkpaw::ScreenKind& kind, double ms) {
         level();
+        game().handleHUD();  // the game ends before a level hands over to a screen, as in play
         game().changeScreenTo(kind);
         advance(ms);
     }
