@@ -37,7 +37,8 @@ const std::vector<ClipSceneDef>& ClipScene::table() {
         // The train passes the crate the cat sits in again and again: the crate answers whenever.
         {.id = "Level39", .reactions = {.props = {{"level.crate", Kind::Rattle}}}},
         {.id = "Level42",
-         .reactions = {.props = {{"level.blockA", Kind::Wobble, {"level.blockB", "level.blockC"}}, {"level.chest", Kind::Rattle}},
+         .reactions = {.props = {{"level.blockA", Kind::Wobble, {"level.blockB", "level.blockC"}},
+                                 {"level.chest", Kind::Rattle}},
                        .whileClip = "level"}},
         {.id = "Level43", .reactions = {.props = {{"level.bookcase", Kind::Rattle}}, .whileClip = "level"}},
         {.id = "Level44", .reactions = {.props = {{"level.tyres", Kind::Wobble}}, .whileClip = "level"}},
