@@ -133,6 +133,9 @@ struct Checker {
                       "no " + child + " on frame " + std::to_string(frame) + ", which " + by + " binds");
                 continue;
             }
+            if (b.tapped && p->kind == runtime::Placement::Kind::Svg)
+                fault(where, child + " is plain art, which takes no taps of its own, but " + by +
+                                 " listens for taps on it (place it as a clip)");
             int to = b.to < 0 ? s.frames : b.to;
             // The first step of the path is the one that must stay.
             const runtime::Placement* first = b.path.find('.') == std::string::npos

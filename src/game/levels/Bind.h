@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/Reaction.h"
+
 namespace lurkpaw {
 
 // A child that a level's or a clip's code reaches by its instance name. Every row of the level
@@ -17,6 +19,8 @@ struct Bind {
     // attached to it once holds; 0: only `frame` is asked for.
     int to = 0;
     bool cat = false;  // the cat itself: a tap on it finds the cat
+    // Takes taps itself (a clip or a button): plain art passes a tap to the clip it is drawn in.
+    bool tapped = false;
     // Events the code waits for from it, which its drawing dispatches (a clip played by a class
     // of its own says them from its code).
     std::vector<std::string> hears = {};
@@ -27,6 +31,7 @@ struct Bind {
 struct SceneRow {
     const char* id;
     std::vector<Bind> children = {};
+    Reactions reactions = {};  // the props that answer a tap with a "not this"
 
     std::vector<Bind> binds() const { return children; }
 };

@@ -16,6 +16,7 @@ struct ClipSceneDef {
     const char* catPlaces = "";            // a clip with one place of the cat per frame; the scene picks one
     bool beginsPlay = false;               // the scene itself turns tap charging on when it is made
     std::vector<const char*> others = {};  // named clips of the drawing that the scene never addresses
+    Reactions reactions = {};              // the props that answer a tap with a "not this"
 
     std::vector<Bind> binds() const;
 };

@@ -23,7 +23,12 @@ int numberOf(const std::string& name) {
 const std::vector<DoorDef>& DoorScene::table() {
     static const std::vector<DoorDef> defs = {
         {.id = "Level50", .prefix = "mirror_", .placed = 5, .taking = 5, .drawnUpTo = 5, .breakOthers = true},
-        {.id = "Level59", .placed = 8, .taking = 7, .drawnUpTo = 5},
+        // The boarded-up hut takes no taps as a door; its boards rattle.
+        {.id = "Level59",
+         .placed = 8,
+         .taking = 7,
+         .drawnUpTo = 5,
+         .reactions = {.props = {{"boards", Reaction::Kind::Rattle, {"d_8"}}}}},
         {.id = "Level63", .placed = 6, .taking = 6, .drawnUpTo = 0, .catFrame = 2},
         {.id = "Level64", .placed = 4, .taking = 4, .drawnUpTo = 4},
         {.id = "Level65", .placed = 5, .taking = 5, .drawnUpTo = 5},

@@ -16,6 +16,7 @@ struct DoorDef {
     int drawnUpTo;              // the cat's number is drawn from 1 to this; 0: no draw, always the first
     int catFrame = 3;           // what the cat's container shows when tapped (an empty one shows 2)
     bool breakOthers = false;   // once the cat is found the untapped ones show frame 2 (mirrors)
+    Reactions reactions = {};   // the props that answer a tap with a "not this"
 
     std::vector<Bind> binds() const {
         std::vector<Bind> out;

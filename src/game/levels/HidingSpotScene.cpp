@@ -7,17 +7,24 @@ namespace lurkpaw {
 
 namespace {
 using Cat = HidingSpotMember::Cat;
+using Kind = Reaction::Kind;
 
 const HidingSpotFamily backyard{.drawing = "Backyard", .spots = {"bObj1", "bObj2", "bObj3", "bObj4"}};
+// The bedside drawer, the wall cabinets and the bed are furniture, not spots: they answer a tap
+// with a "not here" of their own.
 const HidingSpotFamily bedMumbai{.drawing = "BedMumbai",
                                  .spots = {"toy", "desk", "door", "stick", "clock", "pants"},
-                                 .others = {"drawer", "cabinet1", "cabinet2"}};
+                                 .reactions = {.props = {{"drawer", Kind::Rattle},
+                                                         {"cabinet1", Kind::Rattle},
+                                                         {"cabinet2", Kind::Rattle},
+                                                         {"bed", Kind::Puff}}}};
 const HidingSpotFamily bedroom{.drawing = "Bedroom",
                                .spots = {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
 // The curtain and the painting (drawn as a spot named iObj) never hold the cat, but they are
 // spots: they are released with the others.
 const HidingSpotFamily bedroomMumbai{.drawing = "BedroomMumbai",
-                                     .spots = {"lamps", "slippers", "wardrobe", "curtain", "iObj"}};
+                                     .spots = {"lamps", "slippers", "wardrobe", "curtain", "iObj"},
+                                     .reactions = {.props = {{"bed", Kind::Puff}}}};
 const HidingSpotFamily canteen{
     .drawing = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, .bottle = "cObj2"};
 const HidingSpotFamily chinese{.drawing = "Chinese1_",
@@ -34,7 +41,9 @@ const HidingSpotFamily restaurentKitchen{.drawing = "RestaurentKitchen",
 const HidingSpotFamily roadSide{.drawing = "RoadSide", .spots = {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}};
 const HidingSpotFamily shoeShop{.drawing = "ShoeShop",
                                 .spots = {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"}};
-const HidingSpotFamily slideMumbai{.drawing = "SlideMumbai", .spots = {"pString", "seesaw", "car", "swing"}};
+const HidingSpotFamily slideMumbai{.drawing = "SlideMumbai",
+                                   .spots = {"pString", "seesaw", "car", "swing"},
+                                   .reactions = {.props = {{"dressing.slide", Kind::Rattle}}}};
 const HidingSpotFamily storeRoom{.drawing = "StoreRoom",
                                  .spots = {"SrObj1", "SrObj2", "SrObj3", "SrObj4", "SrObj5", "SrObj6"}};
 const HidingSpotFamily yardMumbai{.drawing = "YardMumbai",

@@ -18,6 +18,7 @@ struct HidingSpotFamily {
     bool hasAunty3 = false;                // the third fish seller: hidden unless she has the cat
     const char* bottle = nullptr;          // a clip that wobbles "nothere" when it does not hold the cat
     std::vector<const char*> others = {};  // named clips of the drawing that the scene never addresses
+    Reactions reactions = {};              // props that are no spots but answer a tap with a "not here"
 };
 
 // Where a member hides its cat: in a spot, or outside the spots.

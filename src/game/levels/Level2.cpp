@@ -8,7 +8,9 @@ namespace lurkpaw {
 const SceneRow& Level2::row() {
     static const SceneRow r{
         .id = "Level2",
-        .children = {{.path = "alpha1"}, {.path = "alpha2"}, {.path = "alpha3"}, {.path = "cat"}}};
+        .children = {{.path = "alpha1"}, {.path = "alpha2"}, {.path = "alpha3"}, {.path = "cat"}},
+        .reactions = {.props = {{"note", Reaction::Kind::Sway, {"clue"}},
+                                {"box", Reaction::Kind::Rattle, {}, {"alpha1", "alpha2", "alpha3"}}}}};
     return r;
 }
 

@@ -7,11 +7,14 @@ using runtime::MouseEvent;
 }
 
 const SceneRow& Level34::row() {
-    static const SceneRow r{.id = "Level34",
-                            .children = {{.path = "windowBtn"},
-                                         {.path = "mirrorBtn"},
-                                         {.path = "kittyBtn", .cat = true},
-                                         {.path = "level", .hears = {"activateMirror", "kittyFound"}}}};
+    static const SceneRow r{
+        .id = "Level34",
+        .children = {{.path = "windowBtn"},
+                     {.path = "mirrorBtn"},
+                     {.path = "kittyBtn", .cat = true},
+                     {.path = "level", .hears = {"activateMirror", "kittyFound"}}},
+        // The mirror turns only in the sunbeam: before, it just rocks on its stand.
+        .reactions = {.props = {{"mirrorBtn", Reaction::Kind::Wobble}}, .whileClip = "level"}};
     return r;
 }
 

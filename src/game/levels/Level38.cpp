@@ -16,7 +16,10 @@ const SceneRow& Level38::row() {
         .children = {{.path = "diceBtn"},
                      {.path = "dice",
                       .hears = {"diceAnimStart", "animStop"},
-                      .inside = {{.path = "dice", .to = -1, .hears = {"kittyFound", "noKitty"}}}}}};
+                      .inside = {{.path = "dice", .to = -1, .hears = {"kittyFound", "noKitty"}}}}},
+        // The die rolls from its button; tapped itself, before its first roll, it only rocks.
+        .reactions = {.props = {{"dice.dieBody", Reaction::Kind::Wobble, {"dice.dice"}}},
+                      .whileClip = "dice"}};
     return r;
 }
 

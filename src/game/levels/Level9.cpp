@@ -13,12 +13,18 @@ constexpr int kShutMaxMs = 500;
 }  // namespace
 
 const SceneRow& Level9::row() {
-    static const SceneRow r{.id = "Level9",
-                            // The cat is bound once: the same button whether the door is shut or open.
-                            .children = {{.path = "ringBtn"},
-                                         {.path = "level9",
-                                          .hears = {"movieClipStop"},
-                                          .inside = {{.path = "kittyBtn", .to = -1, .cat = true}}}}};
+    static const SceneRow r{
+        .id = "Level9",
+        // The cat is bound once: the same button whether the door is shut or open.
+        .children = {{.path = "ringBtn"},
+                     {.path = "level9",
+                      .hears = {"movieClipStop"},
+                      .inside = {{.path = "kittyBtn", .to = -1, .cat = true}}}},
+        // Knocking is no ring: the shut door only rattles (the intro has shut it
+        // on frame 29).
+        .reactions = {.props = {{"level9.door", Reaction::Kind::Rattle}, {"doormat", Reaction::Kind::Rattle}},
+                      .whileClip = "level9",
+                      .idleFrame = 29}};
     return r;
 }
 

@@ -17,6 +17,7 @@
 #include "game/levels/OrderPuzzle.h"
 #include "game/levels/PiecePuzzle.h"
 #include "game/levels/PlaceCyclingScene.h"
+#include "game/levels/Reaction.h"
 #include "game/levels/RelayScene.h"
 #include "game/levels/RevealScene.h"
 #include "game/levels/RoadSideParking.h"
@@ -50,21 +51,45 @@ std::vector<std::string> drawingsOf(const GridDef& row) {
     return {row.id, row.item};
 }
 
+// The props of a row's scene that answer with a reaction: the row's own, or its family's.
+const Reactions* reactionsOf(const auto& row) {
+    if constexpr (requires { row.reactions; })
+        return &row.reactions;
+    else
+        return nullptr;
+}
+const Reactions* reactionsOf(const HidingSpotMember& row) {
+    return &row.family->reactions;
+}
+
 // A class is a level exactly when it is a level scene; anything else a drawing places is a clip.
 template <class Class, class Row>
 void add(std::vector<LevelClass>& out, const char* className, const Row& row) {
     const Row* r = &row;
+    const Reactions* reactions = reactionsOf(row);
     std::function<std::shared_ptr<runtime::DisplayObject>()> make;
     if constexpr (std::is_constructible_v<Class, const Row&>)
         make = [r] { return runtime::make<Class>(*r); };
     else
         make = [] { return runtime::make<Class>(); };
+    std::vector<Bind> binds = row.binds();
+    if (reactions && !reactions->empty()) {
+        // Every scene's props answer the same way, whatever class plays the scene.
+        make = [make = std::move(make), reactions] {
+            auto scene = make();
+            if (auto* clip = dynamic_cast<runtime::MovieClip*>(scene.get()))
+                attachReactions(*clip, *reactions);
+            return scene;
+        };
+        for (auto& b : reactions->binds()) binds.push_back(b);
+    }
     out.push_back({.id = row.id,
                    .className = className,
                    .drawings = drawingsOf(row),
-                   .binds = row.binds(),
+                   .binds = std::move(binds),
                    .make = std::move(make),
-                   .level = std::is_base_of_v<LevelScene, Class>});
+                   .level = std::is_base_of_v<LevelScene, Class>,
+                   .reactions = reactions && !reactions->empty() ? reactions : nullptr});
 }
 
 template <class Class, class Row>

@@ -24,6 +24,7 @@ struct LevelClass {
     std::vector<Bind> binds;            // the children of the id's drawing that its code reaches
     std::function<std::shared_ptr<runtime::DisplayObject>()> make;
     bool level;  // a level scene; otherwise a scripted clip inside a level's drawing
+    const Reactions* reactions = nullptr;  // its props that answer a tap with a "not this"
 };
 
 // Every level and scripted clip class of the game, table by table. A new scene family is a

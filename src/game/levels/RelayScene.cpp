@@ -2,6 +2,10 @@
 
 namespace lurkpaw {
 
+namespace {
+using Kind = Reaction::Kind;
+}  // namespace
+
 std::vector<Bind> RelayDef::binds() const {
     Bind level{.path = "level", .hears = {"kittyFound"}};
     for (auto& p : playOn) level.hears.push_back(p.event);
@@ -17,12 +21,19 @@ std::vector<Bind> RelayDef::binds() const {
 
 const std::vector<RelayDef>& RelayScene::table() {
     static const std::vector<RelayDef> defs = {
-        {.id = "Level28", .playOn = {{.event = "trapClicked", .frame = 2}}},
+        {.id = "Level28",
+         .playOn = {{.event = "trapClicked", .frame = 2}},
+         .reactions = {.props = {{"level.crate", Kind::Rattle}}, .whileClip = "level"}},
+        // The door opens only while the machine runs; before, it is shut fast.
         {.id = "Level29",
          .playOn = {{.event = "machineOn", .frame = 2}, {.event = "doorOpen", .label = "openDoor"}},
-         .catButton = ""},
+         .catButton = "",
+         .reactions = {.props = {{"level.doorBtn", Kind::Rattle}}, .whileClip = "level"}},
+        // The she-cat listens only once she has the flower.
         {.id = "Level31",
-         .playOn = {{.event = "flowerClicked", .frame = 2}, {.event = "girlKitty", .label = "callKitty"}}},
+         .playOn = {{.event = "flowerClicked", .frame = 2}, {.event = "girlKitty", .label = "callKitty"}},
+         .reactions = {.props = {{"level.girlKitty", Kind::Hop}, {"level.planter", Kind::Wobble}},
+                       .whileClip = "level"}},
     };
     return defs;
 }

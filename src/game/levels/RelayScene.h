@@ -19,6 +19,7 @@ struct RelayDef {
     std::vector<PlayOn> playOn;
     // Armed by "kittyFound", a tap on it ends; empty: "kittyFound" ends.
     const char* catButton = "level.kittyBtn";
+    Reactions reactions = {};  // the props that answer a tap with a "not this"
 
     std::vector<Bind> binds() const;
 };

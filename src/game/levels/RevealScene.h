@@ -50,6 +50,7 @@ struct RevealDef {
     bool hearsFoundOnce = false;      // the found event is the last one the scene listens to
     const char* triggerTurnsOn = "";  // a part of the clip the trigger's tap switches on (frame 2)
     SideSwitch sideSwitch = {};
+    Reactions reactions = {};  // the props that answer a tap with a "not this"
 
     std::vector<Bind> binds() const;
 };
