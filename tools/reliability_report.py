@@ -12,7 +12,7 @@
 - the damaged stores and data folders of tools/damaged_files.py, with what each gives.
 
     tools/reliability_report.py [--inputs N] [--asan-inputs N] [--fuzz-seconds S] [--kills K]
-                                [--parallel N]
+                                [--parallel N] [--reuse DIR]
 
 It builds build/ and build-asan/ as test.sh does (and build-fuzz/ through tools/fuzz.sh) first, with
 $JOBS parallel jobs (default: one a core). --parallel caps the soaks, fuzz targets and kills run
@@ -81,20 +81,19 @@ def source_number(path, pattern):
 def rss_chart(curves, path):
     """An SVG of resident memory against inputs, one line a soak."""
     w, h, left, bottom = 720, 300, 60, 40
+    right = 50
     points = [p for _, c, _ in curves for p in c]
     if not points:
         return False
     most_x = max(x for x, _ in points)
-    low = min(kb for _, kb in points) / 1024.0
-    high = max(kb for _, kb in points) / 1024.0
-    low, high = max(0, low * 0.9), high * 1.05
-    sx = lambda x: left + (w - left - 20) * x / most_x
+    low, high = 0, max(kb for _, kb in points) / 1024.0 * 1.1  # from 0: growth as it is
+    sx = lambda x: left + (w - left - right) * x / most_x
     sy = lambda mb: h - bottom - (h - bottom - 20) * (mb - low) / (high - low or 1)
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" font-family="sans-serif" '
            'font-size="12">' % (w, h), '<rect width="100%" height="100%" fill="#ffffff"/>']
     for i in range(6):
         mb = low + (high - low) * i / 5
-        out.append('<line x1="%d" x2="%d" y1="%.1f" y2="%.1f" stroke="#dddddd"/>' % (left, w - 20, sy(mb), sy(mb)))
+        out.append('<line x1="%d" x2="%d" y1="%.1f" y2="%.1f" stroke="#dddddd"/>' % (left, w - right, sy(mb), sy(mb)))
         out.append('<text x="%d" y="%.1f" text-anchor="end">%.0f MB</text>' % (left - 6, sy(mb) + 4, mb))
     for i in range(6):
         x = most_x * i / 5
@@ -132,8 +131,9 @@ def memory_section(release, navigate, chart):
     idle = source_number("src/runtime/Runtime.h", r"kArtIdleMs = (\d+)")
     lines = ["", "## Memory over a long play", "",
              "Two soaks of the release build, each one process for the whole run on a store with every "
-             "episode open. The first is the guided soak above, which every 5,000 inputs jumps to a level "
-             "at random with the script's `level`. The second uses only what a player has: on the home "
+             "episode open. The first is the guided soak above: it warms up by jumping to each level in "
+             "turn with the script's `level` (twenty inputs in each), and every 5,000 inputs after that "
+             "it jumps to one at random. The second uses only what a player has: on the home "
              "screen and in the episode menu it mostly heads for the next episode that holds levels it has "
              "not reached yet (Play, the menu's arrows, the episode's button) and plays on from there. Each "
              "soak's warm-up ends once it has reached every level (or after 300,000 inputs): memory grows "
@@ -254,7 +254,9 @@ def page(args, release, navigate, asan, fuzz, kills, damaged, chart):
     lines += damaged_section(damaged)
     lines += ["", "## In CI", "",
               "`./test.sh` runs the soak of the sanitizer build for 100,000 inputs for each of three seeds in "
-              "parallel, each fuzz target for a minute, 100 kills, and a 3,000-input soak in the normal tests.", ""]
+              "parallel, each fuzz target for a minute, 100 kills, and in the normal tests a 3,000-input soak, "
+              "the fuzz targets' seed and regression inputs replayed once each, the damaged files above and "
+              "a second game on a held folder.", ""]
     return "\n".join(lines)
 
 
@@ -266,20 +268,26 @@ def main():
     p.add_argument("--kills", type=int, default=100)
     p.add_argument("--parallel", type=int, default=4)
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "RELIABILITY.md"))
+    p.add_argument("--reuse", help="write the page from the figures an earlier run left in this folder")
     args = p.parse_args()
 
-    build()
-    work = tempfile.mkdtemp(prefix="lurkpaw-report-")
+    work = args.reuse or tempfile.mkdtemp(prefix="lurkpaw-report-")
     fuzz_json, kills_json = os.path.join(work, "fuzz.json"), os.path.join(work, "kills.json")
     damaged_json = os.path.join(work, "damaged.json")
-    sh([sys.executable, "tools/damaged_files.py", "--game", "build/lurkpaw", "--json", damaged_json])
-    sh(["tools/fuzz.sh", "--seconds", str(args.fuzz_seconds), "--jobs", str(min(args.parallel, 4)), "--json",
-        fuzz_json])
-    sh([sys.executable, "tools/store_kills.py", "--game", "build/lurkpaw", "--bot", "build/bot", "--kills",
-        str(args.kills), "--jobs", str(min(args.parallel, 2)), "--json", kills_json])
-    release, navigate, asan = soaks(args, work)
+    if args.reuse:
+        release, navigate = load(os.path.join(work, "release.json")), load(os.path.join(work, "navigate.json"))
+        asan = [load(os.path.join(work, "asan%d.json" % seed)) for seed in (1, 2, 3)]
+    else:
+        build()
+        print("figures in " + work, file=sys.stderr)
+        sh([sys.executable, "tools/damaged_files.py", "--game", "build/lurkpaw", "--json", damaged_json])
+        sh(["tools/fuzz.sh", "--seconds", str(args.fuzz_seconds), "--jobs", str(min(args.parallel, 4)), "--json",
+            fuzz_json])
+        sh([sys.executable, "tools/store_kills.py", "--game", "build/lurkpaw", "--bot", "build/bot", "--kills",
+            str(args.kills), "--jobs", str(min(args.parallel, 2)), "--json", kills_json])
+        release, navigate, asan = soaks(args, work)
     chart = rss_chart([(n, (r or {}).get("rss_curve_kb") or [], c) for n, r, c in (
-        ("with `level` jumps", release, "#e8573c"), ("as a player, no `level`", navigate, "#2f8fd8"))],
+        ("with level jumps", release, "#e8573c"), ("as a player, no level", navigate, "#2f8fd8"))],
         os.path.join(os.path.dirname(args.out), "reliability-rss.svg"))
     text = page(args, release, navigate, asan, load(fuzz_json), load(kills_json), load(damaged_json), chart)
     with open(args.out, "w") as f:
