@@ -4,6 +4,9 @@
 # before it throws away a run with taps spent; Escape on the home screen asks to leave, and
 # Escape on that question stays.
 set -euo pipefail
+# A grep -q that leaves before the end of its input would fail the pipe (SIGPIPE) under
+# pipefail: this one reads it all first.
+grepq() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -54,8 +57,8 @@ SCRIPT
 # The tree printed after a marker, up to the next marker.
 at() { sed -n "/^=$1\$/,/^=/p" "$tmp/out"; }
 fail() { echo "$1"; at "$2" | grep -v '^      ' | head -60; exit 1; }
-has() { at "$1" | grep -qE "$2" || fail "$1: no line matching '$2'" "$1"; }
-hasnt() { ! at "$1" | grep -qE "$2" || fail "$1: a line matching '$2'" "$1"; }
+has() { at "$1" | grepq -E "$2" || fail "$1: no line matching '$2'" "$1"; }
+hasnt() { ! at "$1" | grepq -E "$2" || fail "$1: a line matching '$2'" "$1"; }
 
 playing=' - Tutorial_01 .* visible'
 has PLAYING "$playing"

@@ -3,6 +3,9 @@
 # the folder and the first game's process, and leaves the progress alone; once the first is
 # killed (SIGKILL: no chance to tidy up), the next start plays and saves at once.
 set -euo pipefail
+# A grep -q that leaves before the end of its input would fail the pipe (SIGPIPE) under
+# pipefail: this one reads it all first.
+grepq() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 bin=$1 src=$2
 tmp=$(mktemp -d)
 holder=""
@@ -43,7 +46,7 @@ wait "$holder" 2>/dev/null || true
 holder=""
 out=$(printf 'wait 5100\ntree\n' | "$bin" --headless --trace --assets "$src/assets" --data-dir "$tmp/data" --script - \
   2>"$tmp/third.err") || fail "the start after the kill exited $?: $(cat "$tmp/third.err")"
-echo "$out" | grep -qE '^ +- HomeScreen ' || fail "the start after the kill did not reach the home screen"
+echo "$out" | grepq -E '^ +- HomeScreen ' || fail "the start after the kill did not reach the home screen"
 grep -q "another Lurkpaw" "$tmp/third.err" && fail "the kill left the folder locked"
-echo "$out" | grep -q '^# store written lpw2$' || fail "the start after the kill did not save"
+echo "$out" | grepq '^# store written lpw2$' || fail "the start after the kill did not save"
 echo "1 passed, 0 failed"

@@ -4,6 +4,9 @@
 # "progress cannot be saved" notice, which leaves by itself. A folder that takes the writes shows
 # no notice.
 set -euo pipefail
+# A grep -q that leaves before the end of its input would fail the pipe (SIGPIPE) under
+# pipefail: this one reads it all first.
+grepq() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -29,15 +32,15 @@ for case in "file/data:the folder is a file" "unreadable:the store cannot be rea
   dir=$tmp/${case%%:*} name=${case#*:}
   run "$dir" "$name"
   [ "$(echo "$early" | grep -c '^  saveNotice SaveNotice ')" = 1 ] || fail "$name: no notice on the stage: $early"
-  echo "$early" | grep -q '^    message TextField visible .*"progress cannot be saved"$' ||
+  echo "$early" | grepq '^    message TextField visible .*"progress cannot be saved"$' ||
     fail "$name: the notice does not say \"progress cannot be saved\""
-  echo "$late" | grep -q saveNotice && fail "$name: the notice is still there after 9 s"
+  echo "$late" | grepq saveNotice && fail "$name: the notice is still there after 9 s"
   grep -q "^store: .*lpw2.json" "$tmp/err" || fail "$name: standard error does not say so: $(cat "$tmp/err")"
   [ "$(grep -c "lpw2.json" "$tmp/err")" = 1 ] || fail "$name: standard error says it more than once"
 done
 [ -d "$tmp/unreadable/lpw2.json" ] || fail "the unreadable store was replaced"
 
 run "$tmp/fine" "a writable folder"
-echo "$early$late" | grep -q saveNotice && fail "a writable folder shows the notice"
+echo "$early$late" | grepq saveNotice && fail "a writable folder shows the notice"
 [ -s "$tmp/fine/lpw2.json" ] || fail "a writable folder got no store"
 echo "1 passed, 0 failed"

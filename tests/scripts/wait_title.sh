@@ -4,6 +4,9 @@
 # right after it leaves the home screen. Where no title comes it is an error naming its line
 # once its bound has passed, and it takes no other word.
 set -uo pipefail
+# A grep -q that leaves before the end of its input would fail the pipe (SIGPIPE) under
+# pipefail: this one reads it all first.
+grepq() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -27,9 +30,9 @@ tree
 SCRIPT
 ) || fail "exit $?: $(cat "$tmp/err")"
 part() { echo "$out" | awk -v from="@$1" -v to="@$2" '$0==from{on=1;next} $0==to{on=0} on'; }
-part first menu | grep -qE '^ +store_btn .* visible ' || fail "the first wait ended before the title's buttons were drawn"
-part menu again | grep -qE '^ +- MenuScreen ' || fail "Play right after the first wait did not open the menu"
-part again END | grep -qE '^ +- MenuScreen ' || fail "Play right after the wait on a later visit did not open the menu"
+part first menu | grepq -E '^ +store_btn .* visible ' || fail "the first wait ended before the title's buttons were drawn"
+part menu again | grepq -E '^ +- MenuScreen ' || fail "Play right after the first wait did not open the menu"
+part again END | grepq -E '^ +- MenuScreen ' || fail "Play right after the wait on a later visit did not open the menu"
 
 # The menu has no title: the wait gives up after a minute of game time, on its own line.
 printf 'wait title\ntap @title.play_btn\nwait 600\nwait title\necho never\n' | run >"$tmp/out"

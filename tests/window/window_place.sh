@@ -4,6 +4,9 @@
 # remembered one; and the window's class is the menu entry's StartupWMClass, in an entry that
 # desktop-file-validate accepts. Usage: window_place.sh BUILD/lurkpaw [SOURCE_DIR]
 set -euo pipefail
+# A grep -q that leaves before the end of its input would fail the pipe (SIGPIPE) under
+# pipefail: this one reads it all first.
+grepq() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 if [ "${1:-}" != --inside ]; then
   bin=$(realpath "$1")
   src=$(realpath "${2:-$(dirname "$0")/../..}")
@@ -15,10 +18,10 @@ openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true; rm -rf "$tmp"' EXIT
 for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grepq 'window id' && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start"; exit 1; }
+xprop -root _NET_SUPPORTING_WM_CHECK | grepq 'window id' || { echo "openbox did not start"; exit 1; }
 
 fail() { echo "$1"; exit 1; }
 entry="$src/assets/desktop/air.tarn.lurkpaw.desktop"
