@@ -20,6 +20,7 @@
 #include "game/ui/HorizontalFullscreenMenu.h"
 #include "game/ui/MenuItem.h"
 #include "game/ui/SoundButton.h"
+#include "game/ui/TurnCard.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -51,6 +52,7 @@ void registerGame(runtime::Library& library) {
     bind<EndScreen>(library, "EndScreen");
     bind<EndScreenNew>(library, "EndScreenNew");
     bind<CatNDogRain>(library, "CatNDogRain");
+    bind<TurnCard>(library, "TurnCard");
 
     bindBase<InteractiveObject>(library, "InteractiveObject");
     bindBase<CustomButton>(library, "CustomButton");

@@ -68,6 +68,7 @@ void Main::init() {
     rt.stage().addEventListener(runtime::Event::ACTIVATE, this, &Main::onActivate);
     rt.stage().addEventListener(runtime::Event::DEACTIVATE, this, &Main::onDeactivate);
     rt.stage().addEventListener(runtime::KeyboardEvent::KEY_DOWN, this, &Main::onKey);
+    rt.stage().addEventListener(runtime::Event::ORIENTATION_CHANGE, this, &Main::onTurned);
 
     if (auto* b = child("rate_exit.rate"))
         b->addEventListener(runtime::MouseEvent::CLICK, this, &Main::onRate);
@@ -86,6 +87,10 @@ void Main::init() {
 
     runtime::Event start(ScreenEvent::PLAY_MUSIC);
     onPlayMusic(start);
+    if (rt.stage().portrait()) {
+        runtime::Event turned(runtime::Event::ORIENTATION_CHANGE);
+        onTurned(turned);
+    }
 }
 
 void Main::onChangeScreen(runtime::Event& e) {
@@ -197,7 +202,7 @@ void Main::onKey(runtime::KeyboardEvent& e) {
         auto& game = GameSingleton::getInstance();
         game.setSoundOn(!game.soundOn());
     }
-    if (e.keyCode == runtime::KeyboardEvent::BACK) {
+    if (e.keyCode == runtime::KeyboardEvent::BACK || e.keyCode == runtime::KeyboardEvent::PHONE_BACK) {
         auto& game = GameSingleton::getInstance();
         if (!(game.currentScreen == screens::HomeScreen)) {
             closePause();  // its Resume would begin a game on the home screen
@@ -207,6 +212,8 @@ void Main::onKey(runtime::KeyboardEvent& e) {
             exitRequest();
         }
     }
+    // Whatever a key opened (the pause, a question) waits under the turn card.
+    if (m_turnCard && m_turnCard->parent() == this) setChildIndex(m_turnCard.get(), numChildren() - 1);
     e.preventDefault();
     e.stopImmediatePropagation();
 }
@@ -281,6 +288,22 @@ void Main::onDeactivate(runtime::Event&) {
     auto& rt = runtime::Runtime::current();
     m_tracker->trackEvent("App", "exit", std::string("time_played"), rt.now() / 1000.0);
     if (runtime::SoundMixer::volume() == 1) runtime::SoundMixer::setVolume(0);
+}
+
+// Held upright, the game is covered by the turn card and stands still beneath it; turned back, it
+// goes on where it was.
+void Main::onTurned(runtime::Event&) {
+    auto& rt = runtime::Runtime::current();
+    if (rt.stage().portrait() == (m_turnCard != nullptr)) return;
+    if (m_turnCard) {
+        removeChild(m_turnCard.get());
+        m_turnCard.reset();
+        return;
+    }
+    m_turnCard = rt.library().create("TurnCard");
+    m_turnCard->name = "turnCard";
+    addChild(m_turnCard);
+    rt.holdTime(m_contentLoader, m_turnCard);
 }
 
 void Main::onTrackPage(runtime::Event& e) {

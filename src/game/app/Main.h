@@ -49,6 +49,7 @@ private:
     void onKey(runtime::KeyboardEvent& e);
     void onActivate(runtime::Event&);
     void onDeactivate(runtime::Event&);
+    void onTurned(runtime::Event&);
     void exitRequest();
     void closePause();
 
@@ -63,6 +64,7 @@ private:
     std::shared_ptr<ContentLoader> m_contentLoader;
     std::shared_ptr<runtime::MovieClip> m_clicks;
     std::weak_ptr<runtime::DisplayObject> m_gamePause;
+    std::shared_ptr<runtime::DisplayObject> m_turnCard;  // while the device is held upright
     std::unique_ptr<AnalyticsTracker> m_tracker;
     std::unique_ptr<runtime::Sound> m_homeScreenSound;
     std::shared_ptr<runtime::SoundChannel> m_soundChannel;

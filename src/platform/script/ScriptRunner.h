@@ -29,7 +29,7 @@ public:
 // command so another program can converse with the game through pipes.
 //
 //   wait MS | tap X Y | tap @path | press X Y | move X Y | release X Y | key back|m|f11
-//   deactivate | activate | screenshot FILE.png | tree | store | echo TEXT | quit
+//   deactivate | activate | turn portrait|landscape | screenshot FILE.png | tree | store | echo TEXT | quit
 class ScriptRunner {
 public:
     ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName);

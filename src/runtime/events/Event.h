@@ -40,6 +40,8 @@ public:
     static inline const std::string ACTIVATE = "activate";
     static inline const std::string DEACTIVATE = "deactivate";
     static inline const std::string COMPLETE = "complete";
+    // To the stage when the device is turned between landscape and portrait (Stage::portrait).
+    static inline const std::string ORIENTATION_CHANGE = "orientationChange";
 
 private:
     std::string m_type;
@@ -83,6 +85,9 @@ public:
     static inline const std::string KEY_DOWN = "keyDown";
     // The device's back key (Escape and Backspace on a desktop).
     static constexpr int BACK = 0x01000016;
+    // A phone's back (Android's, a browser's history back): the back key, but a level asks
+    // before it throws away an episode run that has taps spent.
+    static constexpr int PHONE_BACK = 0x01000061;
     static constexpr int M = 'm';  // the sound on or off
     // Playing without a pointer: the focus ring's moves and tap, and a pad's Start.
     static constexpr int LEFT = 0x01000012;

@@ -6,15 +6,11 @@ namespace runtime {
 
 namespace {
 constexpr NamedKey kKeys[] = {
-    {"back", KeyboardEvent::BACK, false},
-    {"m", KeyboardEvent::M, false},
-    {"f11", 0, true},
-    {"left", KeyboardEvent::LEFT, true},
-    {"right", KeyboardEvent::RIGHT, true},
-    {"up", KeyboardEvent::UP, true},
-    {"down", KeyboardEvent::DOWN, true},
-    {"enter", KeyboardEvent::ENTER, true},
-    {"pause", KeyboardEvent::PAUSE, false},
+    {"back", KeyboardEvent::BACK, false},  {"phoneback", KeyboardEvent::PHONE_BACK, false},
+    {"m", KeyboardEvent::M, false},        {"f11", 0, true},
+    {"left", KeyboardEvent::LEFT, true},   {"right", KeyboardEvent::RIGHT, true},
+    {"up", KeyboardEvent::UP, true},       {"down", KeyboardEvent::DOWN, true},
+    {"enter", KeyboardEvent::ENTER, true}, {"pause", KeyboardEvent::PAUSE, false},
 };
 }  // namespace
 

@@ -15,15 +15,12 @@ TEST(KeyNamesTest, EachNameSendsItsKeyAndOnlyTheRingRepeats) {
         int code;
         bool repeats;
     };
-    const Case cases[] = {{"back", KeyboardEvent::BACK, false},
-                          {"m", KeyboardEvent::M, false},
-                          {"f11", 0, true},
-                          {"left", KeyboardEvent::LEFT, true},
-                          {"right", KeyboardEvent::RIGHT, true},
-                          {"up", KeyboardEvent::UP, true},
-                          {"down", KeyboardEvent::DOWN, true},
-                          {"enter", KeyboardEvent::ENTER, true},
-                          {"pause", KeyboardEvent::PAUSE, false}};
+    const Case cases[] = {
+        {"back", KeyboardEvent::BACK, false},  {"phoneback", KeyboardEvent::PHONE_BACK, false},
+        {"m", KeyboardEvent::M, false},        {"f11", 0, true},
+        {"left", KeyboardEvent::LEFT, true},   {"right", KeyboardEvent::RIGHT, true},
+        {"up", KeyboardEvent::UP, true},       {"down", KeyboardEvent::DOWN, true},
+        {"enter", KeyboardEvent::ENTER, true}, {"pause", KeyboardEvent::PAUSE, false}};
     ASSERT_EQ(namedKeys().size(), std::size(cases));
     for (const Case& c : cases) {
         const NamedKey* k = namedKey(c.name);
@@ -34,7 +31,7 @@ TEST(KeyNamesTest, EachNameSendsItsKeyAndOnlyTheRingRepeats) {
     EXPECT_EQ(namedKey("escape"), nullptr);
     EXPECT_EQ(namedKey(""), nullptr);
     EXPECT_EQ(namedKey("Back"), nullptr) << "names are lower case, as scripts write them";
-    EXPECT_EQ(namedKeyList(), "back, m, f11, left, right, up, down, enter or pause");
+    EXPECT_EQ(namedKeyList(), "back, phoneback, m, f11, left, right, up, down, enter or pause");
 }
 
 }  // namespace
