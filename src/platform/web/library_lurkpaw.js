@@ -520,6 +520,10 @@ mergeInto(LibraryManager.library, {
         _free(p);
       }
     };
+    // The sound's state: "running", "suspended" (before the first touch, or while hidden) or "none".
+    window.lurkpawSound = function() {
+      return LK.audio ? LK.audio.state : 'none';
+    };
     // With ?timing=frames: how long each frame drawn since the last call took, in ms.
     window.lurkpawFrameTimes = function() {
       var text = UTF8ToString(Module['_lurkpaw_web_frame_times']());
@@ -528,14 +532,16 @@ mergeInto(LibraryManager.library, {
     if (Module.lurkpawReady) Module.lurkpawReady();
   },
 
-  // The game quit. Leaving it (code 0) goes back past the page in the browser's history, which
-  // closes an installed game or returns to where the player came from; a page that was opened
-  // first cannot go back, so it says so, as after any other end.
+  // The game quit. Leaving it (code 0) closes the window where the browser lets a page close
+  // itself (an installed game's, a window the game was opened in), else goes back past the page
+  // to where the player came from; a page with nowhere to go back to says goodbye, as after any
+  // other end.
   lk_quit__deps: ['$LK'],
   lk_quit: function(code) {
     if (Module.lurkpawQuit) Module.lurkpawQuit(code);
     if (code !== 0) return;
     LK.leaving = true;
+    window.close();
     history.go(LK.isGuard(history.state) ? -2 : -1);
   },
 
