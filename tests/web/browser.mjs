@@ -31,7 +31,8 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
 // Serves `site` on a free port of 127.0.0.1; /blank is an empty page of the same origin. A file
 // with a gzipped copy beside it (NAME.gz, made by the build) goes out compressed to a browser
 // that takes gzip, as a static server with precompressed files sends it. `sent` counts the bytes
-// of every body sent, by path.
+// of every body sent, by path; `deploy(dir)` serves another folder from the next request on, as
+// a new build goes up all at once.
 export async function serve(site) {
   const sent = new Map();
   const server = createServer((req, res) => {
@@ -52,5 +53,6 @@ export async function serve(site) {
     }
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(), sent};
+  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(), sent,
+          deploy: dir => { site = dir; }};
 }

@@ -8,7 +8,7 @@
 // browser's own; sound holds while hidden; a new build is taken whole at the next start.
 //
 // Usage: node phone_test.mjs SITE_DIR [OUT_DIR]
-// SITE_DIR is build-web/site (web/build.sh); it is copied, so that the test can make a new build.
+// SITE_DIR is build-web/site (web/build.sh); the test makes a new build from a copy of it.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -26,8 +26,7 @@ if (!siteArg) {
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const out = outArg || mkdtempSync(join(tmpdir(), 'lurkpaw-phone-'));
 mkdirSync(out, {recursive: true});
-const site = mkdtempSync(join(tmpdir(), 'lurkpaw-site-'));
-cpSync(siteArg, site, {recursive: true});
+const site = siteArg;
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = '') {
@@ -281,10 +280,13 @@ try {
   // 8. A new build on the server: downloaded whole while the old one plays, taken at the next
   // start, and the old build's cache gone.
   const oldCaches = await page.evaluate(() => caches.keys());
-  writeFileSync(join(site, 'index.html'),
-                readFileSync(join(site, 'index.html'), 'utf8').replace('<head>', '<head>\n<meta name="lurkpaw-build" content="next">'));
-  execFileSync('node', [join(root, 'web', 'site.mjs'), 'finish', site, join(root, 'assets', 'desktop', 'air.tarn.lurkpaw.svg'),
+  const next = mkdtempSync(join(tmpdir(), 'lurkpaw-site-'));
+  cpSync(site, next, {recursive: true});
+  writeFileSync(join(next, 'index.html'),
+                readFileSync(join(next, 'index.html'), 'utf8').replace('<head>', '<head>\n<meta name="lurkpaw-build" content="next">'));
+  execFileSync('node', [join(root, 'web', 'site.mjs'), 'finish', next, join(root, 'assets', 'desktop', 'air.tarn.lurkpaw.svg'),
                         join(root, 'web', 'sw.js')]);
+  server.deploy(next);
   const marker = () => page.evaluate(() => !!document.querySelector('meta[name=lurkpaw-build]'));
   await open('?seed=1&clock=manual');
   check(!(await marker()), 'the next start still plays the build it has');
