@@ -2,8 +2,9 @@
 //
 //   node site.mjs pack ASSETS_DIR OUT_DIR
 //     The assets as the page packs them: library/, art/, sound/ and data/, with the comments and
-//     the spaces between tags left out of the XML and SVG (nothing a parser keeps), a tenth less
-//     to download.
+//     the spaces between tags left out of the XML and SVG (nothing a parser keeps), and the music
+//     (any sound longer than a few seconds) encoded again at Vorbis quality 1 with sox, for a
+//     phone's speaker: together a sixth less to download.
 //   node site.mjs finish SITE_DIR ICON_SVG SW_TEMPLATE
 //     What makes the page installable and playable offline: the icons drawn from the game's own
 //     icon (192 and 512 px, and a maskable 512 px one with the art inside the safe circle), the
@@ -70,6 +71,17 @@ export function minifyXml(text) {
   return out;
 }
 
+// Sounds this long or longer are music; the meows and knocks stay as they are.
+const MUSIC_SECONDS = 5;
+
+function sox(args) {
+  try {
+    return execFileSync('sox', args, {encoding: 'utf8'});
+  } catch (e) {
+    throw new Error(`site.mjs: sox ${args.join(' ')} failed (Debian: sox libsox-fmt-base): ${e.message}`);
+  }
+}
+
 function pack(assets, out) {
   rmSync(out, {recursive: true, force: true});
   for (const folder of ['library', 'art', 'sound', 'data']) {
@@ -77,7 +89,13 @@ function pack(assets, out) {
       const to = join(out, relative(assets, path));
       mkdirSync(dirname(to), {recursive: true});
       const ext = extname(path);
-      writeFileSync(to, ext === '.xml' || ext === '.svg' ? minifyXml(readFileSync(path, 'utf8')) : readFileSync(path));
+      if (ext === '.xml' || ext === '.svg') {
+        writeFileSync(to, minifyXml(readFileSync(path, 'utf8')));
+      } else if (ext === '.ogg' && +sox(['--i', '-D', path]) >= MUSIC_SECONDS) {
+        sox(['-R', '-V1', path, '-C', '1', to]);  // -R: the same bytes every build
+      } else {
+        writeFileSync(to, readFileSync(path));
+      }
     }
   }
   writeFileSync(join(out, 'stamp'), '');

@@ -135,6 +135,9 @@ mergeInto(LibraryManager.library, {
         });
       });
     },
+    // Drawing buffer pixels per CSS pixel at most: a phone's third pixel per CSS pixel costs more
+    // than twice the fill of two and shows little on a screen that size.
+    maxDensity: 2,
     // Sound may start once the player has touched or pressed something; it holds still while the
     // page is hidden (another app, the phone locked) and goes on where it was when it is back.
     unlocked: false,
@@ -465,7 +468,7 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointercancel', end);
     window.addEventListener('keydown', LK.unlockAudio);
     function resize() {
-      var dpr = window.devicePixelRatio || 1, r = canvas.getBoundingClientRect();
+      var dpr = Math.min(window.devicePixelRatio || 1, LK.maxDensity), r = canvas.getBoundingClientRect();
       canvas.width = Math.max(1, Math.round(r.width * dpr));
       canvas.height = Math.max(1, Math.round(r.height * dpr));
       // An upright phone: the game shows its turn card rather than a thin strip.
