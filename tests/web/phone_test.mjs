@@ -106,6 +106,10 @@ try {
   check(manifest.errors.length === 0 && read.display === 'fullscreen' && read.orientation === 'landscape' &&
         read.icons.some(i => i.purpose === 'maskable'),
         'the manifest is read: full screen, landscape, a maskable icon', JSON.stringify(manifest.errors));
+  const meta = await page.evaluate(() => ({theme: document.querySelector('meta[name=theme-color]').content,
+                                            touchIcon: !!document.querySelector('link[rel=apple-touch-icon]')}));
+  check(meta.theme === read.theme_color && meta.touchIcon, 'the page\'s theme colour and touch icon match the manifest',
+        JSON.stringify(meta));
   const worker = await page.evaluate(() => navigator.serviceWorker.ready.then(r => r.active.state));
   check(worker === 'activated' && await page.evaluate(() => !!navigator.serviceWorker.controller),
         'the service worker is active and has the page', worker);
@@ -187,6 +191,33 @@ try {
   await wait(100);
   check(await handFrame() !== held, 'and the level plays on');
 
+  // A notch and a home bar: the stage keeps clear of them, so the counter and the buttons stay
+  // where a finger reaches them.
+  {
+    const insets = {left: 47, right: 47, top: 0, bottom: 21};
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets});
+    await shown();
+    await shown();
+    const counter = find(await tree(), '/clicks');
+    const [cx, cy] = await stageToPage(page, counter.bounds[0], counter.bounds[1]);
+    const inside = async (x, y) => {
+      const [px, py] = await stageToPage(page, x, y);
+      return px >= insets.left && px <= phone.viewport.width - insets.right && py >= insets.top &&
+             py <= phone.viewport.height - insets.bottom;
+    };
+    check(await inside(0, 0) && await inside(800, 480) && cx >= insets.left,
+          'the stage, its counter and its buttons keep clear of a notch and a home bar', `counter at ${cx.toFixed(0)},${cy.toFixed(0)}`);
+    const before = await taps();
+    await touchOn('/clicks');
+    await wait(100);
+    check(await taps() === before && all(parseTree(await tree())).some(n => n.cls === 'GamePause'),
+          'a touch on the counter beside the notch opens the pause');
+    await touchOn('/GamePause.playBtn');
+    await wait(100);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {left: 0, right: 0, top: 0, bottom: 0}});
+    await shown();
+  }
+
   // 4. Taps as a finger makes them: on the seam between a lift's doors, a few units beside a
   // small thing, and far from everything.
   check(await page.evaluate(() => window.lurkpawLevel('Level65')), 'Level65 plays');
@@ -222,6 +253,11 @@ try {
     await shown();
     await wait(100);
     check(await taps() === before - 1, 'a two-finger touch counts as one tap', `${before} -> ${await taps()}`);
+    // The game has the tap as the finger lifts, with no wait for a double tap.
+    const [tx, ty] = await stageToPage(page, 60, 440);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: tx, y: ty, id: 3}]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    check(await taps() === before - 2, 'a tap counts the moment the finger lifts');
   }
 
   // 6. The phone's back on the home screen asks to leave, and leaving leaves.

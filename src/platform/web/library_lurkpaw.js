@@ -477,6 +477,8 @@ mergeInto(LibraryManager.library, {
     }
     window.addEventListener('resize', resize);
     if (screen.orientation) screen.orientation.addEventListener('change', resize);
+    // The canvas's own box also moves without the window changing (a notch's inset changing).
+    if (window.ResizeObserver) new ResizeObserver(resize).observe(canvas);
     document.addEventListener('visibilitychange', function() {
       LK.pauseAudio(document.hidden);
     });
