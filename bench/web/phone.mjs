@@ -123,9 +123,12 @@ async function start(page) {
   await page.goto(server.url + 'index.html');
   await page.waitForFunction(() => window.lurkpawTimes && window.lurkpawTimes.home, null, {timeout: 120000, polling: 500});
   const times = await page.evaluate(() => window.lurkpawTimes);
+  // The packed assets downloaded, and the game booted once its art, sounds and font were decoded.
+  const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime])));
   const toHome = Object.fromEntries(server.sent);
   const kept = await page.evaluate(() => window.lurkpawOffline);
-  return {splash_ms: times.splash, home_ms: times.home, sent_to_home: toHome, sent_in_all: Object.fromEntries(server.sent),
+  return {splash_ms: times.splash, home_ms: times.home, downloaded_ms: marks['lurkpaw-downloaded'],
+          booted_ms: marks['lurkpaw-ready'], sent_to_home: toHome, sent_in_all: Object.fromEntries(server.sent),
           kept_for_offline: kept};
 }
 

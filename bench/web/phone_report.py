@@ -73,8 +73,13 @@ def section(r, nproc, load, commit):
     out.append(f"| What a started game downloads, gzipped (everything sent until every file is kept offline) | "
                f"≤ 1.0 MB | {sent_in_all:,} bytes | {met(sent_in_all <= DOWNLOAD_GOAL_BYTES)} |")
     out.append("")
-    out.append(f"Starts, each in a fresh browser: splash / home screen "
-               + ", ".join(f"{s['splash_ms'] / 1000:.2f} / {s['home_ms'] / 1000:.2f} s" for s in starts)
+    def part(s, key):
+        return f"{s[key] / 1000:.2f}" if s.get(key) is not None else "?"
+
+    out.append(f"Starts, each in a fresh browser: the packed assets downloaded / the game booted (its art, sounds "
+               f"and font decoded) / the splash drawn / the home screen, "
+               + ", ".join(f"{part(s, 'downloaded_ms')} / {part(s, 'booted_ms')} / {part(s, 'splash_ms')} / "
+                           f"{part(s, 'home_ms')} s" for s in starts)
                + f"; by the home screen the server had sent {sent_to_home:,} bytes. "
                f"A start again, over the same network, from the service worker's cache: splash "
                f"{cached['splash_ms'] / 1000:.2f} s, home screen {cached['home_ms'] / 1000:.2f} s, "
