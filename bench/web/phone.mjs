@@ -4,7 +4,7 @@
 // (Network.emulateNetworkConditions, 1.6 Mbit/s down, 750 kbit/s up, 150 ms) to the splash and to
 // the home screen, with the bytes the server sent; a start again from the service worker's cache;
 // every frame of the reference scene (bench.html?fill) and of every level (the game's page with
-// ?timing=frames: each frame stepped, drawn whole and waited for), the heaviest level longer.
+// ?timing=frames: each frame stepped, drawn whole and waited for), the five heaviest longer.
 // Writes the figures as JSON; bench/web/phone_report.py puts them in docs/PERFORMANCE.md.
 //
 // The service worker fetches the game's files on a first visit, and the protocol slows the
@@ -37,7 +37,7 @@ const NETWORK = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, up
 const STARTS = 3;
 const SCAN_FRAMES = 40;    // every level
 const SETTLE_FRAMES = 40;  // untimed, after a level's first frame
-const HEAVY_FRAMES = 400;  // the heaviest again
+const HEAVY_FRAMES = 400;  // each of the five heaviest again, in two turns
 
 const server = await serve(site);
 const result = {cpu_slowdown: CPU_SLOWDOWN, network: NETWORK, viewport: phone.viewport,
@@ -195,10 +195,20 @@ try {
       await frames(SETTLE_FRAMES);
       result.levels.push({id, first_frame_ms: first.length ? first[0] : null, ...stats(await frames(SCAN_FRAMES))});
     }
-    const heaviest = [...result.levels].sort((a, b) => b.mean_ms - a.mean_ms)[0];
-    await page.evaluate(id => window.lurkpawLevel(id), heaviest.id);
-    await frames(1 + SETTLE_FRAMES);
-    result.heaviest = {id: heaviest.id, ...stats(await frames(HEAVY_FRAMES))};
+    // The heaviest of the scan's five heaviest, played again in turns (the machine's load drifts
+    // over a scan): the one with the highest mean, all its frames.
+    const five = [...result.levels].sort((a, b) => b.mean_ms - a.mean_ms).slice(0, 5).map(l => l.id);
+    const again = Object.fromEntries(five.map(id => [id, []]));
+    for (let round = 0; round < 2; round++) {
+      for (const id of five) {
+        await page.evaluate(id => window.lurkpawLevel(id), id);
+        await frames(1 + SETTLE_FRAMES);
+        again[id].push(...await frames(HEAVY_FRAMES / 2));
+      }
+    }
+    result.heavy_candidates = five.map(id => ({id, ...stats(again[id])}));
+    const heaviest = [...result.heavy_candidates].sort((a, b) => b.mean_ms - a.mean_ms)[0];
+    result.heaviest = heaviest;
     result.slowest_level_frame = [...result.levels].sort((a, b) => b.max_ms - a.max_ms)[0];
     result.slowest_first_frame = [...result.levels].sort((a, b) => b.first_frame_ms - a.first_frame_ms)[0];
     await opened.close();

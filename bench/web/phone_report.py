@@ -63,7 +63,7 @@ def section(r, nproc, load, commit):
         out.append(f"| Reference scene (background + 60 sprites), every frame | < {FRAME_GOAL_MS:g} ms | slowest "
                    f"{ms(refb['max_ms'])} ms of {refb['samples']} (mean {ms(refb['mean_ms'])}, p99 {ms(refb['p99_ms'])}) | "
                    f"{met(refb['max_ms'] < FRAME_GOAL_MS)} |")
-    out.append(f"| Heaviest level (`{heavy['id']}`, by mean), every frame | < {FRAME_GOAL_MS:g} ms | slowest "
+    out.append(f"| Heaviest level (`{heavy['id']}`, by mean of the scan's five heaviest played again), every frame | < {FRAME_GOAL_MS:g} ms | slowest "
                f"{ms(heavy['max_ms'])} ms of {heavy['frames']} (mean {ms(heavy['mean_ms'])}, p99 {ms(heavy['p99_ms'])}) | "
                f"{met(heavy['max_ms'] < FRAME_GOAL_MS)} |")
     out.append(f"| First start over the slow network: the splash drawn, median of {len(starts)} | "
@@ -115,10 +115,13 @@ def section(r, nproc, load, commit):
                f"art is rasterised, is slower: the slowest, `{r['slowest_first_frame']['id']}`, "
                f"{ms(r['slowest_first_frame']['first_frame_ms'])} ms. The five heaviest by mean:")
     out.append("")
-    out.append("| Level | Mean (ms) | p99 (ms) | Slowest (ms) |")
-    out.append("|---|---|---|---|")
+    again = {c["id"]: c for c in r.get("heavy_candidates", [])}
+    out.append("| Level | Scan: mean (ms) | p99 | Slowest | Again, in turns: mean (ms) | p99 | Slowest | Frames |")
+    out.append("|---|---|---|---|---|---|---|---|")
     for l in levels[:5]:
-        out.append(f"| `{l['id']}` | {ms(l['mean_ms'])} | {ms(l['p99_ms'])} | {ms(l['max_ms'])} |")
+        a = again.get(l["id"])
+        more = f"{ms(a['mean_ms'])} | {ms(a['p99_ms'])} | {ms(a['max_ms'])} | {a['frames']}" if a else "| | |"
+        out.append(f"| `{l['id']}` | {ms(l['mean_ms'])} | {ms(l['p99_ms'])} | {ms(l['max_ms'])} | {more} |")
     out.append("")
     return out
 
