@@ -7,6 +7,10 @@
 // ?timing=frames: each frame stepped, drawn whole and waited for), the five heaviest longer.
 // Writes the figures as JSON; bench/web/phone_report.py puts them in docs/PERFORMANCE.md.
 //
+// Frame times are what other work on the machine leaves over (SwiftShader draws on the CPU):
+// the reference scene is measured in several page loads and the heaviest levels in several
+// rounds, each kept apart, so the report can tell the least disturbed one from the rest.
+//
 // The service worker fetches the game's files on a first visit, and the protocol slows the
 // network of each target it is told to, so the worker is slowed too: through a connection of
 // our own to the browser (its WebSocket endpoint), which attaches to every service worker as it
@@ -37,7 +41,9 @@ const NETWORK = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, up
 const STARTS = 3;
 const SCAN_FRAMES = 40;    // every level
 const SETTLE_FRAMES = 40;  // untimed, after a level's first frame
-const HEAVY_FRAMES = 400;  // each of the five heaviest again, in two turns
+const HEAVY_FRAMES = 400;  // each of the five heaviest again, in turns
+const ROUNDS = 4;
+const REFERENCE_RUNS = 3;  // page loads of bench.html
 
 const server = await serve(site);
 const result = {cpu_slowdown: CPU_SLOWDOWN, network: NETWORK, viewport: phone.viewport,
@@ -199,16 +205,20 @@ try {
     // over a scan): the one with the highest mean, all its frames.
     const five = [...result.levels].sort((a, b) => b.mean_ms - a.mean_ms).slice(0, 5).map(l => l.id);
     const again = Object.fromEntries(five.map(id => [id, []]));
-    for (let round = 0; round < 2; round++) {
+    for (let round = 0; round < ROUNDS; round++) {
       for (const id of five) {
         await page.evaluate(id => window.lurkpawLevel(id), id);
         await frames(1 + SETTLE_FRAMES);
-        again[id].push(...await frames(HEAVY_FRAMES / 2));
+        again[id].push(stats(await frames(HEAVY_FRAMES / ROUNDS)));
       }
     }
-    result.heavy_candidates = five.map(id => ({id, ...stats(again[id])}));
-    const heaviest = [...result.heavy_candidates].sort((a, b) => b.mean_ms - a.mean_ms)[0];
-    result.heaviest = heaviest;
+    const pooled = id => {
+      const rounds = again[id], n = rounds.reduce((a, r) => a + r.frames, 0);
+      return {id, frames: n, mean_ms: rounds.reduce((a, r) => a + r.mean_ms * r.frames, 0) / n,
+              p99_ms: Math.max(...rounds.map(r => r.p99_ms)), max_ms: Math.max(...rounds.map(r => r.max_ms)), rounds};
+    };
+    result.heavy_candidates = five.map(pooled);
+    result.heaviest = [...result.heavy_candidates].sort((a, b) => b.mean_ms - a.mean_ms)[0];
     result.slowest_level_frame = [...result.levels].sort((a, b) => b.max_ms - a.max_ms)[0];
     result.slowest_first_frame = [...result.levels].sort((a, b) => b.first_frame_ms - a.first_frame_ms)[0];
     await opened.close();
@@ -220,9 +230,12 @@ try {
   if (existsSync(join(site, 'bench.html'))) {
     const profile = mkdtempSync(join(tmpdir(), 'lurkpaw-phone-bench-'));
     const opened = await phonePage(profile);
-    await opened.page.goto(server.url + 'bench.html?fill');
-    await opened.page.waitForFunction(() => window.lurkpawBench, null, {timeout: 600000, polling: 1000});
-    result.reference = JSON.parse(await opened.page.evaluate(() => window.lurkpawBench));
+    result.reference_runs = [];
+    for (let i = 0; i < REFERENCE_RUNS; i++) {
+      await opened.page.goto(server.url + 'bench.html?fill');
+      await opened.page.waitForFunction(() => window.lurkpawBench, null, {timeout: 600000, polling: 1000});
+      result.reference_runs.push(JSON.parse(await opened.page.evaluate(() => window.lurkpawBench)));
+    }
     await opened.close();
     rmSync(profile, {recursive: true, force: true});
   }
