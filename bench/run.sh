@@ -105,3 +105,7 @@ python3 "$here/report.py" --results "$work" --out "$root/docs/PERFORMANCE.md" --
     --cold-command "hyperfine --warmup 3 --runs 30 'lurkpaw --headless --data-dir DIR --script FILE'" \
     ${web_report[@]+"${web_report[@]}"}
 echo "wrote $root/docs/PERFORMANCE.md"
+
+# The web build on a phone (Chromium's mobile emulation): its own section, added to the page.
+echo "== phone (Chromium's mobile emulation)"
+"$here/phone.sh" --no-build || echo "bench/run.sh: the phone benchmark failed; the page has no phone section" >&2

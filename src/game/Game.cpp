@@ -23,6 +23,7 @@
 #include "game/ui/MenuItem.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SoundButton.h"
+#include "game/ui/TurnCard.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -55,6 +56,7 @@ void registerGame(runtime::Library& library) {
     bind<EndScreenNew>(library, "EndScreenNew");
     bind<CatNDogRain>(library, "CatNDogRain");
     bind<AboutScreen>(library, "AboutScreen");
+    bind<TurnCard>(library, "TurnCard");
 
     bindBase<InteractiveObject>(library, "InteractiveObject");
     bindBase<CustomButton>(library, "CustomButton");

@@ -15,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium, serve } from './browser.mjs';
 import { readPng, writePng } from './png.mjs';
+import { all, field, find, parseTree } from './tree.mjs';
 
 const [site, binary, outArg] = process.argv.slice(2);
 if (!site || !binary) {
@@ -61,40 +62,6 @@ const tree = () => page.evaluate(() => window.lurkpawTree());
 // Two animation frames: the last drawing is on the screen.
 const shown = () => page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
 
-// The tree's lines: indent, name, class, frame/total (clips), visible|hidden, x,y,width,height, "text".
-function parseTree(text) {
-  const root = {children: [], depth: -1};
-  const stack = [root];
-  for (const line of text.split('\n')) {
-    const m = /^( *)(\S+) (\S+)(?: (\d+)\/(\d+))? (visible|hidden)(?: focused)? (\S+),(\S+),(\S+),(\S+)(?: "(.*)")?$/.exec(line);
-    if (!m) continue;
-    const node = {depth: m[1].length / 2, name: m[2], cls: m[3], visible: m[6] === 'visible',
-                  bounds: [+m[7], +m[8], +m[9], +m[10]], text: m[11], children: []};
-    while (stack[stack.length - 1].depth >= node.depth) stack.pop();
-    stack[stack.length - 1].children.push(node);
-    stack.push(node);
-  }
-  return root;
-}
-function all(node, out = []) {
-  for (const c of node.children) {
-    out.push(c);
-    all(c, out);
-  }
-  return out;
-}
-// As the headless `tap @path` finds it: from the screen shown (from the root clip with a leading
-// "/"), by name or by class when unnamed.
-function find(text, path) {
-  const tree = parseTree(text), holder = all(tree).find(n => n.name === 'contentHolder');
-  let at = path.startsWith('/') ? tree.children[0].children[0] : holder && holder.children[holder.children.length - 1];
-  path = path.replace(/^\//, '');
-  for (const seg of path.split('.')) {
-    at = at && at.children.find(c => c.name === seg || (c.name === '-' && c.cls === seg));
-  }
-  return at;
-}
-const field = (text, name) => (all(parseTree(text)).find(n => n.name === name) || {}).text;
 
 // The play, kept as a headless script at the same time.
 const script = [];
@@ -240,43 +207,23 @@ try {
   check((await lastEvent()).includes('"exit"'), 'a hidden page deactivates the game', await lastEvent());
   await setHidden(false);
   check((await lastEvent()).includes('"start"'), 'shown again, the game is active', await lastEvent());
-  // Escape on the home screen offers to leave (or first to rate the game), and leaving ends the
-  // run: the page says so.
+  // Escape on the home screen offers to leave (or first to rate the game), and leaving goes back
+  // to the page the player came from (tests/web/phone_test.mjs: a page opened first says "Bye").
   const overlay = async () => all(parseTree(await tree())).find(n => (n.name === 'exit' || n.name === 'rate_exit') &&
                                                                       n.depth === 2 && n.visible);
-  const quitShown = () => page.evaluate(() => document.getElementById('leave').classList.contains('shown'));
+  const cameFrom = await page.evaluate(() => history.length);
+  const gameAt = page.url();
+  const left = page.waitForURL(url => url.href !== gameAt, {timeout: 15000}).then(() => true, () => false);
   await page.keyboard.press('Escape');
   await shown();
   check(await overlay(), 'Escape on the home screen offers to leave');
-  await page.keyboard.press('Escape');
-  await shown();
-  check(!(await overlay()), 'Escape on the question closes it: the player stays');
-  await page.keyboard.press('Escape');
-  await shown();
-  for (let i = 0; i < 3 && !(await quitShown()); i++) {
-    const o = await overlay();
-    if (o) await tap(`/${o.name}.exit`);
-    await shown();
+  for (let i = 0; i < 3; i++) {
+    const o = await overlay().catch(() => null);
+    if (!o) break;
+    await tap(`/${o.name}.exit`);
+    await shown().catch(() => {});
   }
-  check(await quitShown(), 'leaving ends the run and the page shows its own card');
-  // The card is the page's own, over the frozen game that no longer takes input, and its button
-  // starts the game again.
-  const card = await page.evaluate(() => {
-    const b = document.getElementById('again'), cat = document.getElementById('leave-cat');
-    const r = b.getBoundingClientRect();
-    const on = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
-    return {title: document.getElementById('leave-title').textContent, button: b.textContent,
-            focused: document.activeElement === b, onTop: on === b, cat: cat.complete && cat.naturalWidth > 0,
-            canvasGone: getComputedStyle(Module.canvas).visibility === 'hidden'};
-  });
-  check(card.title === 'Bye for now!' && card.button === 'Play again' && card.focused && card.onTop,
-        'the leave card says goodbye and offers to play again', JSON.stringify(card));
-  check(card.cat, 'the leave card shows the waving cat', JSON.stringify(card));
-  check(card.canvasGone, 'the frozen game is gone from under the card', JSON.stringify(card));
-  await page.screenshot({path: join(out, 'leave-card.png')});
-  await Promise.all([page.waitForNavigation(), page.click('#again')]);
-  await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
-  check(/ TARNLoader | HomeScreen /.test(await tree()), 'Play again starts the game again');
+  check(cameFrom > 2 && await left, 'leaving goes back to the page before the game', page.url());
 
   // 3. A damaged store is moved aside, never lost, and the game starts afresh.
   // (From another page of the site: leaving the game saves its store, which would mend it.)

@@ -2,7 +2,8 @@
 // into the arguments "seed=1" "clock=manual"); once the art, sounds and font are decoded the game
 // boots as on the desktop, and each browser frame runs the steps that real time holds and draws
 // what changed. With clock=manual the game clock moves only through window.lurkpawAdvance(ms),
-// so that a test sees exactly the frames a headless run sees.
+// so that a test sees exactly the frames a headless run sees; with timing=frames every frame is
+// drawn whole and waited for, and window.lurkpawFrameTimes() gives how long each took.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -14,8 +15,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
+#include "game/app/GameSingleton.h"
 #include "game/services/Services.h"
 #include "platform/common/FrontEnd.h"
 #include "platform/web/WebKeys.h"
@@ -46,6 +49,9 @@ struct Page {
     std::optional<std::uint64_t> seed;
     bool manualClock = false;
     bool fullQuads = false;  // every picture drawn whole, to compare with
+    bool timing = false;     // every frame drawn whole and timed
+    std::vector<double> frameMs;
+    bool portrait = false;  // the page taller than wide on a touch screen
     double last = 0;
     std::string answer;  // what the last hook returned, alive until the next call
 };
@@ -74,7 +80,11 @@ void frame() {
     if (!p.manualClock) p.front.advance(*p.rt, dt);
     if (p.rt->quitRequested()) return finish();
     if (p.renderer->lost()) return;  // the game plays on; nothing can be drawn until it is back
-    p.front.draw(*p.rt, *p.renderer);
+    if (p.timing) p.front.redraw();
+    if (p.front.draw(*p.rt, *p.renderer) && p.timing) {
+        p.renderer->readPixel(0, 0);  // the drawing done, not only handed to the GPU
+        p.frameMs.push_back(emscripten_get_now() - now);
+    }
 }
 
 // True: the page keeps the context's place, so the browser may give it back.
@@ -130,6 +140,7 @@ bool parseOption(const std::string& arg) {
     auto& p = page();
     if (arg == "clock=manual") return p.manualClock = true;
     if (arg == "quads=full") return p.fullQuads = true;
+    if (arg == "timing=frames") return p.timing = true;
     if (arg.rfind("seed=", 0) == 0) {
         std::istringstream in(arg.substr(5));
         std::uint64_t seed = 0;
@@ -163,6 +174,7 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
     options.seed = p.seed;
     p.game = std::make_unique<app::GameSession>(p.platform, options);
     p.rt = &p.game->runtime();
+    p.front.turn(*p.rt, p.portrait);
 
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
@@ -185,11 +197,43 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_pointer(int kind, double x, double y) {
     if (kind == 2) p.front.release(*p.rt, sx, sy);
 }
 
-EMSCRIPTEN_KEEPALIVE void lurkpaw_web_resize(int width, int height) {
+// portrait: the page is taller than wide on a touch screen, which the game covers with its turn
+// card, drawn at the page's full height.
+EMSCRIPTEN_KEEPALIVE void lurkpaw_web_resize(int width, int height, int portrait) {
     auto& p = page();
     if (!p.renderer) return;
-    p.renderer->setOutputSize(width, height);
+    p.portrait = portrait != 0;
+    p.renderer->setOutputSize(width, height, p.portrait);
     p.front.redraw();
+    if (p.rt) p.front.turn(*p.rt, p.portrait);
+}
+
+// The phone's back (the browser's history back): the game's back key.
+EMSCRIPTEN_KEEPALIVE void lurkpaw_web_back() {
+    auto& p = page();
+    if (!p.rt) return;
+    p.front.key(*p.rt, *runtime::namedKey("phoneback"), false);
+}
+
+// Plays a level of episodes.xml at once, as the script's `level ID` does; 0 and a console line
+// when it cannot.
+EMSCRIPTEN_KEEPALIVE int lurkpaw_web_level(const char* id) {
+    auto& p = page();
+    if (!p.rt) return 0;
+    std::string error;
+    if (lurkpaw::GameSingleton::getInstance().playLevel(id, std::nullopt, error)) return 1;
+    std::cerr << "lurkpaw: level " << id << ": " << error << "\n";
+    return 0;
+}
+
+// The times of the frames drawn since the last call, in ms, comma separated (timing=frames).
+EMSCRIPTEN_KEEPALIVE const char* lurkpaw_web_frame_times() {
+    auto& p = page();
+    std::ostringstream out;
+    for (size_t i = 0; i < p.frameMs.size(); ++i) out << (i ? "," : "") << p.frameMs[i];
+    p.frameMs.clear();
+    p.answer = out.str();
+    return p.answer.c_str();
 }
 
 // The display tree as the headless `tree` command prints it.
@@ -219,7 +263,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (!parseOption(argv[i]))
             std::cerr << "lurkpaw: unknown page option " << argv[i]
-                      << " (known: seed=N, clock=manual, quads=full)\n";
+                      << " (known: seed=N, clock=manual, quads=full, timing=frames)\n";
     lk_prepare("/assets/art", "/assets/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf");
     return 0;
 }

@@ -71,6 +71,7 @@ void Main::init() {
     listenTo(rt.stage(), runtime::Event::ACTIVATE, &Main::onActivate);
     listenTo(rt.stage(), runtime::Event::DEACTIVATE, &Main::onDeactivate);
     listenTo(rt.stage(), runtime::KeyboardEvent::KEY_DOWN, &Main::onKey);
+    listenTo(rt.stage(), runtime::Event::ORIENTATION_CHANGE, &Main::onTurned);
 
     if (auto* b = child("rate_exit.rate"))
         b->addEventListener(runtime::MouseEvent::CLICK, this, &Main::onRate);
@@ -89,6 +90,10 @@ void Main::init() {
 
     runtime::Event start(ScreenEvent::PLAY_MUSIC);
     onPlayMusic(start);
+    if (rt.stage().portrait()) {
+        runtime::Event turned(runtime::Event::ORIENTATION_CHANGE);
+        onTurned(turned);
+    }
 }
 
 void Main::onChangeScreen(runtime::Event& e) {
@@ -224,6 +229,8 @@ void Main::onKey(runtime::KeyboardEvent& e) {
         game.setSoundOn(!game.soundOn());
     }
     if (e.keyCode == K::BACK || e.keyCode == K::ESCAPE || e.keyCode == K::PHONE_BACK) backKey(e.keyCode);
+    // Whatever a key opened (the pause, a question) waits under the turn card.
+    if (m_turnCard && m_turnCard->parent() == this) setChildIndex(m_turnCard.get(), numChildren() - 1);
     e.preventDefault();
     e.stopImmediatePropagation();
 }
@@ -409,6 +416,22 @@ void Main::onDeactivate(runtime::Event&) {
     auto& rt = runtime::Runtime::current();
     m_tracker->trackEvent("App", "exit", std::string("time_played"), rt.now() / 1000.0);
     if (runtime::SoundMixer::volume() == 1) runtime::SoundMixer::setVolume(0);
+}
+
+// Held upright, the game is covered by the turn card and stands still beneath it; turned back, it
+// goes on where it was.
+void Main::onTurned(runtime::Event&) {
+    auto& rt = runtime::Runtime::current();
+    if (rt.stage().portrait() == (m_turnCard != nullptr)) return;
+    if (m_turnCard) {
+        removeChild(m_turnCard.get());
+        m_turnCard.reset();
+        return;
+    }
+    m_turnCard = rt.library().create("TurnCard");
+    m_turnCard->name = "turnCard";
+    addChild(m_turnCard);
+    rt.holdTime(m_contentLoader, m_turnCard);
 }
 
 void Main::onTrackPage(runtime::Event& e) {

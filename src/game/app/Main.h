@@ -52,6 +52,7 @@ private:
     void backKey(int keyCode);
     void onActivate(runtime::Event&);
     void onDeactivate(runtime::Event&);
+    void onTurned(runtime::Event&);
     void exitRequest();
     void closePause();
     void goHome();
@@ -79,6 +80,7 @@ private:
     // (a resume begins it again on the same one).
     int m_runTaps = 0;
     bool m_screenChangedSinceEnd = false;
+    std::shared_ptr<runtime::DisplayObject> m_turnCard;  // while the device is held upright
     std::unique_ptr<AnalyticsTracker> m_tracker;
     std::unique_ptr<runtime::Sound> m_homeScreenSound;
     std::shared_ptr<runtime::SoundChannel> m_soundChannel;

@@ -74,6 +74,12 @@ bool FrontEnd::activate(runtime::Runtime& rt) {
     return true;
 }
 
+void FrontEnd::turn(runtime::Runtime& rt, bool portrait) {
+    if (portrait == rt.stage().portrait()) return;
+    note(rt, portrait ? "turn portrait" : "turn landscape");
+    rt.stage().setPortrait(portrait);
+}
+
 void FrontEnd::note(runtime::Runtime& rt, const std::string& line) {
     if (!m_record) return;
     double dt = rt.now() - m_lastNoteAt;

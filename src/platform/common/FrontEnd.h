@@ -51,6 +51,9 @@ public:
     // deactivates or activates once for each change. True when it changed.
     bool deactivate(runtime::Runtime& rt);
     bool activate(runtime::Runtime& rt);
+    // The device turned: its screen is now taller than wide (or no longer). The game hears of
+    // each change once.
+    void turn(runtime::Runtime& rt, bool portrait);
 
     // Writes the player's input from now on to `out` (null: no more) as script lines, with the
     // waits between them on the game clock.

@@ -148,6 +148,12 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     } else if (cmd == "deactivate" || cmd == "activate") {
         if (!nothingLeft(in)) return error = cmd + " takes nothing", false;
         cmd == "activate" ? rt.activate() : rt.deactivate();
+    } else if (cmd == "turn") {
+        std::string how;
+        in >> how;
+        if ((how != "portrait" && how != "landscape") || !nothingLeft(in))
+            return error = "turn takes portrait or landscape", false;
+        rt.stage().setPortrait(how == "portrait");
     } else if (cmd == "screenshot") {
         std::string file;
         in >> file;

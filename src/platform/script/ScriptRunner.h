@@ -28,8 +28,9 @@ public:
 // Runs a script, one command a line, as each line arrives; output is flushed after every
 // command so another program can converse with the game through pipes.
 //
-//   wait MS | wait title | tap X Y | tap @path | press X Y | move X Y | release X Y | key back|m|f11
-//   deactivate | activate | screenshot FILE.png | tree | store | echo TEXT | quit
+//   wait MS | wait title | tap X Y | tap @path | press X Y | move X Y | release X Y | key NAME
+//   deactivate | activate | turn portrait|landscape | screenshot FILE.png | tree | store | echo TEXT
+//   quit
 class ScriptRunner {
 public:
     ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName);

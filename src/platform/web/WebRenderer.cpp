@@ -160,8 +160,10 @@ bool WebRenderer::ok(std::string& error) const {
     return false;
 }
 
-void WebRenderer::setOutputSize(int width, int height) {
-    m_box = runtime::Letterbox::fit(std::max(1, width), std::max(1, height));
+void WebRenderer::setOutputSize(int width, int height, bool upright) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    m_box = upright ? runtime::Letterbox::fitHeight(width, height) : runtime::Letterbox::fit(width, height);
 }
 
 bool WebRenderer::toStage(double px, double py, double& sx, double& sy) const {

@@ -25,8 +25,9 @@ public:
 
     // False (with the reason) when the browser gave no WebGL context.
     bool ok(std::string& error) const;
-    // The canvas's drawing buffer in device pixels; the stage is placed anew.
-    void setOutputSize(int width, int height);
+    // The canvas's drawing buffer in device pixels; the stage is placed anew. On an upright
+    // phone the stage fills the height, its sides cut off (Letterbox::fitHeight).
+    void setOutputSize(int width, int height, bool upright = false);
     // The browser took the WebGL context away (a GPU reset, a phone short of memory): nothing is
     // drawn until it gives it back, and then every texture is made again as it is next drawn.
     void contextLost();

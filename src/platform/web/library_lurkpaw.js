@@ -1,8 +1,9 @@
 // The browser side of the web platform: what only JavaScript reaches. SVG and text are drawn by
 // a canvas 2D, sounds play through Web Audio, the store lives in localStorage, dates come from
-// Intl, addresses open with window.open, and pointer events and the canvas size are passed in.
-// The page (index.html) may define Module.lurkpawProgress(done, total), Module.lurkpawReady()
-// and Module.lurkpawQuit(code) to show the loading and the end of a run.
+// Intl, addresses open with window.open, and pointer events, the canvas size and the phone's
+// back (the browser's history) are passed in. The page (index.html) may define
+// Module.lurkpawProgress(done, total), Module.lurkpawReady() and Module.lurkpawQuit(code) to show
+// the loading and the end of a run.
 
 mergeInto(LibraryManager.library, {
   $LK__deps: ['malloc'],
@@ -134,8 +135,44 @@ mergeInto(LibraryManager.library, {
         });
       });
     },
+    // Drawing buffer pixels per CSS pixel at most: a phone's third pixel per CSS pixel costs more
+    // than twice the fill of two and shows little on a screen that size.
+    maxDensity: 2,
+    // Sound may start once the player has touched or pressed something; it holds still while the
+    // page is hidden (another app, the phone locked) and goes on where it was when it is back.
+    unlocked: false,
     unlockAudio: function() {
-      if (LK.audio && LK.audio.state === 'suspended') LK.audio.resume();
+      if (!LK.audio || document.hidden) return;
+      LK.unlocked = true;
+      if (LK.audio.state !== 'running') LK.audio.resume().catch(function() {});
+    },
+    pauseAudio: function(hidden) {
+      if (!LK.audio) return;
+      if (hidden) LK.audio.suspend().catch(function() {});
+      else if (LK.unlocked) LK.audio.resume().catch(function() {});
+    },
+    // The phone's back gesture or button goes back in the browser's history. An entry of the
+    // page's own (the guard) takes it: each back leaves the guard, so the game hears its back
+    // key and the guard goes back on top.
+    leaving: false,
+    isGuard: function(state) {
+      return !!state && state.lurkpaw === 'guard';
+    },
+    guard: function() {
+      history.pushState({lurkpaw: 'guard'}, '');
+    },
+    // A phone's first tap asks for the whole screen and holds it in landscape, where the browser
+    // lets a page do so (Android's Chrome does, in full screen; an iPhone's Safari does not).
+    fullscreenAsked: false,
+    askFullscreen: function() {
+      if (LK.fullscreenAsked) return;
+      LK.fullscreenAsked = true;
+      function lock() {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function() {});
+      }
+      var root = document.documentElement;
+      if (document.fullscreenElement || !root.requestFullscreen || matchMedia('(display-mode: fullscreen)').matches) return lock();
+      root.requestFullscreen({navigationUI: 'hide'}).then(lock, function() {});
     },
   },
 
@@ -395,12 +432,14 @@ mergeInto(LibraryManager.library, {
     return LK.playing[channel] ? 1 : 0;
   },
 
-  // Pointer events of the primary pointer (mouse, touch or pen) on the canvas, in canvas pixels,
-  // and the canvas kept at the page's size in device pixels.
+  // Pointer events of the primary pointer (mouse, touch or pen) on the canvas, in canvas pixels
+  // (a second finger is not a second tap), the canvas kept at its size in device pixels, the
+  // phone's back and the page hidden and shown.
   lk_listen__deps: ['$LK'],
   lk_listen: function() {
     var canvas = Module.canvas;
     var held = null;
+    var touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
     function send(kind, e) {
       var r = canvas.getBoundingClientRect();
       var sx = r.width > 0 ? canvas.width / r.width : 1, sy = r.height > 0 ? canvas.height / r.height : 1;
@@ -422,17 +461,34 @@ mergeInto(LibraryManager.library, {
       if (e.pointerId !== held) return;
       held = null;
       send(2, e);
+      // After the tap, which the page growing to full screen would otherwise move.
+      if (e.type === 'pointerup' && e.pointerType === 'touch') LK.askFullscreen();
     }
     canvas.addEventListener('pointerup', end);
     canvas.addEventListener('pointercancel', end);
     window.addEventListener('keydown', LK.unlockAudio);
     function resize() {
-      var dpr = window.devicePixelRatio || 1, r = canvas.getBoundingClientRect();
+      var dpr = Math.min(window.devicePixelRatio || 1, LK.maxDensity), r = canvas.getBoundingClientRect();
       canvas.width = Math.max(1, Math.round(r.width * dpr));
       canvas.height = Math.max(1, Math.round(r.height * dpr));
-      Module['_lurkpaw_web_resize'](canvas.width, canvas.height);
+      // An upright phone: the game shows its turn card rather than a thin strip.
+      var portrait = touchScreen && canvas.height > canvas.width;
+      Module['_lurkpaw_web_resize'](canvas.width, canvas.height, portrait ? 1 : 0);
     }
     window.addEventListener('resize', resize);
+    if (screen.orientation) screen.orientation.addEventListener('change', resize);
+    // The canvas's own box also moves without the window changing (a notch's inset changing).
+    if (window.ResizeObserver) new ResizeObserver(resize).observe(canvas);
+    document.addEventListener('visibilitychange', function() {
+      LK.pauseAudio(document.hidden);
+    });
+    // A reload keeps the guard it was on.
+    if (!LK.isGuard(history.state)) LK.guard();
+    window.addEventListener('popstate', function(e) {
+      if (LK.leaving || LK.isGuard(e.state)) return;
+      LK.guard();
+      Module['_lurkpaw_web_back']();
+    });
     // The window moved to a screen of another pixel density.
     (function watchDensity() {
       matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', function() {
@@ -449,6 +505,7 @@ mergeInto(LibraryManager.library, {
 
   // What a test page calls: the display tree as the headless `tree` prints it, the store, and
   // the game clock moved by hand (with ?clock=manual the clock moves only so).
+  lk_expose__deps: ['$LK', 'free'],
   lk_expose: function() {
     window.lurkpawTree = function() {
       return UTF8ToString(Module['_lurkpaw_web_tree']());
@@ -459,12 +516,32 @@ mergeInto(LibraryManager.library, {
     window.lurkpawAdvance = function(ms) {
       Module['_lurkpaw_web_advance'](ms);
     };
+    // A level of episodes.xml played at once (the script's `level ID`): true when it started.
+    window.lurkpawLevel = function(id) {
+      var p = LK.string(String(id));
+      try {
+        return Module['_lurkpaw_web_level'](p) === 1;
+      } finally {
+        _free(p);
+      }
+    };
+    // The sound's state: "running", "suspended" (before the first touch, or while hidden) or "none".
+    window.lurkpawSound = function() {
+      return LK.audio ? LK.audio.state : 'none';
+    };
+    // With ?timing=frames: how long each frame drawn since the last call took, in ms.
+    window.lurkpawFrameTimes = function() {
+      var text = UTF8ToString(Module['_lurkpaw_web_frame_times']());
+      return text ? text.split(',').map(Number) : [];
+    };
     if (Module.lurkpawReady) Module.lurkpawReady();
   },
 
-  // The game quit: a page cannot close itself, so it shows its own card, with the waving cat
-  // read from the packed art.
-  lk_quit__deps: ['$FS'],
+  // The game quit. The page shows its own card, with the waving cat read from the packed art;
+  // leaving (code 0) then closes the window where the browser lets a page close itself (an
+  // installed game's, a window the game was opened in), else goes back past the page to where the
+  // player came from. A page with nowhere to go back to keeps the card, whose button starts again.
+  lk_quit__deps: ['$FS', '$LK'],
   lk_quit: function(code) {
     var art = null;
     try {
@@ -473,6 +550,10 @@ mergeInto(LibraryManager.library, {
       console.error('lurkpaw: no leave card art: ' + e);
     }
     if (Module.lurkpawQuit) Module.lurkpawQuit(code, art);
+    if (code !== 0) return;
+    LK.leaving = true;
+    window.close();
+    history.go(LK.isGuard(history.state) ? -2 : -1);
   },
 
   // The GL renderer's own name, for reports.

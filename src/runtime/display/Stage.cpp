@@ -157,6 +157,14 @@ void Stage::keyDown(int keyCode) {
     invokeListeners(e);
 }
 
+void Stage::setPortrait(bool portrait) {
+    if (portrait == m_portrait) return;
+    m_portrait = portrait;
+    Event e(Event::ORIENTATION_CHANGE);
+    e.setTarget(this);
+    invokeListeners(e);
+}
+
 void Stage::beginDrag(DisplayObject* o, bool lockCenter, Rect bounds) {
     auto* parent = o->parent();
     if (!parent) return;

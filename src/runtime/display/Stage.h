@@ -30,6 +30,10 @@ public:
     void pointerMove(Point p);
     void pointerUp(Point p);
     void keyDown(int keyCode);
+    // The device held upright (its screen taller than wide), which a landscape game cannot fill.
+    bool portrait() const { return m_portrait; }
+    // Sends ORIENTATION_CHANGE to the stage's listeners when it changes.
+    void setPortrait(bool portrait);
     Point pointer() const { return m_pointer; }
     // How many presses there have been: a tap carries the number of the press it completes.
     std::uint64_t pressSerial() const { return m_presses; }
@@ -73,6 +77,7 @@ private:
     bool m_pressed = false;
     bool m_pressAnswered = false;
     bool m_moved = false;
+    bool m_portrait = false;
     std::vector<DisplayObjectPtr> m_pressPath;
     std::vector<std::weak_ptr<DisplayObject>> m_overPath;
 

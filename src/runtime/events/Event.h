@@ -42,6 +42,8 @@ public:
     static inline const std::string COMPLETE = "complete";
     // To the stage, once a run, at the step after storage first refused a store's write.
     static inline const std::string STORE_REFUSED = "storeRefused";
+    // To the stage when the device is turned between landscape and portrait (Stage::portrait).
+    static inline const std::string ORIENTATION_CHANGE = "orientationChange";
 
 private:
     std::string m_type;

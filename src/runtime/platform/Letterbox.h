@@ -21,6 +21,10 @@ struct Letterbox {
 
     // For an output of positive size.
     static Letterbox fit(int outputWidth, int outputHeight);
+    // The stage as tall as the output and centred, its sides cut off where the output is
+    // narrower: an upright phone shows the middle of the stage (where the game draws its "turn
+    // your phone" card) at full height instead of the whole stage as a thin strip.
+    static Letterbox fitHeight(int outputWidth, int outputHeight);
     Matrix stageToOutput() const {
         return {scale, 0, 0, scale, static_cast<double>(x), static_cast<double>(y)};
     }
