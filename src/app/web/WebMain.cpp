@@ -21,7 +21,7 @@
 
 #include "app/GameSession.h"
 #include "game/app/GameSingleton.h"
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "game/services/Services.h"
 #include "platform/common/FrontEnd.h"
 #include "platform/web/WebKeys.h"
