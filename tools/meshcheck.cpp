@@ -118,7 +118,6 @@ private:
         Target& m_t;
     };
 
-    int m_w, m_h;
     std::unique_ptr<Grab> m_grab;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
