@@ -11,7 +11,7 @@
 #include "BenchSupport.h"
 #include "game/Game.h"
 #include "game/app/GameSingleton.h"
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "runtime/Console.h"
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -16,10 +15,8 @@
 
 #include "BenchSupport.h"
 #include "GameBench.h"
-#include "game/levels/LevelRegistry.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "runtime/display/ChangedFrames.h"
 
 namespace {
 
@@ -37,11 +34,6 @@ public:
         return m_r.createTexture(image);
     }
     void beginFrame() override { m_r.beginFrame(); }
-    bool beginFrameIn(runtime::Rect& area) override { return m_r.beginFrameIn(area); }
-    void keepFrames(bool on) override { m_r.keepFrames(on); }
-    bool clipsExactly(const runtime::Texture& t, const runtime::Matrix& m) const override {
-        return m_r.clipsExactly(t, m);
-    }
     void drawTexture(const runtime::Texture& t, const runtime::Matrix& m, double alpha) override {
         m_r.drawTexture(t, m, alpha);
     }
@@ -306,56 +298,6 @@ void BM_FrameReference60VsBareSdl(benchmark::State& state) {
     rt.art().forgetRenderer(g_renderer);
 }
 
-// One small thing changed: sprite 0 of the reference scene turns, the rest stand. Each frame is
-// drawn in part (what changed since the last frame, the window's frame kept) and whole, in turn;
-// both leave the same picture, so the kept frame stays right for the next part. `target`: the
-// frame kept in a texture of the renderer's own instead of the never-swapped back buffer.
-void partialVsWhole(benchmark::State& state, bool target) {
-    bench::BenchAssets assets;
-    platform::HeadlessPlatform services;
-    runtime::Runtime rt(services, assets.options());
-    bench::ReferenceScene drawn(rt, Scene::Reference);
-    g_renderer->keepInTarget(target);
-    ReadBackRenderer renderer(*g_renderer);
-    runtime::ChangedFrames frames;
-    drawn.place(0);
-    frames.render(rt, renderer, true);
-    std::uint64_t frame = 0;
-    InTurn t;
-    t.run(
-        state,
-        [&] {
-            ++frame;
-            drawn.placeOne(0, frame);
-        },
-        [&](int way) {
-            if (way == 0)
-                frames.render(rt, renderer);
-            else
-                rt.render(renderer);
-        });
-    t.report(state, "part", "whole");
-    const auto& n = frames.counts();
-    state.counters["frames_in_part"] = static_cast<double>(n.part);
-    state.counters["frames_whole"] = static_cast<double>(n.whole);
-    state.counters["part_share"] =
-        n.part ? n.partArea / static_cast<double>(n.part) / (platform::kStageWidth * platform::kStageHeight)
-               : 0;
-    const char* kept[] = {"no", "surface", "subbuffer", "target"};
-    state.SetLabel(kept[static_cast<int>(g_renderer->keptBy())]);
-    if (n.part == 0) state.SkipWithError("no frame was drawn in part: the renderer keeps no frame");
-    if (renderer.lastPixel() == 0xff000000u) state.SkipWithError("the frame stayed black: nothing was drawn");
-    rt.art().forgetRenderer(frames.cacheKey());
-    rt.art().forgetRenderer(g_renderer);
-    g_renderer->keepInTarget(false);
-}
-void BM_FrameOneSpriteChangedPartVsWhole(benchmark::State& state) {
-    partialVsWhole(state, false);
-}
-void BM_FrameOneSpriteChangedPartVsWholeTarget(benchmark::State& state) {
-    partialVsWhole(state, true);
-}
-
 BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -363,11 +305,6 @@ BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_FrameReference60FullQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameReference60MeshesVsQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FrameReference60VsBareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_FrameOneSpriteChangedPartVsWhole)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_FrameOneSpriteChangedPartVsWholeTarget)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1);
 
 // A real game screen, booted on the real assets and shown on the home screen after its intro (or
 // a level scene reached from there, its tap counter showing as in play). Each frame steps the
@@ -427,50 +364,9 @@ void drawGame(benchmark::State& state, const std::string& scene, bool paired) {
     rt.art().forgetRenderer(g_renderer);
 }
 
-// The scenes measured in full; FishMarketLevel4 is the heaviest of every level by the survey below.
-const std::vector<std::string> kGameScenes = {"Bedroom1",         "RestaurentKitchen1", "FishMarketLevel1",
-                                              "FishMarketLevel4", "CarParking",         "DhobiGhat1"};
-
-// Every level the game can play, one after another in one booted game: each shown, a second of
-// untimed frames, then 40 timed frames (one step + drawing, as above). The mean of each is a
-// counter "level:ID", so the page can name the heaviest from what was measured. Registered when
-// LURKPAW_BENCH_SURVEY=1 (bench/run.sh runs it once, apart from the repeated benchmarks).
-void BM_FrameGameSurvey(benchmark::State& state) {
-    platform::HeadlessPlatform services;
-    bench::GameRun run(services);
-    auto& rt = run.rt();
-    rt.advance(bench::kHomeAfterIntroMs);
-    ReadBackRenderer renderer(*g_renderer);
-    std::vector<std::pair<std::string, double>> means;
-    for (auto _ : state) {
-        means.clear();
-        for (const auto& entry : lurkpaw::levelClasses()) {
-            if (!entry.level || !lurkpaw::isDrawn(entry, rt.library())) continue;
-            run.game().startFromEpisode(0);
-            run.game().clickCount = 999;
-            run.changeTo(entry.id);
-            run.game().gameBegin();
-            for (int i = 0; i < 40; ++i) {
-                rt.advance(rt.frameMs());
-                rt.render(renderer);
-            }
-            double sum = 0;
-            for (int i = 0; i < 40; ++i) {
-                SDL_PumpEvents();
-                const auto t0 = std::chrono::steady_clock::now();
-                rt.advance(rt.frameMs());
-                rt.render(renderer);
-                sum +=
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            }
-            means.push_back({entry.id, sum / 40});
-        }
-        state.SetIterationTime(1);
-    }
-    for (auto& [id, ms] : means) state.counters["level:" + id] = ms;
-    state.counters["levels"] = static_cast<double>(means.size());
-    rt.art().forgetRenderer(g_renderer);
-}
+// The hiding-spot scenes measured; the page reports the heaviest of them.
+const std::vector<std::string> kGameScenes = {"Bedroom1", "RestaurentKitchen1", "FishMarketLevel1",
+                                              "CarParking", "DhobiGhat1"};
 
 void registerGameFrames() {
     std::vector<std::string> missing;
@@ -487,11 +383,6 @@ void registerGameFrames() {
     add("HomeScreen", "");
     for (auto& name : bench::drawnClasses(kGameScenes, missing)) add(name, name);
     bench::reportMissing(missing);
-    const char* survey = std::getenv("LURKPAW_BENCH_SURVEY");
-    if (survey && std::string(survey) == "1")
-        benchmark::RegisterBenchmark("BM_FrameGameSurvey", BM_FrameGameSurvey)
-            ->UseManualTime()
-            ->Iterations(1);
 }
 
 // The GL driver's own name (e.g. llvmpipe), which SDL's renderer name ("opengl") does not tell.

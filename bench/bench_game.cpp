@@ -23,8 +23,9 @@ int countObjects(const runtime::DisplayObject* o) {
 
 runtime::DisplayObject* shownScreen(runtime::Runtime& rt) {
     auto* main = dynamic_cast<runtime::DisplayObjectContainer*>(rt.stage().getChildAt(0));
-    auto* loader = main ? main->getChild<runtime::DisplayObjectContainer>("contentLoader") : nullptr;
-    auto* holder = loader ? loader->getChild<runtime::DisplayObjectContainer>("contentHolder") : nullptr;
+    auto* loader = main ? main->getChildByName<runtime::DisplayObjectContainer>("contentLoader") : nullptr;
+    auto* holder =
+        loader ? loader->getChildByName<runtime::DisplayObjectContainer>("contentHolder") : nullptr;
     return holder && holder->numChildren() ? holder->getChildAt(0) : nullptr;
 }
 

@@ -6,10 +6,8 @@
 Every line of the program's standard output that starts with "mark NAME" records, at that moment,
 the process's CPU time in clock ticks (utime + stime of all its threads, the GL driver's included),
 its resident memory (VmRSS, and of it RssAnon and RssFile: the libraries' pages) and its peak
-(VmHWM), its proportional and private memory (PSS: each page shared with other processes counted
-in part; USS: the pages no other process maps, clean and dirty) from /proc/PID/smaps_rollup, in kB,
-and the resident and private kB of each mapped file (by name; [heap] and [anon] for the rest)
-from /proc/PID/smaps. OUT.json holds the marks, the exit code, and when the program was started and
+(VmHWM), in kB, and the resident kB of each mapped file (by name; [heap] and [anon] for the
+rest) from /proc/PID/smaps. OUT.json holds the marks, the exit code, and when the program was started and
 when it ended (monotonic seconds); the figures between two marks come from their differences
 (report.py).
 """
@@ -34,24 +32,9 @@ def stat(pid):
     return ticks, mem
 
 
-def rollup(pid):
-    """PSS and USS (private clean + private dirty) in kB."""
-    fields = {}
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as f:
-            for line in f:
-                key, _, value = line.partition(":")
-                if key in ("Pss", "Private_Clean", "Private_Dirty"):
-                    fields[key] = int(value.split()[0])
-    except OSError:
-        pass
-    return fields.get("Pss", 0), fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
-
-
 def mappings(pid):
-    """Resident and private kB by what is mapped: a library's name, [heap], [stack], or [anon] for
-    unnamed memory."""
-    rss, private, clean = {}, {}, {}
+    """Resident kB by what is mapped: a library's name, [heap], [stack], or [anon] for unnamed memory."""
+    rss = {}
     name = "[anon]"
     try:
         with open(f"/proc/{pid}/smaps") as f:
@@ -63,13 +46,9 @@ def mappings(pid):
                     name = os.path.basename(path) if path.startswith("/") else (path or "[anon]")
                 elif first == "Rss:":
                     rss[name] = rss.get(name, 0) + int(line.split()[1])
-                elif first in ("Private_Clean:", "Private_Dirty:"):
-                    private[name] = private.get(name, 0) + int(line.split()[1])
-                    if first == "Private_Clean:":
-                        clean[name] = clean.get(name, 0) + int(line.split()[1])
     except OSError:
         pass
-    return rss, private, clean
+    return rss
 
 
 def main():
@@ -78,34 +57,20 @@ def main():
     out, command = sys.argv[1], sys.argv[3:]
     started = time.monotonic()
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, text=True, errors="replace")
-    marks, lines = [], []
+    marks = []
     for line in proc.stdout:
-        if line.startswith("frames "):
-            # The script's `frames`: drawn whole, in part, and the stage area the parts redrew.
-            numbers = line.split()[1:4]
-            if len(numbers) == 3 and all(n.isdigit() for n in numbers):
-                lines.append({"time": time.monotonic(), "whole": int(numbers[0]), "part": int(numbers[1]),
-                              "area": int(numbers[2])})
-            continue
         if not line.startswith("mark "):
             continue
         ticks, mem = stat(proc.pid)
-        when = time.monotonic()
-        entry = {"name": line[5:].strip(), "time": when, "ticks": ticks,
-                 "rss_kb": mem.get("VmRSS", 0), "hwm_kb": mem.get("VmHWM", 0),
-                 "anon_kb": mem.get("RssAnon", 0), "file_kb": mem.get("RssFile", 0)}
-        # The memory's breakdown takes a while to read: only at marks that ask for it ("mark NAME
-        # memory"), so that the CPU marks of a still screen stay cheap and on time.
-        if line.split()[-1] == "memory":
-            entry["name"] = line[5:].strip()[:-len("memory")].strip()
-            entry["pss_kb"], entry["uss_kb"] = rollup(proc.pid)
-            entry["mapped_kb"], entry["private_kb"], entry["private_clean_kb"] = mappings(proc.pid)
-        marks.append(entry)
+        marks.append({"name": line[5:].strip(), "time": time.monotonic(), "ticks": ticks,
+                      "rss_kb": mem.get("VmRSS", 0), "hwm_kb": mem.get("VmHWM", 0),
+                      "anon_kb": mem.get("RssAnon", 0), "file_kb": mem.get("RssFile", 0),
+                      "mapped_kb": mappings(proc.pid)})
     code = proc.wait()
     ended = time.monotonic()
     with open(out, "w") as f:
         json.dump({"command": command, "exit": code, "clock_ticks": os.sysconf("SC_CLK_TCK"),
-                   "started": started, "ended": ended, "marks": marks, "lines": lines}, f, indent=1)
+                   "started": started, "ended": ended, "marks": marks}, f, indent=1)
     sys.exit(0 if code == 0 else 1)
 
 

@@ -4,10 +4,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
-
-#ifndef LURKPAW_VERSION
-#define LURKPAW_VERSION "dev"
-#endif
+#include "game/app/Version.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,7 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "lurkpaw " << LURKPAW_VERSION << "\n";
+        std::cout << "lurkpaw " << lurkpaw::kVersion << "\n";
         return 0;
     }
     return app::run(options);

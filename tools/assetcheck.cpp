@@ -1,7 +1,10 @@
 // Checks the asset library: every referenced symbol, SVG and sound exists and parses, every
-// goto target resolves, and every name, frame and stop that the game's code relies on (listed in
-// assets/contract/*.xml) is where the code expects it. Prints one line per fault, file and line
-// first, and exits 1 if there is any.
+// goto target resolves, every child that the level tables bind is in its drawing (on its frame,
+// dispatching the events the code waits for), and every frame, stop and event that the game's
+// code relies on (listed in assets/contract/*.xml) is where the code expects it. Prints one line
+// per fault, file and line first, and exits 1 if there is any. With --levels it lists every
+// level of episodes.xml with the class that plays it, and counts a level without a class or a
+// drawing as a fault.
 
 #include <pugixml.hpp>
 
@@ -9,12 +12,14 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/Game.h"
+#include "game/levels/HidingSpotScene.h"
 #include "game/levels/LevelRegistry.h"
 #include "platform/common/SvgRasterizer.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -30,7 +35,11 @@ struct Checker {
     std::vector<std::string> faults;
     std::set<std::string> checkedSvg;
 
-    void fault(const std::string& where, const std::string& what) { faults.push_back(where + ": " + what); }
+    std::set<std::string> reported;  // a drawing shared by a family is checked once per member
+
+    void fault(const std::string& where, const std::string& what) {
+        if (reported.insert(where + ": " + what).second) faults.push_back(where + ": " + what);
+    }
 
     void checkSvg(const runtime::Placement& p) {
         if (!checkedSvg.insert(p.source).second) return;
@@ -76,23 +85,14 @@ struct Checker {
 
     // A child by dotted path at a frame: each step descends into the placed symbol at its frame 1.
     const runtime::Placement* childAt(const runtime::Symbol& s, const std::string& path, int frame) {
-        const runtime::Symbol* at = &s;
-        size_t start = 0;
-        const runtime::Placement* found = nullptr;
-        int f = frame;
-        while (at) {
-            size_t dot = path.find('.', start);
-            std::string seg = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-            found = nullptr;
-            for (auto& p : at->placements)
-                if (p.name == seg && p.spans(f)) {
-                    found = &p;
-                    break;
-                }
-            if (!found || dot == std::string::npos) return found;
-            at = found->kind == runtime::Placement::Kind::Clip ? lib.symbol(found->source) : nullptr;
-            start = dot + 1;
-            f = 1;
+        size_t dot = path.find('.');
+        std::string seg = path.substr(0, dot);
+        for (auto& p : s.placements) {
+            if (p.name != seg || !p.spans(frame)) continue;
+            if (dot == std::string::npos) return &p;
+            const runtime::Symbol* inner =
+                p.kind == runtime::Placement::Kind::Clip ? lib.symbol(p.source) : nullptr;
+            return inner ? childAt(*inner, path.substr(dot + 1), 1) : nullptr;
         }
         return nullptr;
     }
@@ -106,6 +106,71 @@ struct Checker {
             if (!dispatch.empty() && a.dispatch == dispatch) return true;
         }
         return false;
+    }
+
+    // The frame on which a symbol's own actions dispatch an event, 0 if none does.
+    static int dispatchFrame(const runtime::Symbol& s, const std::string& event) {
+        for (auto& [frame, actions] : s.actions)
+            for (auto& a : actions)
+                if (a.dispatch == event) return frame;
+        return 0;
+    }
+
+    // The children a level table binds, looked for in the drawing the row plays.
+    void checkBinds(const runtime::Symbol& s, const std::vector<lurkpaw::Bind>& binds,
+                    const std::string& by) {
+        std::string where = s.file + ":" + std::to_string(s.line) + ": symbol " + s.name;
+        for (auto& b : binds) {
+            std::string child = "child \"" + b.path + "\"";
+            int frame = b.frame;
+            if (!b.fromEvent.empty() && !(frame = dispatchFrame(s, b.fromEvent))) {
+                fault(where, "never dispatches \"" + b.fromEvent + "\", on which " + by + " binds " + child);
+                continue;
+            }
+            const runtime::Placement* p = childAt(s, b.path, frame);
+            if (!p) {
+                fault(where,
+                      "no " + child + " on frame " + std::to_string(frame) + ", which " + by + " binds");
+                continue;
+            }
+            if (b.tapped && p->kind == runtime::Placement::Kind::Svg)
+                fault(where, child + " is plain art, which takes no taps of its own, but " + by +
+                                 " listens for taps on it (place it as a clip)");
+            int to = b.to < 0 ? s.frames : b.to;
+            // The first step of the path is the one that must stay.
+            const runtime::Placement* first = b.path.find('.') == std::string::npos
+                                                  ? p
+                                                  : childAt(s, b.path.substr(0, b.path.find('.')), frame);
+            if (to > frame && first && !first->spans(to))
+                fault(where, child + " of frame " + std::to_string(frame) + " is gone by frame " +
+                                 std::to_string(to) + ", but " + by + " binds it once for all of them");
+            if (b.hears.empty() && b.inside.empty()) continue;
+            const runtime::Symbol* placed =
+                p->kind == runtime::Placement::Kind::Clip ? lib.symbol(p->source) : nullptr;
+            if (!placed) {
+                fault(where, child + " is not a clip, which " + by + " needs");
+                continue;
+            }
+            // A clip played by a class of its own says its events from code.
+            if (!lib.hasClass(p->source))
+                for (auto& e : b.hears)
+                    if (!dispatchFrame(*placed, e))
+                        fault(where, child + " (" + p->source + ") never dispatches \"" + e + "\", which " +
+                                         by + " waits for");
+            checkBinds(*placed, b.inside, by);
+        }
+    }
+
+    void checkLevelClasses() {
+        for (auto& e : lurkpaw::levelClasses()) {
+            for (auto& d : e.drawings)
+                if (!lib.symbol(d)) fault("levels", e.id + " (" + e.className + "): no drawing " + d);
+            if (const runtime::Symbol* s = lib.symbol(e.drawings.front()))
+                checkBinds(*s, e.binds, e.className);
+        }
+        // Every drawn hiding spot holds what InteractiveObject reaches in it.
+        for (auto& [name, s] : lib.symbols())
+            if (s.base == "InteractiveObject") checkBinds(s, lurkpaw::spotParts(), "InteractiveObject");
     }
 
     void checkContract(const std::string& path) {
@@ -169,27 +234,42 @@ struct Checker {
 }  // namespace
 
 // Every level of "episodes.xml", a line each: episode, id, and the class that plays it (or "not
-// built" / "not drawn").
+// built" / "not drawn" / "a clip, not a level", each a fault).
 int listLevels(const std::string& assets, const runtime::Library& lib) {
+    std::string file = assets + "/data/episodes.xml";
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto lineOf = [&](const pugi::xml_node& n) {
+        auto at =
+            std::min<size_t>(static_cast<size_t>(std::max<ptrdiff_t>(n.offset_debug(), 0)), text.size());
+        return 1 + std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(at), '\n');
+    };
     pugi::xml_document doc;
-    if (!doc.load_file((assets + "/data/episodes.xml").c_str())) {
-        std::cerr << "assetcheck: cannot read " << assets << "/data/episodes.xml\n";
+    if (auto res = doc.load_buffer(text.data(), text.size()); !in || !res) {
+        std::cout << file << ": cannot read: " << (in ? res.description() : "no such file") << "\n";
+        std::cout << "assetcheck --levels: 0 levels, 1 fault\n";
         return 1;
     }
-    int total = 0, playable = 0;
+    int total = 0;
+    std::vector<std::string> faults;
     for (auto ep : doc.child("episodes").children("episode"))
         for (auto level : ep.children("level")) {
             std::string id = level.attribute("id").value();
             const lurkpaw::LevelClass* c = lurkpaw::findLevelClass(id);
-            std::string what = !c                           ? "not built"
+            std::string what = !c          ? "not built"
+                               : !c->level ? std::string(c->className) + " (a clip, not a level)"
                                : !lurkpaw::isDrawn(*c, lib) ? std::string(c->className) + " (not drawn)"
                                                             : c->className;
             std::cout << ep.attribute("id").value() << " " << id << " " << what << "\n";
             ++total;
-            playable += c && lurkpaw::isDrawn(*c, lib);
+            if (what != (c ? c->className : ""))
+                faults.push_back(file + ":" + std::to_string(lineOf(level)) + ": level " + id + " " +
+                                 (!c ? "has no class" : what));
         }
-    std::cout << playable << " of " << total << " levels play\n";
-    return 0;
+    for (auto& f : faults) std::cout << f << "\n";
+    std::cout << "assetcheck --levels: " << total << " levels, " << faults.size() << " fault"
+              << (faults.size() == 1 ? "" : "s") << "\n";
+    return faults.empty() ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
@@ -227,6 +307,7 @@ int main(int argc, char** argv) {
     }
     for (auto& p : c.lib.problems()) c.faults.push_back(p);
     c.checkSymbols();
+    c.checkLevelClasses();
     for (auto& f : contracts) c.checkContract(f);
     runtime::Console::setSink({});
     for (auto& f : c.faults) std::cout << f << "\n";

@@ -1,8 +1,8 @@
 // Plays episodes as a player would, headless: it looks at what is on the screen, taps the things
 // that look tappable (the scene's named objects and any drawn button), and as soon as a cat is
-// in sight (a catBtn or the scene's cat that a tap at its middle would really hit) taps it. It
-// does not know where the cat is. It reports the taps each level took and fails when a level
-// cannot be finished.
+// in sight (an object named as the level tables name their cats, catBtn, kittyBtn, ..., that a
+// tap at its middle would really hit) taps it. It does not know where the cat is. It reports the taps each
+// level took and fails when a level cannot be finished.
 //
 //   bot [--assets DIR] [--seed N] [--episodes A-B] [--taps N] [--shots DIR] [--quiet]
 
@@ -68,7 +68,7 @@ struct Bot {
                     if (std::max(std::abs(i), std::abs(j)) != ring) continue;
                     runtime::Point p{b.x + b.width * (0.5 + i * 0.1), b.y + b.height * (0.5 + j * 0.1)};
                     if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 480) continue;
-                    if (inside(rt.stage().hitTarget(p))) {
+                    if (inside(rt.stage().tapTarget(p))) {
                         at = p;
                         return true;
                     }
@@ -89,8 +89,7 @@ struct Bot {
         if (!box || !o->visible) return;
         for (auto& c : box->children()) {
             if (!c->visible) continue;
-            bool cat = c->name == "catBtn" || c->name == "kittyBtn" || c->name == "kitty" ||
-                       c->name == "eyeBtn" || c->name == "eyes";
+            bool cat = lurkpaw::catNames().count(c->name) != 0;
             // A basket shows its cat without a button: tapping it again is how it is caught.
             if (auto* clip = dynamic_cast<runtime::MovieClip*>(c.get());
                 clip && clip->className() == "Basket")
@@ -123,7 +122,7 @@ struct Bot {
         auto& ring = rt.focusRing();
         DisplayObject* want = nullptr;
         auto all = ring.candidates();
-        for (auto* o = rt.stage().hitTarget(p); o && !want; o = o->parent())
+        for (auto* o = rt.stage().tapTarget(p); o && !want; o = o->parent())
             for (auto& c : all)
                 if (c.object == o) want = o;
         if (!want) return false;
@@ -244,11 +243,13 @@ struct Bot {
             auto* pick = tried.count(a->name) ? b : a;
             runtime::Point at;
             if (!reachable(pick, at)) return round > 0;
-            tried.insert(pick->name);
+            // The answer's name, not the button: the tap may take the button away.
+            const std::string picked = pick->name;
+            tried.insert(picked);
             tap(at);
             for (double t = 0; t < 6000 && !find(level, "falseBtn"); t += 50) {
                 advance(50);
-                if (t == 300) shot(pick->name == "falseBtn" ? "wrong" : "answer");
+                if (t == 300) shot(picked == "falseBtn" ? "wrong" : "answer");
                 if (tapCatIfSeen(level)) return true;
             }
         }

@@ -11,7 +11,8 @@ packages=(
 [ "${1:-}" = play ] || packages+=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
   xvfb xauth sox libsox-fmt-all hyperfine python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream openbox x11-utils
+  debhelper dpkg-dev lintian mmdebstrap man-db eatmydata
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes every Lurkpaw sound from plain sox synthesis: the looping background
-# tune and six cat calls. Output is Ogg Vorbis, 44.1 kHz.
+# tune, six cat calls and the soft tap of a tap that hits nothing. Output is Ogg Vorbis, 44.1 kHz.
 #
 #   tools/make_sounds.sh [OUT_DIR]      (default: assets/sound)
 #
@@ -269,7 +269,19 @@ make_meows() {
   done
 }
 
+# --------------------------------------------------------------------------
+# The tap that hits nothing: a soft, short wooden knock, well under the meows
+# and the music. A low sine for the body and a breath of filtered noise for
+# the contact, both gone in a tenth of a second.
+make_tap() {
+  sx -r "$RATE" -c 2 -n -c 1 "$work/tap.wav" synth 0.09 sine 540 pinknoise \
+    remix 1v0.5,2v0.12 bend 0,-120,0.06 highpass 160 lowpass 2400 \
+    fade q 0.002 0.09 0.085
+  sx "$work/tap.wav" -C 4 "$out/TapSound.ogg" norm -14
+}
+
 make_music & music=$!
+make_tap
 make_meows
 wait_all "$music"
 
@@ -277,12 +289,13 @@ wait_all "$music"
 # Check: lengths in range, nothing clipped.
 status=0
 printf '%-10s %8s %8s\n' name seconds peak
-for f in BgSound Meow1 Meow2 Meow3 Meow4 Meow5 Meow6; do
+for f in BgSound Meow1 Meow2 Meow3 Meow4 Meow5 Meow6 TapSound; do
   d=$(soxi -D "$out/$f.ogg")
   peak=$(sox "$out/$f.ogg" -n stat 2>&1 | awk '/Maximum amplitude/{m=$3} /Minimum amplitude/{n=-$3} END{print (m>n?m:n)}')
   printf '%-10s %8.3f %8.3f\n' "$f" "$d" "$peak"
   case $f in
     BgSound) lo=20 hi=40 ;;
+    TapSound) lo=0.05 hi=0.2 ;;
     *) lo=0.3 hi=1.0 ;;
   esac
   if ! awk -v d="$d" -v lo="$lo" -v hi="$hi" -v p="$peak" 'BEGIN{exit !(d>=lo && d<=hi && p<0.999)}'; then

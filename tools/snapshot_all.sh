@@ -22,7 +22,8 @@ script=$(mktemp)
     echo "tap 5 470"
     echo "wait 1500"
     echo "screenshot $out/levels/$id-c.png"
-    echo "key back"
+    echo "key back"  # the pause first
+    echo "key back"  # then home
     echo "wait 2000"
   done
 } >"$script"

@@ -3,8 +3,8 @@
 restless player would, and fails on any crash, sanitizer report or script error.
 
 Every few inputs it reads `tree` and mixes taps on visible objects (cats first, then buttons),
-taps anywhere, drags, the back key, going to the background and back, and the tap counter (the
-pause). It answers the exit question with "stay" nearly always and starts the game again when it
+taps anywhere, drags, the back keys (Backspace, Escape, a phone's back), going to the background
+and back, and the tap counter (the pause). It answers the exit question with "stay" nearly always and starts the game again when it
 quits; every so many inputs it starts it again on a store with more episodes open, so that it
 reaches every screen. Each game process's input is written down as it is sent, so a failure
 replays exactly: the kept script starts with the command line that replays it.
@@ -13,8 +13,15 @@ replays exactly: the kept script starts with the command line that replays it.
                   [--logs DIR] [--restart-every 5000] [--memory]
 
 --memory keeps one process for the whole soak (never "leave") and reports its resident memory
-after 10,000 inputs and at the end. That process starts on a store with every episode open, and
-where the others restart it jumps to a level at random instead, so it still reaches them all.
+after 10,000 inputs, after the warm-up (once every level has been reached, or after --warm-up
+inputs: the reference for the end), every --sample-every inputs and at the end. That process
+starts on a store with every episode open, warms up by jumping to each level in turn (the
+script's `level`, twenty inputs in each), and where the others restart it jumps to a level at
+random instead, so it still reaches them all.
+
+--navigate is the same memory soak with the player's means only: no `level`. On the home screen
+and in the episode menu it mostly heads, as a player would, for the next episode that holds
+levels it has not reached (Play, the menu's arrows, the episode's button), and plays from there.
 """
 
 import argparse
@@ -30,15 +37,16 @@ import time
 import xml.etree.ElementTree as ET
 
 SCREENS = {"TARNLoader", "HomeScreen", "MenuScreen", "GamePause", "GameOver", "EpisodeComplete",
-           "EpisodeContinue", "CatNDogRain", "EndScreen", "EndScreenNew", "StoreScreen"}
-OVERLAYS = {"RateExitPrompt": "rate prompt", "ExitConfirm": "exit question"}
+           "EpisodeContinue", "CatNDogRain", "EndScreen", "EndScreenNew", "StoreScreen", "AboutScreen"}
+OVERLAYS = {"RateExitPrompt": "rate prompt", "ExitConfirm": "exit question",
+            "LeaveEpisodePrompt": "leave-episode question"}
 LINE = re.compile(r'^( *)(\S+) (\S+)(?: (\d+)/(\d+))? (visible|hidden) (-?[\d.e+-]+),(-?[\d.e+-]+),'
                   r'(-?[\d.e+-]+),(-?[\d.e+-]+)')
 SANITIZER = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:")
 
 
 class Node:
-    __slots__ = ("name", "cls", "visible", "x", "y", "w", "h", "depth", "parents")
+    __slots__ = ("name", "cls", "visible", "x", "y", "w", "h", "depth", "parents", "parent_names")
 
     def centre(self):
         return self.x + self.w / 2, self.y + self.h / 2
@@ -58,6 +66,7 @@ def parse_tree(lines):
         n.x, n.y, n.w, n.h = x, y, w, h
         del stack[n.depth:]
         n.parents = [p.cls for p in stack]
+        n.parent_names = [p.name for p in stack]
         n.visible = m.group(6) == "visible" and all(p.visible for p in stack)
         stack.append(n)
         nodes.append(n)
@@ -136,6 +145,11 @@ class Soak:
         self.store_starts = 0
         self.failures = []
         self.rss = {}
+        self.curve = []  # (inputs, resident kB) of the one process of a memory soak
+        self.warm_at = None  # inputs when a memory soak's warm-up ended
+        self.warm_levels = 0  # and the levels it had reached then
+        self.heading = 0  # the episode a navigating player heads for next
+        self.episodes = episode_levels(args.assets)
         self.work = tempfile.mkdtemp(prefix="lurkpaw-soak-")
         self.logs = args.logs or os.path.join(self.work, "logs")
         os.makedirs(self.logs, exist_ok=True)
@@ -153,7 +167,7 @@ class Soak:
         shutil.copytree(data, os.path.join(self.logs, name + ".txt.data"))
         seed = self.rng.getrandbits(31)
         game = Game(self.args, seed, data, os.path.join(self.logs, name + ".txt"))
-        if all_open and self.last_episode and self.rng.random() < 0.25:
+        if all_open and self.last_episode and not self.args.navigate and self.rng.random() < 0.25:
             # The end is ten scenes into the last episode: now and then start near it.
             at = self.rng.choice(self.last_episode[-3:])
             game.send(["wait 13500", "level %s 400" % at])
@@ -178,10 +192,43 @@ class Soak:
             self.quits += 1
         return not bad
 
+    def head_for_levels(self, nodes, wait):
+        """A player's way to the next episode holding levels not reached yet: Play on the home
+        screen, then the episode menu's arrows to its page and its button. None elsewhere."""
+        visible = [n for n in nodes if n.visible and n.w > 0 and n.h > 0]
+        screen = [n.cls for n in nodes if n.parents[-1:] == ["contentHolder"]]
+        if not screen:
+            return None
+        if screen[0] == "HomeScreen":
+            play = [n for n in visible if n.name == "play_btn"]
+            return [tap(play[0], self.rng), wait] if play else None
+        if screen[0] != "MenuScreen":
+            return None
+        todo = [i for i, levels in enumerate(self.episodes) if not levels <= self.levels_reached]
+        if not todo:
+            todo = list(range(len(self.episodes)))
+        target = min((i for i in todo if i >= self.heading), default=todo[0])
+        pages = [n for n in visible if re.fullmatch(r"screen_\d+", n.name) and n.x >= 0 and n.x + n.w <= 800]
+        if not pages:
+            return None
+        page = int(pages[0].name.split("_")[1]) - 1
+        if page != target:
+            arrow = [n for n in visible if n.name == ("rightButton" if page < target else "leftButton")]
+            return [tap(arrow[0], self.rng), "wait 400"] if arrow else None
+        go = [n for n in visible if n.name == "btn" and pages[0].name in n.parent_names]
+        if not go:
+            return None
+        self.heading = (target + 1) % len(self.episodes)
+        return [tap(go[0], self.rng), wait]
+
     def choose(self, nodes):
         """The next input, as commands."""
         rng = self.rng
         wait = "wait %d" % rng.choice([0, 25, 50, 100, 200, 400, 800, 1500])
+        if self.args.navigate and rng.random() < 0.8:
+            way = self.head_for_levels(nodes, wait)
+            if way:
+                return way
         visible = [n for n in nodes if n.visible and n.w > 0 and n.h > 0 and n.x < 800 and n.y < 480
                    and n.x + n.w > 0 and n.y + n.h > 0]
         for n in visible:
@@ -189,6 +236,8 @@ class Soak:
                 # The exit question: stay nearly always; the rate prompt: either answer.
                 buttons = [b for b in visible if b.parents[-1:] == [n.cls]]
                 want = "cancle" if n.cls == "ExitConfirm" and (self.args.memory or rng.random() < 0.98) else None
+                if n.cls == "LeaveEpisodePrompt" and rng.random() < 0.9:
+                    want = "stay"
                 pick = [b for b in buttons if b.name == want] if want else buttons
                 if self.args.memory and n.cls == "RateExitPrompt":
                     pick = [b for b in buttons if b.name == "rate"]
@@ -199,10 +248,13 @@ class Soak:
             resume = [n for n in visible if n.name == "playBtn" and n.parents[-1:] == ["GamePause"]]
             if resume:
                 return [tap(resume[0], rng), wait]
-        # In a scene the back key leaves the episode: seldom there, or no episode is ever finished.
+        # In a scene the back keys pause (then Escape resumes, the back key leaves) or, with taps
+        # spent, a phone's back asks: seldom there, or no episode is ever finished.
         screen = [n.cls for n in nodes if n.parents[-1:] == ["contentHolder"]]
         in_level = bool(screen) and screen[0] in self.levels
         odds = [0.70, 0.82, 0.88, 0.883, 0.893, 0.908] if in_level else [0.62, 0.72, 0.78, 0.80, 0.81, 0.83]
+        if in_level and self.args.navigate:
+            odds[3] = 0.8805  # a player heading for new levels seldom walks out of one
         r = rng.random()
         if r < odds[0] and visible:
             weights = [weight(n) for n in visible]
@@ -218,7 +270,7 @@ class Soak:
             return cmds + ["release %d %d" % (x, y), wait]
         if r < odds[3]:
             # Looked at at once: a tap at random on the question it may raise could be "leave".
-            return ["key back", wait, "tree"]
+            return [rng.choice(["key back", "key escape", "key phoneback"]), wait, "tree"]
         if r < odds[4]:
             return ["deactivate", "wait %d" % rng.choice([0, 500, 3000]), "activate", wait]
         if r < odds[5]:
@@ -244,6 +296,10 @@ class Soak:
         level_list = sorted(self.levels)
         nodes = []
         out = game.send(["wait 100", "tree"])
+        # The soak with jumps warms up as it plays on: a jump to each level in turn, a few inputs in
+        # each, so that its reference comes after every scene has been seen.
+        warm_walk = list(level_list) if args.memory and not args.navigate else []
+        next_jump = 0
         while self.inputs < args.inputs:
             if out is None:
                 # The game ended: it quit (the player left), or it failed.
@@ -265,7 +321,11 @@ class Soak:
                 game, name = self.start(with_store=True)
                 out = game.send(["wait 100", "tree"])
                 continue
-            if args.memory and args.restart_every and since_store >= args.restart_every:
+            if warm_walk and self.inputs >= next_jump:
+                next_jump = self.inputs + 20
+                out = game.send(["level %s 400" % warm_walk.pop(0), "wait 100", "tree"])
+                continue
+            if args.memory and not args.navigate and args.restart_every and since_store >= args.restart_every:
                 since_store = 0
                 out = game.send(["level %s 400" % self.rng.choice(level_list), "wait 100", "tree"])
                 continue
@@ -277,6 +337,13 @@ class Soak:
             out = game.send(cmds)
             if args.memory and self.inputs == 10000:
                 self.rss["after_10000"] = game.rss_kb()
+            if args.memory and self.inputs % args.sample_every == 0:
+                self.curve.append((self.inputs, game.rss_kb()))
+            if args.memory and self.warm_at is None and (
+                    self.levels_reached >= self.levels or self.inputs >= args.warm_up):
+                self.warm_at = self.inputs
+                self.warm_levels = len(self.levels_reached)
+                self.rss["after_warm_up"] = game.rss_kb()
             if args.progress and self.inputs % args.progress == 0:
                 print("soak: %d inputs, %d screens, %d levels, %.0f s, RSS %d kB" % (
                     self.inputs, len(self.screens), len(self.levels_reached), time.monotonic() - started,
@@ -302,12 +369,18 @@ class Soak:
             "failures": self.failures,
             "sanitizer_reports": sum(f["sanitizer"] for f in self.failures),
             "rss_kb": self.rss,
+            "rss_curve_kb": self.curve,
+            "navigate": self.args.navigate,
+            "warm_up_inputs": self.warm_at,
+            "warm_up_levels": self.warm_levels,
+            "levels_not_reached": sorted(self.levels - self.levels_reached),
         }
 
 
 def weight(n):
-    """Cats first, then buttons and the named objects of a scene; plain pictures seldom."""
-    if "Cat" in n.cls or n.name in ("catBtn", "cat"):
+    """Cats first (Lurkpaw is the game's cat), then buttons and the named objects of a scene;
+    plain pictures seldom."""
+    if "Cat" in n.cls or "Lurkpaw" in n.cls or n.name in ("catBtn", "cat"):
         return 40
     if n.cls.endswith("Button") or n.name.endswith("_btn") or n.name.endswith("Btn"):
         return 6
@@ -327,6 +400,12 @@ def level_ids(assets):
     root = ET.parse(os.path.join(assets, "data", "episodes.xml")).getroot()
     episodes = [[lv.get("id") for lv in ep.iter("level")] for ep in root.iter("episode")]
     return {i for ep in episodes for i in ep}, episodes[-1] if episodes else []
+
+
+def episode_levels(assets):
+    """The level ids of each episode of episodes.xml, as sets."""
+    root = ET.parse(os.path.join(assets, "data", "episodes.xml")).getroot()
+    return [{lv.get("id") for lv in ep.iter("level")} for ep in root.iter("episode")]
 
 
 def write_store(data, rng, every_episode=False):
@@ -353,12 +432,16 @@ def main():
     p.add_argument("--restart-every", type=int, default=5000)
     p.add_argument("--tree-every", type=int, default=3)
     p.add_argument("--memory", action="store_true")
+    p.add_argument("--navigate", action="store_true", help="a memory soak with the player's means only")
+    p.add_argument("--warm-up", type=int, default=300000, help="a memory soak's warm-up at most")
+    p.add_argument("--sample-every", type=int, default=10000, help="a memory soak's RSS every N inputs")
     p.add_argument("--logs", help="keep the scripts of failed processes here")
     p.add_argument("--keep-logs", action="store_true", help="keep every process's script")
     p.add_argument("--stop-on-failure", action="store_true")
     p.add_argument("--progress", type=int, default=0, help="a progress line every N inputs")
     p.add_argument("--json", help="write the figures here")
     args = p.parse_args()
+    args.memory = args.memory or args.navigate
 
     soak = Soak(args)
     try:

@@ -106,9 +106,6 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     if (mode != "start" && !(argc == 5 && mode == "hold")) return usage();
 
-    // The software rasteriser's threads as the game's window asks for them
-    // (platform::preferFewRasteriserThreads).
-    setenv("LP_NUM_THREADS", "2", 0);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
@@ -170,7 +167,7 @@ int main(int argc, char** argv) {
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
     }
-    std::printf("mark end memory\n");
+    std::printf("mark end\n");
     std::fflush(stdout);
     SDL_Delay(200);  // read at the mark, before anything is let go
     return 0;

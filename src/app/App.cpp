@@ -11,9 +11,10 @@
 
 #include "app/GameSession.h"
 #include "game/app/GameSingleton.h"
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "game/services/Services.h"
 #include "game/services/SimulatedFacebook.h"
+#include "platform/common/DataFolderLock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -24,18 +25,23 @@
 #ifndef LURKPAW_ASSETS_DIR
 #define LURKPAW_ASSETS_DIR "assets"
 #endif
+// The installed assets from the installed binary's folder (CMake's install folders).
+#ifndef LURKPAW_INSTALLED_ASSETS
+#define LURKPAW_INSTALLED_ASSETS "../share/lurkpaw"
+#endif
 
 namespace app {
 
 namespace {
 
-// The assets of an installed game are in <prefix>/share/lurkpaw beside <prefix>/bin/lurkpaw; a
-// binary run from its build folder uses the source tree's.
+// The assets of an installed game are in <prefix>/share/lurkpaw beside <prefix>/bin/lurkpaw (in
+// Debian's package /usr/share/games/lurkpaw beside /usr/games/lurkpaw); a binary run from its
+// build folder uses the source tree's.
 std::string defaultAssetsDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        auto installed = exe.parent_path().parent_path() / "share" / "lurkpaw";
+        auto installed = (exe.parent_path() / LURKPAW_INSTALLED_ASSETS).lexically_normal();
         if (std::filesystem::is_directory(installed / "library", ec)) return installed.string();
     }
     return LURKPAW_ASSETS_DIR;
@@ -59,7 +65,6 @@ public:
         return m_platform.screenshot(m_rt, path, m_scale, error);
     }
     bool finished() override { return m_rt.quitRequested(); }
-    const runtime::ChangedFrames* drawnFrames() const override { return m_platform.frames(); }
 
 private:
     runtime::Runtime& m_rt;
@@ -79,7 +84,6 @@ public:
     }
     bool finished() override { return m_platform.closed() || m_rt.quitRequested(); }
     void toggleFullscreen() override { m_platform.toggleFullscreen(); }
-    const runtime::ChangedFrames* drawnFrames() const override { return &m_platform.frames(); }
 
 private:
     runtime::Runtime& m_rt;
@@ -164,7 +168,9 @@ bool assetsThere(const std::string& dir) {
 // the game's own preferences share; read before the runtime exists, written through its store.
 std::optional<platform::SdlWindowPlatform::Place> rememberedPlace(const std::string& dataDir) {
     std::ifstream in(dataDir + "/prefs.json");
-    if (!in) return std::nullopt;
+    std::error_code ec;
+    if (!in || std::filesystem::file_size(dataDir + "/prefs.json", ec) > runtime::LocalStore::kMaxFileBytes)
+        return std::nullopt;  // the store moves a file that big aside, unread
     auto prefs = nlohmann::json::parse(in, nullptr, false);
     if (!prefs.is_object() || !prefs.contains("window") || !prefs["window"].is_object()) return std::nullopt;
     const auto& w = prefs["window"];
@@ -183,6 +189,11 @@ void rememberPlace(runtime::Runtime& rt, const platform::SdlWindowPlatform::Plac
 
 int run(const Options& o) {
     if (!assetsThere(runtimeOptions(o).assetsDir)) return 1;
+    platform::DataFolderLock folder(resolveDataDir(o));  // held until the run is over
+    if (folder.busy()) {
+        std::cerr << "lurkpaw: " << folder.message() << "\n";
+        return 1;
+    }
     runtime::Console::setTracing(o.trace);
     if (o.quiet) runtime::Console::setSink([](const std::string&) {});
     // Facebook: the web pages where there is a browser to show them, steered or none otherwise.

@@ -22,6 +22,9 @@ bool parseCommandLine(const std::vector<std::string>& a, Options& o, std::string
         std::string v;
         if (s == "--data-dir") {
             if (!takeValue(a, i, o.dataDir, error)) return false;
+            // Empty would fall through to the player's own progress folder.
+            if (o.dataDir.empty())
+                return error = "--data-dir needs a value (a folder, not empty text)", false;
         } else if (s == "--assets") {
             if (!takeValue(a, i, o.assetsDir, error)) return false;
         } else if (s == "--seed") {
@@ -118,6 +121,8 @@ Usage: lurkpaw [options]
 
 Script commands, one a line (# starts a comment):
   wait MS                 let MS milliseconds of game time pass
+  wait title              let the game run until the title's Play button takes taps
+                          (a script error after a minute of game time)
   tap X Y                 press and release at a stage point (800 x 480 units)
   tap @a.b#2.c            press and release at the centre of the visible object at that
                           path from the current screen (@/name: from the root); a segment

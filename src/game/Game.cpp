@@ -3,8 +3,10 @@
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
 #include "game/core/InteractiveObject.h"
+#include "game/levels/Dressing.h"
 #include "game/levels/LevelRegistry.h"
 #include "game/minigame/CatNDogRain.h"
+#include "game/screens/AboutScreen.h"
 #include "game/screens/EndScreen.h"
 #include "game/screens/EndScreenNew.h"
 #include "game/screens/EpisodeComplete.h"
@@ -19,7 +21,9 @@
 #include "game/ui/CustomButton.h"
 #include "game/ui/HorizontalFullscreenMenu.h"
 #include "game/ui/MenuItem.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SoundButton.h"
+#include "game/ui/TurnCard.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -51,17 +55,21 @@ void registerGame(runtime::Library& library) {
     bind<EndScreen>(library, "EndScreen");
     bind<EndScreenNew>(library, "EndScreenNew");
     bind<CatNDogRain>(library, "CatNDogRain");
+    bind<AboutScreen>(library, "AboutScreen");
+    bind<TurnCard>(library, "TurnCard");
 
     bindBase<InteractiveObject>(library, "InteractiveObject");
     bindBase<CustomButton>(library, "CustomButton");
     bindBase<MenuItem>(library, "MenuItem");
     bindBase<EpisodeContinue>(library, "EpisodeContinue");
     bindBase<SoundButton>(library, "SoundButton");
+    bindBase<Dressing>(library, "Dressing");
 
     registerLevels(library);
 }
 
 void startGame(runtime::Runtime& rt) {
+    SaveNotice::watch(rt);
     rt.stage().addChild(rt.library().create("Main"));
 }
 

@@ -88,6 +88,13 @@ void Runtime::step() {
         for (auto& l : due) l.loader->deliver(l.ok, std::move(l.data), std::move(l.error));
     }
 
+    if (m_storeRefused && !m_toldStoreRefused) {
+        // Told between steps rather than from inside the write, which may be deep in a handler.
+        m_toldStoreRefused = true;
+        Event e(Event::STORE_REFUSED);
+        m_stage->dispatchEvent(e);
+    }
+
     dropEndedHolds();
     if (!m_holds.empty()) {
         auto held = [this](const DisplayObject* o) { return timeHeld(o); };
@@ -122,7 +129,7 @@ void Runtime::render(Renderer& r) {
     m_art.setNow(m_now);
     // The art of screens left behind is let go once nothing has drawn it for a while.
     if (m_now - m_lastArtRelease >= 1000) {
-        m_art.releaseIdle(kArtIdleMs, kUnusedArtIdleMs);
+        m_art.releaseIdle(kArtIdleMs);
         m_lastArtRelease = m_now;
     }
     RenderContext ctx{r, m_art, r.pixelScale()};
@@ -134,6 +141,8 @@ void Runtime::render(Renderer& r) {
 
 void Runtime::keyDown(int keyCode) {
     using Direction = FocusRing::Direction;
+    KeyboardEvent notice(KeyboardEvent::ANY_KEY, keyCode);
+    m_stage->dispatchEvent(notice);
     switch (keyCode) {
         case KeyboardEvent::LEFT:
             return m_focusRing->move(Direction::Left);
@@ -237,6 +246,7 @@ LocalStore* Runtime::store(const std::string& name) {
         return nullptr;
     }
     auto s = std::make_unique<LocalStore>(m_platform, m_options.dataDir, name);
+    s->onRefused([this] { m_storeRefused = true; });
     if (!m_firstStore) m_firstStore = s.get();
     return m_stores.emplace(name, std::move(s)).first->second.get();
 }
@@ -257,7 +267,9 @@ int Runtime::soundId(const std::string& name) {
     auto it = m_sounds.find(name);
     if (it != m_sounds.end()) return it->second;
     int id = -1;
-    if (auto* def = m_library.sound(name)) {
+    if (auto* def = m_library.sound(name); def && !Library::staysInside(def->source)) {
+        Console::fault("sound: " + name + ": " + def->source + ": sound paths stay inside the assets folder");
+    } else if (def) {
         std::string error;
         id = m_platform.audio().loadSound(m_options.assetsDir + "/" + def->source, error);
         if (id < 0) Console::fault("sound: " + name + ": " + error);

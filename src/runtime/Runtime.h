@@ -114,6 +114,8 @@ public:
     LocalStore* firstStore() { return m_firstStore; }
     // Flushes every open store (the platform calls it as the application closes).
     void saveStores();
+    // True once storage has refused a write of any store in this run.
+    bool storeRefused() const { return m_storeRefused; }
 
     // Appends a line to a file of the data folder (plain names only).
     bool appendDataFile(const std::string& plainName, const std::string& line);
@@ -138,10 +140,8 @@ private:
     std::unique_ptr<FocusRing> m_focusRing;
     Timers m_timers;
     Tweens m_tweens;
-    // Art not drawn this long has its pixels let go; art on no display object any more (the
-    // screens left behind) sooner, so that a player's memory holds the screen in front of them.
+    // Art unused this long, and on no display object, has its pixels let go.
     static constexpr double kArtIdleMs = 10000;
-    static constexpr double kUnusedArtIdleMs = 1000;
 
     double m_now = 0;
     double m_carry = 0;
@@ -161,6 +161,8 @@ private:
     std::vector<PendingLoad> m_loads;
     std::map<std::string, std::unique_ptr<LocalStore>> m_stores;
     LocalStore* m_firstStore = nullptr;
+    bool m_storeRefused = false;
+    bool m_toldStoreRefused = false;
     std::map<std::string, int> m_sounds;
     std::function<DisplayObject*()> m_scriptRoot;
 

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CommandLineRefuses,
     ::testing::Values(
         Refused{{"--bogus"}, "unknown option \"--bogus\""}, Refused{{"--seed"}, "--seed needs a value"},
-        Refused{{"--seed", "-3"}, "whole number"}, Refused{{"--seed", "12x"}, "whole number"},
+        Refused{{"--data-dir"}, "--data-dir needs a value"},
+        Refused{{"--data-dir", ""}, "--data-dir needs a value"}, Refused{{"--seed", "-3"}, "whole number"},
+        Refused{{"--seed", "12x"}, "whole number"},
         Refused{{"--seed", "99999999999999999999999"}, "whole number"},
         Refused{{"--screenshot-scale", "0"}, "above 0"}, Refused{{"--screenshot-scale", "9"}, "at most 8"},
         Refused{{"--screenshot-scale", "nan"}, "above 0"}, Refused{{"--headless"}, "needs --script"},

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,24 @@ namespace {
 
 using Log = std::vector<std::string>;
 using RuntimeTest = testsupport::RuntimeFixture;
+
+// A library's sound, like its art, is a file inside the assets folder: one that climbs out of it
+// or is absolute is refused with a message and never opened.
+TEST_F(RuntimeTest, SoundPathsStayInsideTheAssetsFolder) {
+    const std::string elsewhere = dataPath("elsewhere.ogg");
+    std::ofstream(elsewhere) << "not a sound, but a file";
+    library().loadText(
+        "<library><sound name=\"Up\" src=\"../fixtures/library/basic.xml\"/><sound name=\"Abs\" src=\"" +
+            elsewhere + "\"/><sound name=\"Beep2\" src=\"sound/beep.ogg\"/></library>",
+        "sounds.xml");
+    console.clear();
+    EXPECT_EQ(rt().soundId("Up"), -1);
+    EXPECT_EQ(rt().soundId("Abs"), -1);
+    EXPECT_EQ(consoleWith("sound paths stay inside the assets folder").size(), 2u);
+    for (const auto& line : platform.audio().log()) EXPECT_EQ(line.find("load "), line.npos) << line;
+    rt().soundId("Beep2");
+    EXPECT_EQ(platform.audio().log().back(), "load beep.ogg") << "a plain path is opened";
+}
 
 TEST_F(RuntimeTest, AStepRunsLoadsTimersTweensFramesThenEnterFrame) {
     auto track = clip("Track");

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The real binary, headless, from a fresh data directory: the splash leads to the home screen at
-# 5 s, the title's Play button is dead until the intro stops on its last frame and then leaves
-# the home screen, the store holds the first-run keys, and a second start reads no first-run file.
+# 5 s, the title's Play button answers as soon as it is drawn (before the intro has landed) and
+# leaves the home screen, the store holds the first-run keys, and a second start reads no first-run file.
 set -euo pipefail
+# A grep -q that leaves before the end of its input would fail the pipe (SIGPIPE) under
+# pipefail: this one reads it all first.
+grepq() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -13,15 +16,11 @@ cat >"$tmp/first.txt" <<'SCRIPT'
 wait 5100
 echo @splash-done
 tree
-# The intro is near its end: Play is drawn in its final place but not live yet.
+# The intro is near its end: Play is drawn in its final place, the title not landed yet.
 wait 7000
-tap 400 250
-wait 100
-echo @early-tap
+echo @before
 tree
-# Past frame 325 (8.125 s after the home screen appeared).
-wait 1200
-tap @title.play_btn
+tap 400 250
 wait 100
 echo @played
 tree
@@ -32,15 +31,14 @@ out=$("$bin" --headless --assets "$src/assets" --data-dir "$tmp/data" --script "
     fail "first run exited $?"
 part() { echo "$out" | awk -v from="@$1" -v to="@$2" '$0==from{on=1;next} $0==to{on=0} on'; }
 
-part splash-done early-tap | grep -qE '^ +- HomeScreen ' || fail "no HomeScreen after 5.1 s"
-early=$(part early-tap played)
-echo "$early" | grep -qE '^ +- HomeScreen ' || fail "a tap before frame 325 left the home screen"
-echo "$early" | grep -qE '^ +play_btn PlayButton visible ' || fail "play_btn was not drawn at the early tap"
-frame=$(echo "$early" | sed -nE 's/^ +title Intro ([0-9]+)\/325 .*/\1/p')
-[ -n "$frame" ] && [ "$frame" -lt 325 ] || fail "the early tap was not before frame 325 (frame '$frame')"
+part splash-done before | grepq -E '^ +- HomeScreen ' || fail "no HomeScreen after 5.1 s"
+before=$(part before played)
+echo "$before" | grepq -E '^ +play_btn PlayButton visible ' || fail "play_btn was not drawn before the tap"
+frame=$(echo "$before" | sed -nE 's/^ +title Intro ([0-9]+)\/325 .*/\1/p')
+[ -n "$frame" ] && [ "$frame" -lt 325 ] || fail "the tap was not before frame 325 (frame '$frame')"
 played=$(part played store)
-echo "$played" | grep -qE '^ +- HomeScreen ' && fail "Play on the last frame did not leave the home screen"
-echo "$played" | grep -qE '^ +- MenuScreen ' || fail "Play did not lead to MenuScreen"
+echo "$played" | grepq -E '^ +- HomeScreen ' && fail "Play, drawn, did not leave the home screen"
+echo "$played" | grepq -E '^ +- MenuScreen ' || fail "Play did not lead to MenuScreen"
 
 store=$(part store END)
 python3 - "$store" <<'PY' || fail "the store lacks the first-run keys: $store"
@@ -52,12 +50,12 @@ assert kv == {"ep_taps": [51], "ad_free": "false", "user_rated": "false",
               "minigame_cat_multiplier": 2, "minigame_dog_multiplier": -1,
               "taps_for_share": "10", "taps_for_invite": "30", "configured": True}, kv
 PY
-echo "$out" | grep -q '^GameSingleton: _configData\[7\]: taps_for_invite | 30$' || fail "first run did not configure"
+echo "$out" | grepq '^GameSingleton: _configData\[7\]: taps_for_invite | 30$' || fail "first run did not configure"
 
 # A second start on the same data directory reads only the episodes.
 second=$(printf 'wait 5100\ntree\n' | "$bin" --headless --assets "$src/assets" --data-dir "$tmp/data" --script -) ||
     fail "second run exited $?"
-echo "$second" | grep -q '_configData' && fail "the second start read first-run.xml"
-echo "$second" | grep -qx '==Loadig Episode==' || fail "the second start did not load the episodes"
-echo "$second" | grep -qE '^ +- HomeScreen ' || fail "no HomeScreen on the second start"
+echo "$second" | grepq '_configData' && fail "the second start read first-run.xml"
+echo "$second" | grepq -x '==Loadig Episode==' || fail "the second start did not load the episodes"
+echo "$second" | grepq -E '^ +- HomeScreen ' || fail "no HomeScreen on the second start"
 echo "1 passed, 0 failed"

@@ -4,11 +4,14 @@
 # second login) finishes, and the level that was lost comes back with the share's 10 taps,
 # which the latest unlocked episode's recorded budget gains too.
 set -euo pipefail
+# A grep -q that leaves before the end of its input would fail the pipe (SIGPIPE) under
+# pipefail: this one reads it all first.
+grepq() { local text; text=$(cat); grep -q "$@" <<<"$text"; }
 bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/script.txt" <<'SCRIPT'
-wait 13500
+wait title
 level Backyard1 2
 wait 100
 tap 400 470
@@ -35,12 +38,12 @@ budgets() { sed -n "/^$1\$/,\$p" "$tmp/out" | sed -n '/^{/{p;q}' |
   python3 -c 'import json,sys; print(json.loads(json.load(sys.stdin)["key_value"])["ep_taps"])'; }
 fail() { echo "$1"; cat "$tmp/out" | grep -v '^ ' | tail -40; exit 1; }
 
-section OVER | grep -q '^ *- GameOver ' || fail "no game-over screen"
-section FAILED | grep -q '^ *- GameOver ' || fail "a failed dialog left the game-over screen"
+section OVER | grepq '^ *- GameOver ' || fail "no game-over screen"
+section FAILED | grepq '^ *- GameOver ' || fail "a failed dialog left the game-over screen"
 [ "$(budgets FAILED)" = "[51]" ] || fail "a failed dialog changed the budget: $(budgets FAILED)"
-section RESUMED | grep -q '^ *- Backyard1 ' || fail "the lost level is not back"
-section RESUMED | grep -q '^    clicks ClickText 1/1 visible' || fail "the tap counter is hidden"
-section RESUMED | grep -q 'clicksCount TextField .* "10"$' || fail "the level does not resume with 10 taps"
+section RESUMED | grepq '^ *- Backyard1 ' || fail "the lost level is not back"
+section RESUMED | grepq '^    clicks ClickText 1/1 visible' || fail "the tap counter is hidden"
+section RESUMED | grepq 'clicksCount TextField .* "10"$' || fail "the level does not resume with 10 taps"
 [ "$(budgets RESUMED)" = "[61]" ] || fail "ep_taps is $(budgets RESUMED), expected [61]"
 # One login, two feed dialogs with the standard payload; the failure, then the finish.
 [ "$(grep -c '^# facebook login "user_about_me, status_update"$' "$tmp/out")" = 1 ] || fail "not one login"

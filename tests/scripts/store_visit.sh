@@ -7,7 +7,7 @@ bin=$1 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/script.txt" <<'SCRIPT'
-wait 13500
+wait title
 tap @title.store_btn
 wait 300
 fb dialog fail

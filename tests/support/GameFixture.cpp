@@ -99,7 +99,7 @@ std::optional<runtime::Point> GameFixture::reachablePoint(const runtime::Display
                 runtime::Point p{b.x + b.width * (0.5 + i * 0.5 / (kSteps + 1)),
                                  b.y + b.height * (0.5 + j * 0.5 / (kSteps + 1))};
                 if (p.x < 0 || p.y < 0 || p.x >= 800 || p.y >= 480) continue;
-                if (inside(m_rt->stage().hitTarget(p))) return p;
+                if (inside(m_rt->stage().tapTarget(p))) return p;
             }
     return std::nullopt;
 }
@@ -126,6 +126,20 @@ void GameFixture::playLevels(const std::vector<std::string>& ids, Binder extra) 
 
 void GameFixture::back() {
     m_rt->keyDown(runtime::KeyboardEvent::BACK);
+}
+
+void GameFixture::escape() {
+    m_rt->keyDown(runtime::KeyboardEvent::ESCAPE);
+}
+
+void GameFixture::phoneBack() {
+    m_rt->keyDown(runtime::KeyboardEvent::PHONE_BACK);
+}
+
+void GameFixture::backOutOfLevel() {
+    back();
+    auto& top = *main().children().back();
+    if (top.className() == "GamePause") back();
 }
 
 runtime::DisplayObject* GameFixture::screen() {

@@ -69,7 +69,12 @@ protected:
                                                  const runtime::DisplayObject* except = nullptr);
     // Taps o at a reachable point; false (and no tap) when there is none.
     bool tapReachable(const runtime::DisplayObject& o);
+    // The back key (Backspace, a pad's B), Escape and a phone's back.
     void back();
+    void escape();
+    void phoneBack();
+    // Leaves a level by the back key: its first press pauses, the second leaves.
+    void backOutOfLevel();
 
     // The screen the screen host shows, and its class name ("" when none).
     runtime::DisplayObject* screen();

@@ -32,7 +32,7 @@ protected:
         EXPECT_GE(alpha, 0.99);
         runtime::Point middle{b.x + b.width / 2, b.y + b.height / 2};
         bool hit = false;
-        for (auto* o = rt().stage().hitTarget(middle); o; o = o->parent()) hit = hit || o == &cat;
+        for (auto* o = rt().stage().tapTarget(middle); o; o = o->parent()) hit = hit || o == &cat;
         EXPECT_TRUE(hit) << "something lies over the cat's middle";
     }
 

@@ -3,7 +3,8 @@
 // window.lurkpawTree() (the whole tree must be the headless one), a screenshot compared with the
 // headless screenshot of the same state, and again after the WebGL context is lost and given back;
 // then on the real clock the store kept over a reload, an
-// address opened in a new tab, the page hidden and shown, Escape as the back key and leaving;
+// address opened in a new tab, the page hidden and shown, Escape as the back key and leaving (the
+// page's own card, whose button starts again);
 // last, a damaged store moved aside.
 //
 // Usage: node web_test.mjs SITE_DIR LURKPAW_BINARY [OUT_DIR]
@@ -14,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium, serve } from './browser.mjs';
 import { readPng, writePng } from './png.mjs';
+import { all, field, find, parseTree } from './tree.mjs';
 
 const [site, binary, outArg] = process.argv.slice(2);
 if (!site || !binary) {
@@ -55,48 +57,11 @@ async function open(query) {
   consoleLines = [];
   await page.goto(base + query);
   await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
-  // The game begins once the splash's art is decoded; the rest follows. On the manual clock the
-  // play would outrun it, so it waits.
-  await page.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
 }
 const tree = () => page.evaluate(() => window.lurkpawTree());
 // Two animation frames: the last drawing is on the screen.
 const shown = () => page.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
 
-// The tree's lines: indent, name, class, frame/total (clips), visible|hidden, x,y,width,height, "text".
-function parseTree(text) {
-  const root = {children: [], depth: -1};
-  const stack = [root];
-  for (const line of text.split('\n')) {
-    const m = /^( *)(\S+) (\S+)(?: (\d+)\/(\d+))? (visible|hidden)(?: focused)? (\S+),(\S+),(\S+),(\S+)(?: "(.*)")?$/.exec(line);
-    if (!m) continue;
-    const node = {depth: m[1].length / 2, name: m[2], cls: m[3], visible: m[6] === 'visible',
-                  bounds: [+m[7], +m[8], +m[9], +m[10]], text: m[11], children: []};
-    while (stack[stack.length - 1].depth >= node.depth) stack.pop();
-    stack[stack.length - 1].children.push(node);
-    stack.push(node);
-  }
-  return root;
-}
-function all(node, out = []) {
-  for (const c of node.children) {
-    out.push(c);
-    all(c, out);
-  }
-  return out;
-}
-// As the headless `tap @path` finds it: from the screen shown (from the root clip with a leading
-// "/"), by name or by class when unnamed.
-function find(text, path) {
-  const tree = parseTree(text), holder = all(tree).find(n => n.name === 'contentHolder');
-  let at = path.startsWith('/') ? tree.children[0].children[0] : holder && holder.children[holder.children.length - 1];
-  path = path.replace(/^\//, '');
-  for (const seg of path.split('.')) {
-    at = at && at.children.find(c => c.name === seg || (c.name === '-' && c.cls === seg));
-  }
-  return at;
-}
-const field = (text, name) => (all(parseTree(text)).find(n => n.name === name) || {}).text;
 
 // The play, kept as a headless script at the same time.
 const script = [];
@@ -168,62 +133,31 @@ try {
                  `${100 * PIXEL_SHARE}%), mean difference ${c.mean.toFixed(2)} (at most ${MEAN_DIFFERENCE}); in ${out}`
                : 'the sizes differ');
 
-  // The same play again in a fresh context (a first run, as above) with page options: its last
-  // frame, and how many frames the page drew whole and in part.
-  async function replay(options) {
+  // The same play drawn with every picture a whole, blended, linearly filtered rectangle: the
+  // covers, unblended opaque art and unfiltered texel-for-pixel art change no pixel beyond the GPU's
+  // rounding (a fresh context: a first run, as above).
+  {
     const plain = await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1});
     const p2 = await plain.newPage();
-    await p2.goto(base + '?seed=1&clock=manual' + options);
+    await p2.goto(base + '?seed=1&clock=manual&quads=full');
     await p2.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
-    await p2.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
     for (const line of script) {
       const [what, a, b] = line.split(' ');
-      if (what === 'wait') {
-        // A frame at a time, so that the page draws what each step changed, as a player's would.
-        for (let left = +a; left > 0; left -= 25) {
-          await p2.evaluate(ms => window.lurkpawAdvance(ms), Math.min(25, left));
-          await p2.evaluate(() => new Promise(r => requestAnimationFrame(r)));
-        }
-      } else {
-        await p2.mouse.click(+a, +b);
-      }
+      if (what === 'wait') await p2.evaluate(ms => window.lurkpawAdvance(ms), +a);
+      else await p2.mouse.click(+a, +b);
     }
     await p2.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const shot = readPng(await p2.screenshot({clip: {x: 0, y: 0, width: 800, height: 480}}));
-    const drawn = JSON.parse(await p2.evaluate(() => window.lurkpawDrawn()));
+    const plainShot = readPng(await p2.screenshot({clip: {x: 0, y: 0, width: 800, height: 480}}));
     await plain.close();
-    return {shot, drawn};
-  }
-  function channelsApart(a, b) {
+    const shot = readPng(webShot);
     let most = 0, differing = 0;
-    for (let i = 0; i < a.pixels.length; i++) {
-      const d = Math.abs(a.pixels[i] - b.pixels[i]);
+    for (let i = 0; i < shot.pixels.length; i++) {
+      const d = Math.abs(shot.pixels[i] - plainShot.pixels[i]);
       if (d) differing++;
       most = Math.max(most, d);
     }
-    return {most, differing};
-  }
-  // Every picture a whole, blended, linearly filtered rectangle: the covers, unblended opaque art
-  // and unfiltered texel-for-pixel art change no pixel beyond the GPU's rounding.
-  {
-    const {shot} = await replay('&quads=full');
-    const d = channelsApart(readPng(webShot), shot);
-    check(d.most <= MESH_ROUNDING, 'the covers change no pixel beyond rounding',
-          `${d.differing} channel values differ, by up to ${d.most} (at most ${MESH_ROUNDING})`);
-  }
-  // Frame by frame, with partial redraw (what changed since the last frame) and with every frame
-  // drawn whole: the same picture to the byte, and partial redraw did redraw in part.
-  {
-    const parts = await replay('');
-    const whole = await replay('&redraw=full');
-    const d = channelsApart(parts.shot, whole.shot);
-    check(parts.drawn.part > 0 && whole.drawn.part === 0, 'frames were drawn in part, and whole when asked',
-          `in part ${parts.drawn.part} of ${parts.drawn.part + parts.drawn.whole} frames; ` +
-          `with redraw=full ${whole.drawn.part}`);
-    check(d.differing === 0, 'partial redraw gives the frame drawn whole', `${d.differing} channel values differ`);
-    const h = compare(parts.shot, readPng(readFileSync(refShot)));
-    check(h.size && h.share <= PIXEL_SHARE && h.mean <= MEAN_DIFFERENCE, 'drawn in part, it matches the headless one',
-          h.size ? `${(100 * h.share).toFixed(2)}% of pixels off, mean difference ${h.mean.toFixed(2)}` : 'the sizes differ');
+    check(most <= MESH_ROUNDING, 'the covers change no pixel beyond rounding',
+          `${differing} channel values differ, by up to ${most} (at most ${MESH_ROUNDING})`);
   }
 
   // A lost WebGL context (a GPU reset, a phone short of memory) comes back drawn as before.
@@ -273,21 +207,23 @@ try {
   check((await lastEvent()).includes('"exit"'), 'a hidden page deactivates the game', await lastEvent());
   await setHidden(false);
   check((await lastEvent()).includes('"start"'), 'shown again, the game is active', await lastEvent());
-  // Escape on the home screen offers to leave (or first to rate the game), and leaving ends the
-  // run: the page says so.
+  // Escape on the home screen offers to leave (or first to rate the game), and leaving goes back
+  // to the page the player came from (tests/web/phone_test.mjs: a page opened first says "Bye").
   const overlay = async () => all(parseTree(await tree())).find(n => (n.name === 'exit' || n.name === 'rate_exit') &&
                                                                       n.depth === 2 && n.visible);
-  const quitShown = () => page.evaluate(() => document.getElementById('what').textContent.startsWith('Bye'));
+  const cameFrom = await page.evaluate(() => history.length);
+  const gameAt = page.url();
+  const left = page.waitForURL(url => url.href !== gameAt, {timeout: 15000}).then(() => true, () => false);
   await page.keyboard.press('Escape');
   await shown();
   check(await overlay(), 'Escape on the home screen offers to leave');
-  for (let i = 0; i < 3 && !(await quitShown()); i++) {
-    const o = await overlay();
-    if (o) await tap(`/${o.name}.exit`);
-    else await page.keyboard.press('Escape');
-    await shown();
+  for (let i = 0; i < 3; i++) {
+    const o = await overlay().catch(() => null);
+    if (!o) break;
+    await tap(`/${o.name}.exit`);
+    await shown().catch(() => {});
   }
-  check(await quitShown(), 'leaving ends the run and the page says so');
+  check(cameFrom > 2 && await left, 'leaving goes back to the page before the game', page.url());
 
   // 3. A damaged store is moved aside, never lost, and the game starts afresh.
   // (From another page of the site: leaving the game saves its store, which would mend it.)

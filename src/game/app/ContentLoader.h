@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/app/Debug.h"
-#include "game/app/ScreenKind.h"
+#include "game/core/Debug.h"
+#include "game/core/ScreenKind.h"
 #include "runtime/display/DisplayObjectContainer.h"
 
 namespace lurkpaw {

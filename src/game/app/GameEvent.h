@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "runtime/events/Event.h"
 
 namespace lurkpaw {

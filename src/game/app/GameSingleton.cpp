@@ -3,9 +3,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <sstream>
 
 #include "game/app/GameEvent.h"
+#include "game/data/StoredProgress.h"
 #include "game/services/Services.h"
 #include "game/services/Settings.h"
 #include "runtime/Console.h"
@@ -22,10 +22,6 @@ std::shared_ptr<GameSingleton>& instance() {
 }
 }  // namespace
 
-std::shared_ptr<runtime::DisplayObject> ScreenKind::create() const {
-    return runtime::Runtime::current().library().create(name);
-}
-
 ShareRecord ShareRecord::standard() {
     const std::string pitch =
         "Sometimes you have no idea how difficult it is to find a cat. Play this extremely engaging free "
@@ -36,7 +32,10 @@ ShareRecord ShareRecord::standard() {
 }
 
 GameSingleton::GameSingleton(GameSingletonError)
-    : m_ads(makeAdvertExtension()), m_fb(makeFacebookExtension()) {}
+    : m_ads(makeAdvertExtension()),
+      m_fb(makeFacebookExtension()),
+      m_sharing(std::make_shared<SharingFlow>(*m_fb, *this)),
+      m_pacing(std::make_shared<AdvertPacing>(*m_ads, m_lsd, *this)) {}
 
 GameSingleton::~GameSingleton() = default;
 
@@ -48,7 +47,7 @@ GameSingleton& GameSingleton::getInstance() {
 void GameSingleton::release() {
     if (auto& g = instance()) {
         g->removeAllListeners();
-        // The extensions' listeners hold the controller, which holds the extensions.
+        // The extensions' listeners hold the controller's parts.
         g->m_ads->removeAllListeners();
         g->m_fb->removeAllListeners();
     }
@@ -59,10 +58,6 @@ bool GameSingleton::exists() {
     return instance() != nullptr;
 }
 
-std::int64_t GameSingleton::now() const {
-    return runtime::Runtime::current().epochNowMs();
-}
-
 void GameSingleton::changeScreenTo(const ScreenKind& kind) {
     if (screens::isFixed(kind)) ++m_screensVisited;
     currentScreen = kind;
@@ -71,13 +66,9 @@ void GameSingleton::changeScreenTo(const ScreenKind& kind) {
 }
 
 void GameSingleton::changeWithAdvertDelay(const ScreenKind& kind) {
-    if (!adLoaded) {
-        changeScreenTo(kind);
-        return;
-    }
     // Dropped when the player has gone to another screen meantime (back home, say): it would
     // replace where they are now. A level that followed the last one in the meantime keeps it.
-    runtime::Runtime::current().setTimeout(2000, [kind, visited = m_screensVisited] {
+    m_pacing->afterAdvertDelay([kind, visited = m_screensVisited] {
         if (!GameSingleton::exists()) return;
         auto& game = GameSingleton::getInstance();
         if (game.m_screensVisited != visited) {
@@ -160,7 +151,7 @@ void GameSingleton::loadNextLevel() {
     ScreenKind next = m_levels->getNextLevel();
     std::string position = std::to_string(m_levels->levelPosition());
     if (auto* box = dynamic_cast<runtime::DisplayObjectContainer*>(textField.get()))
-        if (auto* t = box->getChild<runtime::TextField>("episode"))
+        if (auto* t = box->getChildByName<runtime::TextField>("episode"))
             t->setText(std::to_string(m_episode + 1) + "-" + position);
     if (next == screens::EpisodeComplete && !m_levels->hasPlayableEpisode(m_episode + 1)) {
         // Nothing to unlock after this episode: it ends as the last one does.
@@ -246,30 +237,7 @@ void GameSingleton::giveFreeTaps(double n) {
 
 void GameSingleton::configureEpisodes(const pugi::xml_document& xml) {
     m_levels = std::make_unique<LevelController>(xml, lsd());
-    Value stored = m_lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
-    std::vector<double> taps;
-    // Still damaged only when first-run.xml could not restore it: every episode stays locked.
-    if (LevelController::budgetsReadable(stored) && stored.is_array())
-        for (auto& v : stored) taps.push_back(asNumber(v));
-    m_levels->setEpTaps(taps);
-}
-
-bool GameSingleton::storedBudgetsReadable() {
-    Value stored = m_lsd.read(LocallyStoredData::KEY_VALUE, "ep_taps").value_or(Value());
-    if (LevelController::budgetsReadable(stored)) return true;
-    std::string shown = jsonText(stored);
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    runtime::Console::fault("the stored ep_taps " + shown +
-                            " is not a list of numbers; the first-run budgets are restored");
-    m_lsd.keepCopyAside("the stored ep_taps could not be read");
-    return false;
-}
-
-void GameSingleton::restoreFirstRunBudgets(const pugi::xml_document& xml) {
-    for (auto con : xml.child("config").children("con"))
-        if (std::string(con.attribute("name").value()) == "ep_0_tap_count")
-            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(con.attribute("value").value()))}),
-                        LocallyStoredData::KEY_VALUE);
+    m_levels->setEpTaps(m_firstRun.storedBudgets());
 }
 
 const std::vector<EpisodeRecord>* GameSingleton::getEpisodeData() const {
@@ -314,32 +282,6 @@ void GameSingleton::stopMusic() {
     dispatchEvent(e);
 }
 
-void GameSingleton::gameConfig(const pugi::xml_document& xml) {
-    std::ostringstream doc;
-    xml.save(doc, "  ", pugi::format_indent | pugi::format_no_declaration);
-    std::string text = doc.str();
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    m_debug.show(text);
-    int i = 0;
-    for (auto con : xml.child("config").children("con")) {
-        std::string name = con.attribute("name").value();
-        std::string value = con.attribute("value").value();
-        m_debug.show("_configData[" + std::to_string(i++) + "]: " + name + " | " + value);
-        if (name == "ep_0_tap_count") {
-            m_lsd.write("ep_taps", Value::array({numberValue(textToNumber(value))}),
-                        LocallyStoredData::KEY_VALUE);
-        } else if (name == "first_play_timestamp") {
-            m_lsd.write(name, runtime::Runtime::current().formatDateTime(now()),
-                        LocallyStoredData::KEY_VALUE);
-        } else if (name == "minigame_cat_multiplier" || name == "minigame_dog_multiplier") {
-            m_lsd.write(name, numberValue(textToNumber(value)), LocallyStoredData::KEY_VALUE);
-        } else {
-            m_lsd.write(name, value, LocallyStoredData::KEY_VALUE);
-        }
-    }
-    m_lsd.write("configured", true, LocallyStoredData::KEY_VALUE);
-}
-
 void GameSingleton::trackPage(const std::string& pageName) {
     if (pageName.empty()) return;
     GameEvent e(GameEvent::TRACK_PAGE);
@@ -358,111 +300,12 @@ void GameSingleton::trackEvent(const std::string& category, const std::string& a
     dispatchEvent(e);
 }
 
-// Facebook
-
 void GameSingleton::facebookInit() {
-    if (!m_fb->isSupported()) return;
-    m_fbAvailable = true;
-    m_fb->init(Settings::get().facebookAppId, "");
-    for (auto* type :
-         {&FacebookExtension::LOGGED_IN, &FacebookExtension::LOGGED_OUT, &FacebookExtension::LOGIN_CANCELLED,
-          &FacebookExtension::LOGIN_FAILED, &FacebookExtension::DIALOG_FINISHED,
-          &FacebookExtension::DIALOG_CANCELLED, &FacebookExtension::DIALOG_FAILED,
-          &FacebookExtension::REQUEST_FAILED, &FacebookExtension::REQUEST_RESPONSE})
-        m_fb->addEventListener(*type, this, &GameSingleton::onFacebookEvent);
-    addEventListener(LOGGED_IN, this, &GameSingleton::onLoggedIn);
+    m_sharing->facebookInit(Settings::get().facebookAppId);
 }
-
-void GameSingleton::fbLogin(const std::string& fbFun, const FbObject& fbObj) {
-    if (!m_fbAvailable) return;
-    if (!m_fb->isLoggedIn()) {
-        // Remembered first: a login that reports at once still finds what it is for.
-        fbFunction = fbFun;
-        fbObject = fbObj;
-        m_fb->login("user_about_me, status_update");
-        return;
-    }
-    runFacebook(fbFun, fbObj);
-}
-
-void GameSingleton::runFacebook(const std::string& fun, const FbObject& obj) {
-    if (fun == "fbPostFeed" && std::holds_alternative<ShareRecord>(obj))
-        fbPostFeed(std::get<ShareRecord>(obj));
-    if (fun == "fbFriendInvite" && std::holds_alternative<InviteRecord>(obj))
-        fbFriendInvite(std::get<InviteRecord>(obj));
-}
-
-void GameSingleton::onLoggedIn(runtime::Event&) {
-    if (!fbFunction.empty() && fbObject) runFacebook(fbFunction, *fbObject);
-}
-
-void GameSingleton::fbPostFeed(const ShareRecord& r) {
-    m_fb->dialogFeed(r.gameName, r.fbCaption, r.fbMessage, r.fbDescription, r.url, r.imgUrl);
-}
-
-void GameSingleton::fbFriendInvite(const InviteRecord& r) {
-    m_fb->dialogRequest(r.fbMessage, r.fbTitle, r.fbData);
-}
-
-void GameSingleton::onFacebookEvent(runtime::Event& e) {
-    const std::string& t = e.type();
-    if (t == FacebookExtension::LOGGED_IN) {
-        dispatchEvent(LOGGED_IN);
-    } else if (t == FacebookExtension::DIALOG_FINISHED) {
-        fbFunction.clear();
-        fbObject.reset();
-        dispatchEvent(DIALOG_SUCCESS);
-    } else if (t == FacebookExtension::DIALOG_CANCELLED || t == FacebookExtension::DIALOG_FAILED) {
-        fbFunction.clear();
-        fbObject.reset();
-        dispatchEvent(DIALOG_FAIL);
-    }
-}
-
-// Adverts
 
 void GameSingleton::adMobInit() {
-    if (!m_ads->isSupported()) return;
-    for (auto* type : {&AdvertExtension::RECEIVED, &AdvertExtension::FAILED, &AdvertExtension::PRESENTED,
-                       &AdvertExtension::DISMISSED, &AdvertExtension::LEFT_APPLICATION})
-        m_ads->addEventListener(*type, this, &GameSingleton::onAdEvent);
-    m_ads->createInterstitial(Settings::get().advertUnitId);
-}
-
-void GameSingleton::showAdmobAds() {
-    if (!time1) {
-        time1 = now();
-        showAdvert();
-        return;
-    }
-    int minutes = calculateTimeDiff();
-    if (minutes < 2) return;
-    auto rated = m_lsd.read(LocallyStoredData::KEY_VALUE, "user_rated");
-    bool notRated = rated && rated->is_string() && rated->get<std::string>() == "false";
-    if (minutes >= 10 && notRated && !exit) {
-        dispatchEvent(SHOW_EXIT);
-        return;
-    }
-    showAdvert();
-}
-
-int GameSingleton::calculateTimeDiff() {
-    time2 = now();
-    std::int64_t minutes = (*time2 - time1.value_or(*time2)) / 60000;
-    time1 = time2;
-    timDiff = static_cast<int>(minutes % 60);
-    return timDiff;
-}
-
-void GameSingleton::showAdvert() {
-    if (!m_ads->isInterstitialReady()) return;
-    m_ads->showInterstitial();
-    m_ads->loadInterstitial(true);
-}
-
-void GameSingleton::onAdEvent(runtime::Event& e) {
-    if (e.type() == AdvertExtension::RECEIVED) adLoaded = true;
-    if (e.type() == AdvertExtension::FAILED) adLoaded = false;
+    m_pacing->adMobInit(Settings::get().advertUnitId);
 }
 
 }  // namespace lurkpaw

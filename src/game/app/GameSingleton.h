@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
-#include "game/app/Debug.h"
-#include "game/app/ScreenKind.h"
+#include "game/app/AdvertPacing.h"
+#include "game/app/FirstRunConfig.h"
+#include "game/app/SharingFlow.h"
+#include "game/core/Debug.h"
+#include "game/core/ScreenKind.h"
 #include "game/data/LevelController.h"
 #include "game/data/LocallyStoredData.h"
 #include "runtime/events/EventDispatcher.h"
@@ -25,18 +27,10 @@ namespace lurkpaw {
 class AdvertExtension;
 class FacebookExtension;
 
-struct ShareRecord {
-    std::string gameName, fbCaption, fbMessage, fbDescription, url, imgUrl;
-    // The standard share payload most screens send.
-    static ShareRecord standard();
-};
-struct InviteRecord {
-    std::string fbMessage, fbTitle, fbData;
-};
-using FbObject = std::variant<ShareRecord, InviteRecord>;
-
 // The one controller: the state of the run, what screen comes next, the store and the episode
 // model, and the event source through which the shell and the screens are told what happened.
+// The sharing flow, the advert pacing and the first-run configuration are its parts, each in
+// its own class; the operations here forward to them.
 class GameSingleton : public runtime::EventDispatcher {
     struct GameSingletonError {};
 
@@ -57,11 +51,6 @@ public:
     std::string game_web_url;
     bool fstTimer = true;
     bool exit = false;
-    bool adLoaded = false;
-    std::optional<std::int64_t> time1, time2;
-    int timDiff = 0;
-    std::string fbFunction;
-    std::optional<FbObject> fbObject;
 
     LocallyStoredData& lsd() { return m_lsd; }
     LevelController* levelController() { return m_levels.get(); }
@@ -92,54 +81,54 @@ public:
     void meow();
     void playMusic();
     void stopMusic();
-    void gameConfig(const pugi::xml_document& xml);
-    // False when the stored budgets are damaged ("ep_taps" is there but no list of numbers).
-    bool storedBudgetsReadable();
-    // Writes the first-run budgets of first-run.xml over damaged ones.
-    void restoreFirstRunBudgets(const pugi::xml_document& xml);
+    void gameConfig(const pugi::xml_document& xml) { m_firstRun.gameConfig(xml); }
+    bool storedBudgetsReadable() { return m_firstRun.storedBudgetsReadable(); }
+    void restoreFirstRunBudgets(const pugi::xml_document& xml) { m_firstRun.restoreFirstRunBudgets(xml); }
     void trackPage(const std::string& pageName);
     void trackEvent(const std::string& category, const std::string& action,
                     const std::optional<std::string>& label = std::nullopt, double value = std::nan(""));
 
     void facebookInit();
-    void fbLogin(const std::string& fbFun, const FbObject& fbObj);
-    void fbPostFeed(const ShareRecord& r);
-    void fbFriendInvite(const InviteRecord& r);
-    void onFacebookEvent(runtime::Event& e);
+    void fbLogin(const std::string& fbFun, const FbObject& fbObj) { m_sharing->fbLogin(fbFun, fbObj); }
+    void fbPostFeed(const ShareRecord& r) { m_sharing->fbPostFeed(r); }
+    void fbFriendInvite(const InviteRecord& r) { m_sharing->fbFriendInvite(r); }
+    void onFacebookEvent(runtime::Event& e) { m_sharing->onFacebookEvent(e); }
     FacebookExtension& facebook() { return *m_fb; }
+    SharingFlow& sharing() { return *m_sharing; }
+    // False when this device has no Facebook: every share and invite does nothing.
+    bool facebookAvailable() const { return m_sharing->available(); }
 
     void adMobInit();
-    void showAdmobAds();
-    int calculateTimeDiff();
-    void onAdEvent(runtime::Event& e);
+    void showAdmobAds() { m_pacing->showAdmobAds(exit); }
+    int calculateTimeDiff() { return m_pacing->calculateTimeDiff(); }
+    void onAdEvent(runtime::Event& e) { m_pacing->onAdEvent(e); }
     AdvertExtension& adverts() { return *m_ads; }
+    AdvertPacing& pacing() { return *m_pacing; }
 
     // After an advert opportunity: wait 2000 ms when an advert has been received, else at once.
     void changeWithAdvertDelay(const ScreenKind& kind);
 
-    static inline const std::string SHOW_EXIT = "showExit";
+    static inline const std::string& SHOW_EXIT = AdvertPacing::SHOW_EXIT;
     // The player turned music and meows on or off (a preference of the device, not progress).
     static inline const std::string SOUND_CHANGED = "SOUND_CHANGED";
     bool soundOn();
     void setSoundOn(bool on);
-    static inline const std::string LOGGED_IN = "loggedIn";
-    static inline const std::string DIALOG_SUCCESS = "DialogSuccess";
-    static inline const std::string DIALOG_FAIL = "DialogFail";
+    static inline const std::string& LOGGED_IN = SharingFlow::LOGGED_IN;
+    static inline const std::string& DIALOG_SUCCESS = SharingFlow::DIALOG_SUCCESS;
+    static inline const std::string& DIALOG_FAIL = SharingFlow::DIALOG_FAIL;
 
 private:
-    void showAdvert();
-    void onLoggedIn(runtime::Event&);
-    void runFacebook(const std::string& fun, const FbObject& obj);
-    std::int64_t now() const;
-
     Debug m_debug{"GameSingleton", true};
     LocallyStoredData m_lsd{"lpw2"};
+    FirstRunConfig m_firstRun{m_lsd, m_debug};
     std::unique_ptr<LevelController> m_levels;
     int m_episode = 0;
     int m_screensVisited = 0;  // changes to screens outside the levels
     std::shared_ptr<AdvertExtension> m_ads;
     std::shared_ptr<FacebookExtension> m_fb;
-    bool m_fbAvailable = false;
+    // Shared: the extensions' handlers and the controller's own hold them.
+    std::shared_ptr<SharingFlow> m_sharing;
+    std::shared_ptr<AdvertPacing> m_pacing;
 };
 
 }  // namespace lurkpaw

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 #include "game/core/Scene.h"
 #include "runtime/media/Sound.h"
 
@@ -16,6 +16,7 @@ namespace lurkpaw {
 
 class AnalyticsTracker;
 class ContentLoader;
+class LevelEvent;
 
 // The root clip: builds everything in a fixed order once it is on the stage, keeps what stays on
 // screen across screens (screen host, tap counter, tap marker, overlays) and turns the
@@ -34,6 +35,7 @@ private:
     void init() override;
 
     void onChangeScreen(runtime::Event& e);
+    void onLevelFound(LevelEvent& e);
     void onPlayMusic(runtime::Event&);
     void onStopMusic(runtime::Event&);
     void onMeow(runtime::Event&);
@@ -47,10 +49,19 @@ private:
     void onStageTap(runtime::MouseEvent& e);
     void onClicksTap(runtime::Event&);
     void onKey(runtime::KeyboardEvent& e);
+    void backKey(int keyCode);
     void onActivate(runtime::Event&);
     void onDeactivate(runtime::Event&);
+    void onTurned(runtime::Event&);
     void exitRequest();
     void closePause();
+    void goHome();
+    bool paused() const;
+    bool inLevel() const;
+    void askToLeaveEpisode();
+    void closeLeavePrompt();
+    void onLeaveEpisode(runtime::Event&);
+    void onStayInEpisode(runtime::Event&);
 
     void onRate(runtime::Event&);
     void onRateExit(runtime::Event&);
@@ -63,6 +74,13 @@ private:
     std::shared_ptr<ContentLoader> m_contentLoader;
     std::shared_ptr<runtime::MovieClip> m_clicks;
     std::weak_ptr<runtime::DisplayObject> m_gamePause;
+    std::weak_ptr<runtime::MovieClip> m_leavePrompt;
+    bool m_leaveResumes = false;  // the prompt paused the game itself: Stay goes on playing
+    // Taps charged in the episode run on screen; a run starts with a game begun on a new screen
+    // (a resume begins it again on the same one).
+    int m_runTaps = 0;
+    bool m_screenChangedSinceEnd = false;
+    std::shared_ptr<runtime::DisplayObject> m_turnCard;  // while the device is held upright
     std::unique_ptr<AnalyticsTracker> m_tracker;
     std::unique_ptr<runtime::Sound> m_homeScreenSound;
     std::shared_ptr<runtime::SoundChannel> m_soundChannel;
@@ -70,6 +88,7 @@ private:
     bool m_musicWanted = false;  // asked for, and waiting while the sound is off
     std::uint64_t m_chargeFromPress = 0;
     std::vector<runtime::Sound> m_meowArray;
+    std::unique_ptr<runtime::Sound> m_tapSound;  // a charged tap that reached nothing
     runtime::MovieClip* m_rateExit = nullptr;
     runtime::MovieClip* m_exit = nullptr;
     runtime::MovieClip* m_clicker = nullptr;

@@ -18,7 +18,7 @@ public:
     std::function<void()> catFoundCallBack;
 
     // The iObj of the frame on show (null on frame 1).
-    runtime::MovieClip* iObj() const { return getChild<runtime::MovieClip>("iObj"); }
+    runtime::MovieClip* iObj() const { return getChildByName<runtime::MovieClip>("iObj"); }
     // After this the spot reacts to nothing.
     void removeListeners();
 

@@ -1,17 +1,21 @@
 #include "game/core/LevelScene.h"
 
-#include "game/app/GameSingleton.h"
-
 namespace lurkpaw {
+
+void LevelScene::found() {
+    if (m_found) return;
+    m_found = true;
+    removeDispObj();
+    changeLevel();
+}
 
 void LevelScene::removeDispObj() {
     while (numChildren()) removeChildAt(0);
 }
 
 void LevelScene::changeLevel() {
-    auto& game = GameSingleton::getInstance();
-    game.meow();
-    game.loadNextLevel();
+    LevelEvent e(m_after);
+    dispatchEvent(e);
 }
 
 }  // namespace lurkpaw

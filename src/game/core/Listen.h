@@ -20,7 +20,7 @@ template <class Owner, size_t N>
 void listenChildren(runtime::MovieClip& screen, Owner* owner, const std::string& type,
                     const ChildHandler<Owner> (&table)[N], bool on) {
     for (auto& h : table) {
-        runtime::DisplayObject* c = on ? screen.child(h.path) : screen.childOrNull(h.path);
+        runtime::DisplayObject* c = on ? screen.child(h.path) : screen.getChildByName(h.path);
         if (!c) continue;
         if (on)
             c->addEventListener(type, owner, h.handler);

@@ -13,18 +13,32 @@ Scene::Scene(const runtime::Symbol& symbol) : MovieClip(&symbol) {
 }
 
 void Scene::listen() {
-    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &Scene::onAdded);
+    addEventListener(runtime::Event::ADDED_TO_STAGE, this, &Scene::onAdded, {.once = true});
     addEventListener(runtime::Event::REMOVED_FROM_STAGE, this, &Scene::onRemoved);
 }
 
-void Scene::onAdded(runtime::Event& e) {
-    if (e.target() != this) return;
-    removeEventListener(runtime::Event::ADDED_TO_STAGE, this, &Scene::onAdded);
+void Scene::onAdded(runtime::Event&) {
     init();
+}
+
+void Scene::remember(runtime::EventDispatcher& source, std::string key,
+                     std::function<void(runtime::EventDispatcher&)> detach) {
+    // Sources that have gone take their handlers with them.
+    std::erase_if(m_outside, [](const OutsideListener& l) { return l.sourceAlive.expired(); });
+    for (auto& l : m_outside)
+        if (l.source == &source && l.key == key) return;
+    m_outside.push_back({&source, source.aliveToken(), std::move(key), std::move(detach)});
+}
+
+void Scene::forget(runtime::EventDispatcher& source, const std::string& key) {
+    std::erase_if(m_outside, [&](const OutsideListener& l) { return l.source == &source && l.key == key; });
 }
 
 void Scene::onRemoved(runtime::Event& e) {
     if (e.target() != this) return;
+    for (auto& l : m_outside)
+        if (!l.sourceAlive.expired()) l.detach(*l.source);
+    m_outside.clear();
     for (auto& t : m_timers) t.cancel();
     m_timers.clear();
     auto& rt = runtime::Runtime::current();

@@ -63,8 +63,8 @@ LevelController::LevelController(const pugi::xml_document& doc, LocallyStoredDat
 }
 
 bool LevelController::budgetsReadable(const Value& stored) {
-    if (stored.is_null()) return true;
-    if (!stored.is_array()) return false;
+    // No budget at all locks every episode, the first too: as damaged as a list of text.
+    if (!stored.is_array() || stored.empty()) return false;
     return std::all_of(stored.begin(), stored.end(),
                        [](const Value& v) { return std::isfinite(asNumber(v)); });
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ScreenKind.h"
+#include "game/core/ScreenKind.h"
 #include "game/data/Values.h"
 
 namespace pugi {
@@ -37,7 +37,7 @@ public:
     LevelController(const pugi::xml_document& episodes, LocallyStoredData& store);
 
     void setEpTaps(const std::vector<double>& taps);
-    // A stored "ep_taps" the game can use: absent, or a list of finite numbers.
+    // A stored "ep_taps" the game can use: a list of one or more finite numbers.
     static bool budgetsReadable(const Value& stored);
     void setEpisodeNum(int ep);
     // The next getNextLevel() gives the level at this position of the running episode.

@@ -5,6 +5,7 @@
 
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
+#include "runtime/io/JsonText.h"
 
 namespace lurkpaw {
 
@@ -50,11 +51,13 @@ void LocallyStoredData::load() {
         }
         std::string s = text->is_string() ? text->get<std::string>() : text->dump();
         m_debug.show(s);
-        Value parsed = Value::parse(s, nullptr, false);
+        const bool tooDeep = runtime::jsonTooDeep(s);
+        Value parsed = tooDeep ? Value(Value::value_t::discarded) : Value::parse(s, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             // A damaged section must not wipe what this run already knows, nor what the file
             // held: a copy is kept before anything is written over it.
-            runtime::Console::line("LSD: the stored " + prop + " text is not a JSON object; it is ignored");
+            runtime::Console::line("LSD: the stored " + prop + " text is " +
+                                   (tooDeep ? "nested too deeply" : "not a JSON object") + "; it is ignored");
             if (r) r->keepCopyAside("the stored " + prop + " could not be read");
             return;
         }
@@ -76,7 +79,9 @@ void LocallyStoredData::write(const std::string& key, const Value& value, const 
     }
     std::string t = lower(type);
     runtime::LocalStore* r = record();
-    if (t == KEY_VALUE) {
+    if (t == KEY_VALUE && m_kept.count(key)) {
+        m_debug.show("kept ['" + key + "'] = " + valueText(m_keyValue[key]));
+    } else if (t == KEY_VALUE) {
         m_keyValue[key] = value;
         m_debug.show("added ['" + key + "'] = " + valueText(value));
         std::string text = jsonText(m_keyValue);
@@ -99,6 +104,17 @@ std::optional<Value> LocallyStoredData::read(const std::string& type, const std:
     m_debug.show("key(" + key + ") value = " + valueText(v));
     if (t == COMPLEX_ARR) logEntries(m_debug, v);
     return v;
+}
+
+std::vector<std::string> LocallyStoredData::keys() const {
+    std::vector<std::string> out;
+    for (auto it = m_keyValue.begin(); it != m_keyValue.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+LocallyStoredData::KeepStored::KeepStored(LocallyStoredData& lsd) : m_lsd(lsd) {
+    for (const auto& k : lsd.keys())
+        if (k != "configured") lsd.m_kept.insert(k);
 }
 
 void LocallyStoredData::eraseAllData() {

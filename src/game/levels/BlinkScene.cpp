@@ -1,38 +1,28 @@
 #include "game/levels/BlinkScene.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
+
+// The button is looked up again on every frame the scene shows: at rest, shut and open.
+std::vector<Bind> BlinkDef::binds() const {
+    Bind eyes{.path = clip};
+    for (int f : {1, closedFrame}) eyes.inside.push_back({.path = button, .frame = f, .cat = true});
+    for (int f = openMin; f <= openMax; ++f) eyes.inside.push_back({.path = button, .frame = f, .cat = true});
+    return {eyes};
+}
 
 const std::vector<BlinkDef>& BlinkScene::table() {
     static const std::vector<BlinkDef> defs = {
         {.id = "Level7",
          .clip = "level7",
          .button = "eyeBtn",
-         .shownAtStart = false,
          .openMin = 2,
          .openMax = 5,
          .openMs = 500,
-         .closedFrame = 1,
-         .closedMs = 1000},
-        {.id = "Level25",
-         .clip = "level",
-         .button = "kittyBtn",
-         .shownAtStart = false,
-         .openMin = 20,
-         .openMax = 30,
-         .openMs = 700,
-         .closedFrame = 19,
-         .closedMs = 1000},
-        {.id = "Level40",
-         .clip = "level",
-         .button = "kittyBtn",
-         .shownAtStart = true,
-         .openMin = 26,
-         .openMax = 32,
-         .openMs = 700,
-         .closedFrame = 26,
-         .closedMs = 1000},
+         .closedFrame = 1},
+        {.id = "Level25", .openMin = 20, .openMax = 30, .closedFrame = 19},
+        {.id = "Level40", .shownAtStart = true, .openMin = 26, .openMax = 32, .closedFrame = 26},
     };
     return defs;
 }
@@ -73,8 +63,7 @@ void BlinkScene::onCat(runtime::Event& e) {
         b->removeEventListener(runtime::MouseEvent::CLICK, this, &BlinkScene::onCat);
     m_open.cancel();
     m_close.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -3,19 +3,22 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
 // One blinking scene: where the eyes open, for how long, and where they rest shut.
 struct BlinkDef {
     const char* id;
-    const char* clip;
-    const char* button;  // a child of the clip
-    bool shownAtStart;
+    const char* clip = "level";
+    const char* button = "kittyBtn";  // a child of the clip
+    bool shownAtStart = false;
     int openMin, openMax;  // the eyes open on a frame drawn from this range
-    double openMs;
+    double openMs = 700;
     int closedFrame;
-    double closedMs;
+    double closedMs = 1000;
+
+    std::vector<Bind> binds() const;
 };
 
 // The cat's eyes open at a random place for a moment, close, and open again elsewhere.

@@ -1,10 +1,26 @@
 #include "game/levels/CarParking.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 
-CarParking::CarParking() : LevelScene("CarParking") {}
+namespace {
+// A car without the cat plays its move on frame 2 and is parked again when the move says so.
+const std::vector<Bind> kCarMove = {{.path = "car", .frame = 2, .hears = {"animComplete"}}};
+}  // namespace
+
+const SceneRow& CarParking::row() {
+    static const SceneRow r{.id = "CarParking",
+                            .children = {{.path = "kitty", .cat = true},
+                                         {.path = "cp_1", .inside = kCarMove},
+                                         {.path = "cp_2", .inside = kCarMove},
+                                         {.path = "cp_3", .inside = kCarMove},
+                                         {.path = "cp_4", .inside = kCarMove},
+                                         {.path = "cp_5", .inside = kCarMove}}};
+    return r;
+}
+
+CarParking::CarParking() : LevelScene(row().id) {}
 
 bool CarParking::carMove(const runtime::DisplayObject* car) const {
     auto it = m_carMove.find(car);
@@ -51,8 +67,7 @@ void CarParking::handleKitty(runtime::Event&) {
     removeListeners();
     m_kitty = nullptr;
     m_carMove.clear();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 void CarParking::removeListeners() {

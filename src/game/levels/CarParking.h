@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -10,6 +11,7 @@ namespace lurkpaw {
 class CarParking : public LevelScene {
 public:
     CarParking();
+    static const SceneRow& row();
     int ranNum = 0;
     bool carMove(const runtime::DisplayObject* car) const;
 

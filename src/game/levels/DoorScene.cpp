@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 
@@ -23,10 +23,15 @@ int numberOf(const std::string& name) {
 const std::vector<DoorDef>& DoorScene::table() {
     static const std::vector<DoorDef> defs = {
         {.id = "Level50", .prefix = "mirror_", .placed = 5, .taking = 5, .drawnUpTo = 5, .breakOthers = true},
-        {.id = "Level59", .prefix = "d_", .placed = 8, .taking = 7, .drawnUpTo = 5},
-        {.id = "Level63", .prefix = "d_", .placed = 6, .taking = 6, .drawnUpTo = 0, .catFrame = 2},
-        {.id = "Level64", .prefix = "d_", .placed = 4, .taking = 4, .drawnUpTo = 4},
-        {.id = "Level65", .prefix = "d_", .placed = 5, .taking = 5, .drawnUpTo = 5},
+        // The boarded-up hut takes no taps as a door; its boards rattle.
+        {.id = "Level59",
+         .placed = 8,
+         .taking = 7,
+         .drawnUpTo = 5,
+         .reactions = {.props = {{"boards", Reaction::Kind::Rattle, {"d_8"}}}}},
+        {.id = "Level63", .placed = 6, .taking = 6, .drawnUpTo = 0, .catFrame = 2},
+        {.id = "Level64", .placed = 4, .taking = 4, .drawnUpTo = 4},
+        {.id = "Level65", .placed = 5, .taking = 5, .drawnUpTo = 5},
     };
     return defs;
 }
@@ -65,10 +70,9 @@ void DoorScene::onContainer(runtime::Event& e) {
 }
 
 void DoorScene::end() {
-    removeDispObj();
     m_containers.clear();
     m_endDelay.cancel();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -3,18 +3,26 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
 // One row of look-alike doors or mirrors placed in a scene's drawing as prefix1, prefix2, ...
 struct DoorDef {
     const char* id;
-    const char* prefix;        // "mirror_" or "d_": container i is named prefix + i
-    int placed;                // containers in the drawing
-    int taking;                // prefix1 to prefix<taking> take taps; the rest never do
-    int drawnUpTo;             // the cat's number is drawn from 1 to this; 0: no draw, always the first
-    int catFrame = 3;          // what the cat's container shows when tapped (an empty one shows 2)
-    bool breakOthers = false;  // once the cat is found the untapped ones show frame 2 (mirrors)
+    const char* prefix = "d_";  // container i is named prefix + i ("mirror_3")
+    int placed;                 // containers in the drawing
+    int taking;                 // prefix1 to prefix<taking> take taps; the rest never do
+    int drawnUpTo;              // the cat's number is drawn from 1 to this; 0: no draw, always the first
+    int catFrame = 3;           // what the cat's container shows when tapped (an empty one shows 2)
+    bool breakOthers = false;   // once the cat is found the untapped ones show frame 2 (mirrors)
+    Reactions reactions = {};   // the props that answer a tap with a "not this"
+
+    std::vector<Bind> binds() const {
+        std::vector<Bind> out;
+        for (int i = 1; i <= placed; ++i) out.push_back({.path = prefix + std::to_string(i)});
+        return out;
+    }
 };
 
 // The cat is behind one of a row of doors or mirrors. Each opens once on a tap, empty or with

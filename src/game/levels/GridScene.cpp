@@ -1,8 +1,8 @@
 #include "game/levels/GridScene.h"
 
-#include "game/app/RandomNumber.h"
-#include "game/levels/Basket.h"
-#include "game/levels/Figurine.h"
+#include "game/core/RandomNumber.h"
+#include "game/levels/clips/Basket.h"
+#include "game/levels/clips/Figurine.h"
 #include "runtime/Runtime.h"
 
 namespace lurkpaw {
@@ -13,6 +13,7 @@ using RowsAt = GridDef::RowsAt;
 
 const std::vector<GridDef>& GridScene::table() {
     static const std::vector<GridDef> defs = {
+        // Baskets: the right one ends the level on its second tap, with no delay.
         {.id = "Level5",
          .item = "Basket",
          .rows = 3,
@@ -26,9 +27,7 @@ const std::vector<GridDef>& GridScene::table() {
          .rows = 1,
          .columns = 3,
          .x0 = 160,
-         .y0 = 0,
          .gapX = 45,
-         .gapY = 0,
          .rowsAt = RowsAt::Centred},
         {.id = "Level12",
          .item = "Basket",
@@ -38,23 +37,12 @@ const std::vector<GridDef>& GridScene::table() {
          .y0 = 120,
          .gapX = 45,
          .gapY = 53},
-        {.id = "Level18",
-         .item = "CatBreaking",
-         .rows = 3,
-         .columns = 5,
-         .x0 = 70,
-         .y0 = 0,
-         .gapX = 10,
-         .gapY = 10,
-         .endDelayMs = 2500},
+        {.id = "Level18", .item = "CatBreaking", .rows = 3, .columns = 5, .x0 = 70, .endDelayMs = 2500},
         {.id = "Level35",
          .item = "CatBreaking",
          .rows = 1,
          .columns = 5,
          .x0 = 70,
-         .y0 = 0,
-         .gapX = 10,
-         .gapY = 0,
          .rowsAt = RowsAt::BelowOne,
          .endDelayMs = 2500},
         {.id = "Level36",
@@ -63,65 +51,18 @@ const std::vector<GridDef>& GridScene::table() {
          .columns = 5,
          .x0 = 70,
          .y0 = 70,
-         .gapX = 10,
-         .gapY = 10,
          .endDelayMs = 2500},
-        {.id = "Level47",
-         .item = "Fengshui",
-         .rows = 2,
-         .columns = 5,
-         .x0 = 170,
-         .y0 = 150,
-         .gapX = 10,
-         .gapY = 10,
-         .endDelayMs = 1000},
-        {.id = "Level48",
-         .item = "Fengshui",
-         .rows = 3,
-         .columns = 6,
-         .x0 = 120,
-         .y0 = 100,
-         .gapX = 10,
-         .gapY = 10,
-         .endDelayMs = 1000},
-        {.id = "Level49",
-         .item = "Fengshui",
-         .rows = 1,
-         .columns = 6,
-         .x0 = 120,
-         .y0 = 0,
-         .gapX = 10,
-         .gapY = 0,
-         .rowsAt = RowsAt::BelowOne,
-         .endDelayMs = 1000},
-        {.id = "Level55",
-         .item = "Pyramid",
-         .rows = 3,
-         .columns = 5,
-         .x0 = 50,
-         .y0 = 50,
-         .gapX = 10,
-         .gapY = 10,
-         .endDelayMs = 1000},
-        {.id = "Level56",
-         .item = "Pyramid",
-         .rows = 2,
-         .columns = 4,
-         .x0 = 100,
-         .y0 = 100,
-         .gapX = 10,
-         .gapY = 10,
-         .endDelayMs = 1000},
+        {.id = "Level47", .item = "Fengshui", .rows = 2, .columns = 5, .x0 = 170, .y0 = 150},
+        {.id = "Level48", .item = "Fengshui", .rows = 3, .columns = 6, .x0 = 120, .y0 = 100},
+        {.id = "Level49", .item = "Fengshui", .rows = 1, .columns = 6, .x0 = 120, .rowsAt = RowsAt::BelowOne},
+        {.id = "Level55", .item = "Pyramid", .rows = 3, .columns = 5, .x0 = 50, .y0 = 50},
+        {.id = "Level56", .item = "Pyramid", .rows = 2, .columns = 4, .x0 = 100, .y0 = 100},
         {.id = "Level57",
          .item = "Pyramid",
          .rows = 1,
          .columns = 4,
          .x0 = 100,
-         .y0 = 0,
-         .gapX = 10,
-         .gapY = 0,
-         .rowsAt = RowsAt::BelowOnePlus20,
-         .endDelayMs = 1000},
+         .rowsAt = RowsAt::BelowOnePlus20},
     };
     return defs;
 }
@@ -184,8 +125,7 @@ void GridScene::onBasket(runtime::Event& e) {
         return;
     }
     releaseAll();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 void GridScene::onFigurine(runtime::Event& e) {
@@ -212,8 +152,7 @@ void GridScene::onFigurine(runtime::Event& e) {
 void GridScene::endFigurines() {
     releaseAll();
     m_endDelay.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

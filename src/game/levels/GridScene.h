@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -16,10 +17,13 @@ struct GridDef {
     const char* id;
     const char* item;  // Basket, CatBreaking, Fengshui or Pyramid
     int rows, columns;
-    double x0, y0;
-    double gapX, gapY;  // between items
+    double x0, y0 = 0;
+    double gapX = 10, gapY = 10;  // between items
     RowsAt rowsAt = RowsAt::FromTop;
-    double endDelayMs = 0;  // figurines: the level ends this long after the cat's figurine breaks
+    double endDelayMs = 1000;  // figurines: the level ends this long after the cat's figurine breaks
+
+    // The items are made by the scene, so the drawing binds nothing.
+    std::vector<Bind> binds() const { return {}; }
 };
 
 // Look-alike containers laid out in a grid when the scene starts; one, drawn at random, holds

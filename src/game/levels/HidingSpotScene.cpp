@@ -7,37 +7,73 @@ namespace lurkpaw {
 
 namespace {
 using Cat = HidingSpotMember::Cat;
+using Kind = Reaction::Kind;
 
-const HidingSpotFamily backyard{.symbol = "Backyard", .spots = {"bObj1", "bObj2", "bObj3", "bObj4"}};
-const HidingSpotFamily bedMumbai{.symbol = "BedMumbai",
-                                 .spots = {"toy", "desk", "door", "stick", "clock", "pants"}};
-const HidingSpotFamily bedroom{.symbol = "Bedroom",
+const HidingSpotFamily backyard{.drawing = "Backyard", .spots = {"bObj1", "bObj2", "bObj3", "bObj4"}};
+// The bedside drawer, the wall cabinets and the bed are furniture, not spots: they answer a tap
+// with a "not here" of their own.
+const HidingSpotFamily bedMumbai{.drawing = "BedMumbai",
+                                 .spots = {"toy", "desk", "door", "stick", "clock", "pants"},
+                                 .reactions = {.props = {{"drawer", Kind::Rattle},
+                                                         {"cabinet1", Kind::Rattle},
+                                                         {"cabinet2", Kind::Rattle},
+                                                         {"bed", Kind::Puff}}}};
+const HidingSpotFamily bedroom{.drawing = "Bedroom",
                                .spots = {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}};
-const HidingSpotFamily bedroomMumbai{.symbol = "BedroomMumbai", .spots = {"lamps", "slippers", "wardrobe"}};
+// The curtain and the painting (drawn as a spot named iObj) never hold the cat, but they are
+// spots: they are released with the others.
+const HidingSpotFamily bedroomMumbai{.drawing = "BedroomMumbai",
+                                     .spots = {"lamps", "slippers", "wardrobe", "curtain", "iObj"},
+                                     .reactions = {.props = {{"bed", Kind::Puff}}}};
 const HidingSpotFamily canteen{
-    .symbol = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, .bottle = "cObj2"};
-const HidingSpotFamily chinese{.symbol = "Chinese1_", .spots = {"cObj1", "cObj2", "cObj3", "cObj4", "cObj5"}};
-const HidingSpotFamily dhobiGhat{.symbol = "DhobiGhat",
+    .drawing = "Canteen", .spots = {"cObj1", "cObj3", "cObj4", "cObj5", "cObj6"}, .bottle = "cObj2"};
+const HidingSpotFamily chinese{.drawing = "Chinese1_",
+                               .spots = {"cObj1", "cObj2", "cObj3", "cObj4", "cObj5"}};
+const HidingSpotFamily dhobiGhat{.drawing = "DhobiGhat",
                                  .spots = {"dgObj1", "dgObj2", "dgObj3", "dgObj4", "dgObj5"},
                                  .stopsOnFrame1 = true};
-const HidingSpotFamily dogNBed{.symbol = "DogNBed", .spots = {"obj1", "obj2", "obj3", "obj4"}};
+const HidingSpotFamily dogNBed{.drawing = "DogNBed", .spots = {"obj1", "obj2", "obj3", "obj4"}};
 const HidingSpotFamily fishMarket{
-    .symbol = "FishMarketLevel", .spots = {"aunty1", "aunty2", "crow", "basket"}, .hasAunty3 = true};
-const HidingSpotFamily packerMovers{.symbol = "PackerMovers", .spots = {"pmObj1", "pmObj2"}};
-const HidingSpotFamily restaurentKitchen{.symbol = "RestaurentKitchen",
+    .drawing = "FishMarketLevel", .spots = {"aunty1", "aunty2", "crow", "basket"}, .hasAunty3 = true};
+const HidingSpotFamily packerMovers{.drawing = "PackerMovers", .spots = {"pmObj1", "pmObj2"}};
+const HidingSpotFamily restaurentKitchen{.drawing = "RestaurentKitchen",
                                          .spots = {"RkObj1", "RkObj2", "RkObj3", "RkObj4", "RkObj5"}};
-const HidingSpotFamily roadSide{.symbol = "RoadSide", .spots = {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}};
-const HidingSpotFamily shoeShop{.symbol = "ShoeShop",
+const HidingSpotFamily roadSide{.drawing = "RoadSide", .spots = {"rsObj1", "rsObj2", "rsObj3", "rsObj4"}};
+const HidingSpotFamily shoeShop{.drawing = "ShoeShop",
                                 .spots = {"SsObj1", "SsObj2", "SsObj3", "SsObj4", "SsObj5", "SsObj6"}};
-const HidingSpotFamily slideMumbai{.symbol = "SlideMumbai", .spots = {"pString", "seesaw", "car", "swing"}};
-const HidingSpotFamily storeRoom{.symbol = "StoreRoom",
+const HidingSpotFamily slideMumbai{.drawing = "SlideMumbai",
+                                   .spots = {"pString", "seesaw", "car", "swing"},
+                                   .reactions = {.props = {{"dressing.slide", Kind::Rattle}}}};
+const HidingSpotFamily storeRoom{.drawing = "StoreRoom",
                                  .spots = {"SrObj1", "SrObj2", "SrObj3", "SrObj4", "SrObj5", "SrObj6"}};
-const HidingSpotFamily yardMumbai{.symbol = "YardMumbai",
+const HidingSpotFamily yardMumbai{.drawing = "YardMumbai",
                                   .spots = {"bird", "cycle", "drain", "letterBox", "sewer"}};
+
+// The cat shown on frame 2 of a clip that is not a spot (the bottle, the third fish seller).
+const std::vector<Bind> kCatOnFrame2 = {
+    {.path = "iObj", .frame = 2, .inside = {{.path = "catBtn", .to = -1, .cat = true}}}};
 
 }  // namespace
 
-const std::vector<HidingSpotMember>& hidingSpotMembers() {
+const std::vector<Bind>& spotParts() {
+    static const std::vector<Bind> parts = {
+        {.path = "iObj", .frame = 2, .hears = {"animComplete"}},
+        {.path = "iObj", .frame = 3, .inside = {{.path = "catBtn", .to = -1, .cat = true}}}};
+    return parts;
+}
+
+std::vector<Bind> HidingSpotMember::binds() const {
+    std::vector<Bind> out;
+    for (const char* spot : family->spots) out.push_back({.path = spot});
+    for (const char* other : family->others) out.push_back({.path = other});
+    if (cat == Cat::InBottle) out.push_back({.path = "cObj2", .inside = kCatOnFrame2});
+    if (cat == Cat::WithAunty3) out.push_back({.path = "aunty3", .inside = kCatOnFrame2});
+    if (cat == Cat::InSpot && family->hasAunty3) out.push_back({.path = "aunty3"});
+    if (cat == Cat::InSpot && family->bottle) out.push_back({.path = family->bottle});
+    return out;
+}
+
+const std::vector<HidingSpotMember>& HidingSpotScene::table() {
     static const std::vector<HidingSpotMember> members = [] {
         std::vector<HidingSpotMember> m;
         // Member n of a family whose n-th spot holds the cat.
@@ -73,7 +109,7 @@ const std::vector<HidingSpotMember>& hidingSpotMembers() {
 }
 
 HidingSpotScene::HidingSpotScene(const HidingSpotMember& member)
-    : LevelScene(member.family->symbol), m_member(member) {
+    : LevelScene(member.family->drawing), m_member(member) {
     setClassName(member.id);
 }
 
@@ -144,8 +180,7 @@ void HidingSpotScene::catFound() {
     m_spots.clear();
     m_special = nullptr;
     m_bottle = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 void HidingSpotScene::removeListeners() {

@@ -1,11 +1,20 @@
 #include "game/levels/Level2.h"
 
 #include "game/app/GameSingleton.h"
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 
-Level2::Level2() : LevelScene("Level2") {
+const SceneRow& Level2::row() {
+    static const SceneRow r{
+        .id = "Level2",
+        .children = {{.path = "alpha1"}, {.path = "alpha2"}, {.path = "alpha3"}, {.path = "cat"}},
+        .reactions = {.props = {{"note", Reaction::Kind::Sway, {"clue"}},
+                                {"box", Reaction::Kind::Rattle, {}, {"alpha1", "alpha2", "alpha3"}}}}};
+    return r;
+}
+
+Level2::Level2() : LevelScene(row().id) {
     GameSingleton::getInstance().trackPage("level" +
                                            std::to_string(GameSingleton::getInstance().currentLevel() - 1));
 }
@@ -36,10 +45,7 @@ void Level2::onTile(runtime::Event& e) {
         cat->visible = true;
         cat->gotoAndPlay(1);
     }
-    after(600, [this] {
-        removeDispObj();
-        changeLevel();
-    });
+    after(600, [this] { found(); });
 }
 
 }  // namespace lurkpaw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -8,6 +9,7 @@ namespace lurkpaw {
 class Level2 : public LevelScene {
 public:
     Level2();
+    static const SceneRow& row();
     static constexpr int kSolution[3] = {2, 3, 1};
     bool solved() const;
 

@@ -6,7 +6,19 @@ namespace {
 using runtime::MouseEvent;
 }
 
-Level34::Level34() : LevelScene("Level34") {}
+const SceneRow& Level34::row() {
+    static const SceneRow r{
+        .id = "Level34",
+        .children = {{.path = "windowBtn"},
+                     {.path = "mirrorBtn"},
+                     {.path = "kittyBtn", .cat = true},
+                     {.path = "level", .hears = {"activateMirror", "kittyFound"}}},
+        // The mirror turns only in the sunbeam: before, it just rocks on its stand.
+        .reactions = {.props = {{"mirrorBtn", Reaction::Kind::Wobble}}, .whileClip = "level"}};
+    return r;
+}
+
+Level34::Level34() : LevelScene(row().id) {}
 
 void Level34::init() {
     m_window = child("windowBtn");
@@ -44,8 +56,7 @@ void Level34::onKitty(runtime::Event&) {
     m_kitty->removeEventListener(MouseEvent::CLICK, this, &Level34::onKitty);
     m_window = m_mirror = m_kitty = nullptr;
     m_level = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -9,6 +10,7 @@ namespace lurkpaw {
 class Level34 : public LevelScene {
 public:
     Level34();
+    static const SceneRow& row();
 
 private:
     void init() override;

@@ -1,6 +1,6 @@
 #include "game/levels/Level38.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 
@@ -9,7 +9,21 @@ using runtime::MouseEvent;
 constexpr int kCatFace = 1;
 }  // namespace
 
-Level38::Level38() : LevelScene("Level38") {}
+const SceneRow& Level38::row() {
+    // The faces are listened to once: the same clip on every frame of the roll.
+    static const SceneRow r{
+        .id = "Level38",
+        .children = {{.path = "diceBtn"},
+                     {.path = "dice",
+                      .hears = {"diceAnimStart", "animStop"},
+                      .inside = {{.path = "dice", .to = -1, .hears = {"kittyFound", "noKitty"}}}}},
+        // The die rolls from its button; tapped itself, before its first roll, it only rocks.
+        .reactions = {.props = {{"dice.dieBody", Reaction::Kind::Wobble, {"dice.dice"}}},
+                      .whileClip = "dice"}};
+    return r;
+}
+
+Level38::Level38() : LevelScene(row().id) {}
 
 void Level38::init() {
     m_diceBtn = child("diceBtn");
@@ -57,8 +71,7 @@ void Level38::onKittyFound(runtime::Event&) {
         m_dice->removeEventListener("animStop", this, &Level38::onAnimStop);
         m_diceBtn = nullptr;
         m_dice = m_faces = nullptr;
-        removeDispObj();
-        changeLevel();
+        found();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -8,6 +9,7 @@ namespace lurkpaw {
 class Level38 : public LevelScene {
 public:
     Level38();
+    static const SceneRow& row();
     int count = 0;  // rolls so far
 
 private:

@@ -1,6 +1,6 @@
 #include "game/levels/Level9.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 
@@ -12,7 +12,23 @@ constexpr int kShutMinMs = 100;
 constexpr int kShutMaxMs = 500;
 }  // namespace
 
-Level9::Level9() : LevelScene("Level9") {}
+const SceneRow& Level9::row() {
+    static const SceneRow r{
+        .id = "Level9",
+        // The cat is bound once: the same button whether the door is shut or open.
+        .children = {{.path = "ringBtn"},
+                     {.path = "level9",
+                      .hears = {"movieClipStop"},
+                      .inside = {{.path = "kittyBtn", .to = -1, .cat = true}}}},
+        // Knocking is no ring: the shut door only rattles (the intro has shut it
+        // on frame 29).
+        .reactions = {.props = {{"level9.door", Reaction::Kind::Rattle}, {"doormat", Reaction::Kind::Rattle}},
+                      .whileClip = "level9",
+                      .idleFrame = 29}};
+    return r;
+}
+
+Level9::Level9() : LevelScene(row().id) {}
 
 void Level9::init() {
     m_ring = child("ringBtn");
@@ -45,8 +61,7 @@ void Level9::onCat(runtime::Event&) {
     m_ring->removeEventListener(MouseEvent::CLICK, this, &Level9::onRing);
     m_cat->removeEventListener(MouseEvent::CLICK, this, &Level9::onCat);
     for (auto& t : m_closing) t.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

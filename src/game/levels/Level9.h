@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -11,6 +12,7 @@ namespace lurkpaw {
 class Level9 : public LevelScene {
 public:
     Level9();
+    static const SceneRow& row();
 
 private:
     void init() override;

@@ -1,6 +1,6 @@
 #include "game/levels/MovingCatScene.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 
@@ -17,8 +17,7 @@ const std::vector<MovingCatDef>& MovingCatScene::table() {
          .xMax = 730,
          .yMin = 69,
          .yMax = 411,
-         .firstMs = 0,
-         .moveMs = 1000},
+         .firstMs = 0},
         {.id = "Level27",
          .cat = "eyes",
          .motion = Motion::Jump,
@@ -26,8 +25,7 @@ const std::vector<MovingCatDef>& MovingCatScene::table() {
          .xMax = 718,
          .yMin = 74,
          .yMax = 400,
-         .firstMs = 500,
-         .moveMs = 1000},
+         .firstMs = 500},
     };
     return defs;
 }
@@ -64,8 +62,7 @@ void MovingCatScene::onCat(runtime::Event&) {
     killTweens(m_cat);
     m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &MovingCatScene::onCat);
     m_next.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

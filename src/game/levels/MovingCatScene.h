@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -18,7 +19,9 @@ struct MovingCatDef {
     int xMin, xMax;  // each place is drawn from these ranges
     int yMin, yMax;
     double firstMs;  // before the first move; 0: at once
-    double moveMs;
+    double moveMs = 1000;
+
+    std::vector<Bind> binds() const { return {{.path = cat, .cat = true}}; }
 };
 
 // The cat glides or jumps to random places without end; a tap on it, wherever it is, finds it.

@@ -4,14 +4,7 @@ namespace lurkpaw {
 
 using runtime::MouseEvent;
 
-const std::vector<OrderPuzzleDef>& OrderPuzzle::table() {
-    static const std::vector<OrderPuzzleDef> defs = {
-        {.id = "CatPuzzle06"},
-    };
-    return defs;
-}
-
-OrderPuzzle::OrderPuzzle(const OrderPuzzleDef& def) : CatPuzzle(def.id, def.after) {
+OrderPuzzle::OrderPuzzle(const CatPuzzleDef& def) : CatPuzzle(def) {
     m_cart = child<runtime::MovieClip>("movFrame2");
     m_box = child<runtime::MovieClip>("movFrame1");
     listen(true);

@@ -1,23 +1,15 @@
 #pragma once
 
-#include <vector>
-
 #include "game/levels/CatPuzzle.h"
 
 namespace lurkpaw {
-
-struct OrderPuzzleDef {
-    const char* id;
-    AfterCat after = AfterCat::NextLevel;
-};
 
 // Two things to do in order: move the cart (movFrame2, its ballBtn) out of the way, then open
 // the box (movFrame1, its boxBtn). The box opened first plays its wrong answer (frame 2) and
 // comes back on "reset"; opened after the cart has moved it shows the cat (frame 3).
 class OrderPuzzle : public CatPuzzle {
 public:
-    explicit OrderPuzzle(const OrderPuzzleDef& def);
-    static const std::vector<OrderPuzzleDef>& table();
+    explicit OrderPuzzle(const CatPuzzleDef& def);
 
     bool cartMoved() const { return m_cartMoved; }
 

@@ -4,15 +4,7 @@ namespace lurkpaw {
 
 using runtime::MouseEvent;
 
-const std::vector<PiecePuzzleDef>& PiecePuzzle::table() {
-    static const std::vector<PiecePuzzleDef> defs = {
-        {.id = "CatPuzzle01", .lastFrame = 29},
-        {.id = "CatPuzzle02", .lastFrame = 16},
-    };
-    return defs;
-}
-
-PiecePuzzle::PiecePuzzle(const PiecePuzzleDef& def) : CatPuzzle(def.id, def.after) {
+PiecePuzzle::PiecePuzzle(const CatPuzzleDef& def) : CatPuzzle(def) {
     addEventListener("catClicked", this, &PiecePuzzle::onCatClicked);
     addFrameScript(1, &PiecePuzzle::frame1);
     addFrameScript(def.lastFrame, [this] { stop(); });

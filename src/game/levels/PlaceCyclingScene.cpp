@@ -1,25 +1,13 @@
 #include "game/levels/PlaceCyclingScene.h"
 
-#include "game/app/RandomNumber.h"
+#include "game/core/RandomNumber.h"
 
 namespace lurkpaw {
 
 const std::vector<PlaceCyclingDef>& PlaceCyclingScene::table() {
     static const std::vector<PlaceCyclingDef> defs = {
-        {.id = "Level37",
-         .clip = "level",
-         .cat = "level.kitty",
-         .startEvent = "",
-         .frameMin = 1,
-         .frameMax = 6,
-         .everyMs = 900},
-        {.id = "Level30",
-         .clip = "level",
-         .cat = "level.kitty",
-         .startEvent = "activateKitty",
-         .frameMin = 39,
-         .frameMax = 45,
-         .everyMs = 1100},
+        {.id = "Level37", .frameMin = 1, .frameMax = 6, .everyMs = 900},
+        {.id = "Level30", .startEvent = "activateKitty", .frameMin = 39, .frameMax = 45, .everyMs = 1100},
     };
     return defs;
 }
@@ -44,7 +32,7 @@ void PlaceCyclingScene::onStart(runtime::Event&) {
 
 // The cat is one and the same child on every place frame, so one listener holds.
 void PlaceCyclingScene::listenCat() {
-    m_cat = child(m_def.cat);
+    m_cat = m_clip->child(m_def.cat);
     if (m_cat) m_cat->addEventListener("kittyFound", this, &PlaceCyclingScene::onFound);
 }
 
@@ -57,8 +45,7 @@ void PlaceCyclingScene::onFound(runtime::Event&) {
     if (*m_def.startEvent) m_clip->removeEventListener(m_def.startEvent, this, &PlaceCyclingScene::onStart);
     m_cat->removeEventListener("kittyFound", this, &PlaceCyclingScene::onFound);
     m_change.cancel();
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -2,15 +2,38 @@
 
 namespace lurkpaw {
 
+namespace {
+using Kind = Reaction::Kind;
+}  // namespace
+
+std::vector<Bind> RelayDef::binds() const {
+    Bind level{.path = "level", .hears = {"kittyFound"}};
+    for (auto& p : playOn) level.hears.push_back(p.event);
+    // Armed when the clip says "kittyFound", and for good: the same button to the clip's end.
+    std::string cat = catButton, inLevel = "level.";
+    if (cat.rfind(inLevel, 0) == 0)
+        level.inside.push_back(
+            {.path = cat.substr(inLevel.size()), .fromEvent = "kittyFound", .to = -1, .cat = true});
+    else if (!cat.empty())
+        return {level, {.path = cat, .cat = true}};
+    return {level};
+}
+
 const std::vector<RelayDef>& RelayScene::table() {
     static const std::vector<RelayDef> defs = {
-        {.id = "Level28", .playOn = {{.event = "trapClicked", .frame = 2}}, .catButton = "level.kittyBtn"},
+        {.id = "Level28",
+         .playOn = {{.event = "trapClicked", .frame = 2}},
+         .reactions = {.props = {{"level.crate", Kind::Rattle}}, .whileClip = "level"}},
+        // The door opens only while the machine runs; before, it is shut fast.
         {.id = "Level29",
          .playOn = {{.event = "machineOn", .frame = 2}, {.event = "doorOpen", .label = "openDoor"}},
-         .catButton = ""},
+         .catButton = "",
+         .reactions = {.props = {{"level.doorBtn", Kind::Rattle}}, .whileClip = "level"}},
+        // The she-cat listens only once she has the flower.
         {.id = "Level31",
          .playOn = {{.event = "flowerClicked", .frame = 2}, {.event = "girlKitty", .label = "callKitty"}},
-         .catButton = "level.kittyBtn"},
+         .reactions = {.props = {{"level.girlKitty", Kind::Hop}, {"level.planter", Kind::Wobble}},
+                       .whileClip = "level"}},
     };
     return defs;
 }
@@ -52,8 +75,7 @@ void RelayScene::end() {
     if (m_cat) m_cat->removeEventListener(runtime::MouseEvent::CLICK, this, &RelayScene::onCat);
     m_clip = nullptr;
     m_cat = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

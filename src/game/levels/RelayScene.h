@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -16,7 +17,11 @@ struct RelayDef {
     };
     const char* id;
     std::vector<PlayOn> playOn;
-    const char* catButton;  // armed by "kittyFound", a tap on it ends; empty: "kittyFound" ends
+    // Armed by "kittyFound", a tap on it ends; empty: "kittyFound" ends.
+    const char* catButton = "level.kittyBtn";
+    Reactions reactions = {};  // the props that answer a tap with a "not this"
+
+    std::vector<Bind> binds() const;
 };
 
 // The clip does the listening; the scene plays it on when it asks and ends when the cat is had.

@@ -7,119 +7,109 @@ using runtime::MouseEvent;
 using Trigger = RevealDef::Trigger;
 using Before = RevealDef::Before;
 using OnFound = RevealDef::OnFound;
+using Kind = Reaction::Kind;
 }  // namespace
+
+std::vector<Bind> RevealDef::binds() const {
+    Bind reveal{.path = clip, .hears = {foundEvent}};
+    if (hidesAgain) reveal.hears.push_back("kittyLost");
+    std::vector<Bind> out = {{.path = trigger}};
+    // A part of the clip is bound once, when the scene is placed: one and the same child on all
+    // the clip's frames.
+    auto bind = [&](const char* path, bool cat) {
+        std::string p = path, inClip = std::string(clip) + ".";
+        if (p.rfind(inClip, 0) == 0)
+            reveal.inside.push_back({.path = p.substr(inClip.size()), .to = -1, .cat = cat});
+        else
+            out.push_back({.path = p, .cat = cat});
+    };
+    if (*catButton) bind(catButton, true);
+    for (const char* part : {triggerTurnsOn, sideSwitch.part})
+        if (*part) bind(part, false);
+    if (*sideSwitch.button) out.push_back({.path = sideSwitch.button});
+    out.push_back(reveal);
+    return out;
+}
 
 const std::vector<RevealDef>& RevealScene::table() {
     static const std::vector<RevealDef> defs = {
         {.id = "Level4",
          .trigger = "birdBtn",
          .clip = "level4",
-         .catButton = "kittyBtn",
          .onTrigger = Trigger::StaysArmed,
          .before = Before::HiddenArmed,
          .onFound = OnFound::Show,
-         .foundEvent = "catFound"},
+         .foundEvent = "catFound",
+         // the bush and its planter rustle together
+         .reactions = {.props = {{"level4.planter", Kind::Rattle, {"level4.bushLeft", "level4.bushRight"}}},
+                       .whileClip = "level4"}},
         {.id = "Level13",
          .trigger = "bottelBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm},
+         .reactions = {.props = {{"level.sack", Kind::Puff}}, .whileClip = "level"}},
         {.id = "Level14",
-         .trigger = "frameBtn",
-         .clip = "level",
+         .trigger = "level.frameBtn",  // the painting itself, wherever it swings or falls
          .catButton = "",
          .onTrigger = Trigger::Resume,
          .before = Before::Unarmed,
          .onFound = OnFound::EndAfterDelay},
         {.id = "Level16",
          .trigger = "hornBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
          .onTrigger = Trigger::OnlyOnFrame1,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
-         .hidesAgain = true},
+         .hidesAgain = true,
+         .reactions = {.props = {{"level.cartBox", Kind::Rattle}}, .whileClip = "level"}},
         {.id = "Level17",
          .trigger = "clockBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
          .onTrigger = Trigger::StaysArmed,
          .before = Before::HiddenArmed,
          .onFound = OnFound::Show,
          .hideAtConstruction = true},
         {.id = "Level19",
          .trigger = "ratBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.teddy", Kind::Wobble}}, .whileClip = "level"}},
         {.id = "Level20",
          .trigger = "woolBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.chairArm", Kind::Puff}}, .whileClip = "level"}},
         {.id = "Level21",
          .trigger = "childBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
          .hidesTrigger = true,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.pitFront", Kind::Puff}}, .whileClip = "level"}},
         {.id = "Level22",
          .trigger = "windowBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.seat", Kind::Rattle}}, .whileClip = "level"}},
         {.id = "Level23",
          .trigger = "radioBtn",
-         .clip = "level",
          .catButton = "level.kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::Unarmed,
-         .onFound = OnFound::Arm,
-         .hidesAgain = true},
+         .hidesAgain = true,
+         .reactions = {.props = {{"level.box", Kind::Rattle, {"level.lid"}}}, .whileClip = "level"}},
         {.id = "Level24",
          .trigger = "doorBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
          .startFrame = 4,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.curtain", Kind::Sway}}, .whileClip = "level"}},
         {.id = "Level32",
          .trigger = "windowBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm},
+         .reactions = {.props = {{"level.flapLeft", Kind::Rattle, {"level.flapRight"}}},
+                       .whileClip = "level"}},
         {.id = "Level33",
          .trigger = "fanBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
          .triggerTurnsOn = "level.fan",
-         .sideSwitch = {.button = "lightBtn", .part = "level.lamp"}},
+         .sideSwitch = {.button = "lightBtn", .part = "level.lamp"},
+         .reactions = {.props = {{"level.book", Kind::Rattle}}, .whileClip = "level"}},
         {.id = "Level41",
          .trigger = "bottleBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::HiddenArmed,
          .onFound = OnFound::Show,
          .hidesTrigger = true,
@@ -127,37 +117,22 @@ const std::vector<RevealDef>& RevealScene::table() {
         // Not in the episodes; its taps are the runtime's clicks, as every scene's are.
         {.id = "Level60",
          .trigger = "btn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.door", Kind::Rattle}}, .whileClip = "level"}},
         {.id = "Level61",
          .trigger = "switchBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
          .before = Before::HiddenUnarmed,
          .onFound = OnFound::ShowAndArm,
          .hidesTrigger = true,
-         .hearsFoundOnce = true},
-        {.id = "Level62",
-         .trigger = "switchBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.toaster", Kind::Rattle, {"level.toastLeft", "level.toastRight"}}},
+                       .whileClip = "level"}},
+        {.id = "Level62", .trigger = "switchBtn", .hearsFoundOnce = true},
         {.id = "Level66",
          .trigger = "stickBtn",
-         .clip = "level",
-         .catButton = "kittyBtn",
-         .onTrigger = Trigger::Released,
-         .before = Before::VisibleUnarmed,
-         .onFound = OnFound::Arm,
-         .hearsFoundOnce = true},
+         .hearsFoundOnce = true,
+         .reactions = {.props = {{"level.pup", Kind::Hop}, {"level.heap", Kind::Puff}},
+                       .whileClip = "level"}},
     };
     return defs;
 }
@@ -237,8 +212,7 @@ void RevealScene::onFound(runtime::Event&) {
                 releaseTrigger();
                 m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
                 m_endDelay.cancel();
-                removeDispObj();
-                changeLevel();
+                found();
             });
             break;
     }
@@ -266,8 +240,7 @@ void RevealScene::end() {
         m_clip->removeEventListener(m_def.foundEvent, this, &RevealScene::onFound);
         m_clip->removeEventListener("kittyLost", this, &RevealScene::onLost);
     }
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
-// One reveal scene: which child is the trigger, which clip it plays, and how the cat follows.
+// One reveal scene: which child is the trigger, which clip it plays, and how the cat follows. Most
+// scenes play `level` from frame 2 on the trigger's one tap, and arm a drawn kittyBtn on the
+// clip's "kittyFound": a row states what differs.
 struct RevealDef {
     enum class Trigger {
         Released,      // the first tap plays the clip; the trigger then takes no more taps
@@ -33,12 +36,12 @@ struct RevealDef {
     };
 
     const char* id;
-    const char* trigger;    // the child that starts the reveal
-    const char* clip;       // the clip that reveals the cat
-    const char* catButton;  // path from the scene ("kittyBtn" or "level.kittyBtn"); empty: none
-    Trigger onTrigger;
-    Before before;
-    OnFound onFound;
+    const char* trigger;                 // the child that starts the reveal
+    const char* clip = "level";          // the clip that reveals the cat
+    const char* catButton = "kittyBtn";  // path from the scene ("level.kittyBtn"); empty: none
+    Trigger onTrigger = Trigger::Released;
+    Before before = Before::VisibleUnarmed;
+    OnFound onFound = OnFound::Arm;
     const char* foundEvent = "kittyFound";
     bool hidesAgain = false;  // "kittyLost" disarms the cat and re-arms the trigger
     int startFrame = 2;
@@ -47,6 +50,9 @@ struct RevealDef {
     bool hearsFoundOnce = false;      // the found event is the last one the scene listens to
     const char* triggerTurnsOn = "";  // a part of the clip the trigger's tap switches on (frame 2)
     SideSwitch sideSwitch = {};
+    Reactions reactions = {};  // the props that answer a tap with a "not this"
+
+    std::vector<Bind> binds() const;
 };
 
 // The cat cannot be caught until the right object is tapped: the tap plays the scene's clip,

@@ -6,7 +6,14 @@ namespace {
 using runtime::MouseEvent;
 }
 
-RoadSideParking::RoadSideParking() : LevelScene("RoadSideParking") {}
+const SceneRow& RoadSideParking::row() {
+    static const SceneRow r{
+        .id = "RoadSideParking",
+        .children = {{.path = "dog_1"}, {.path = "dog_2"}, {.path = "car"}, {.path = "kitty", .cat = true}}};
+    return r;
+}
+
+RoadSideParking::RoadSideParking() : LevelScene(row().id) {}
 
 void RoadSideParking::init() {
     m_dog1 = child<runtime::MovieClip>("dog_1");
@@ -46,8 +53,7 @@ void RoadSideParking::onKitty(runtime::Event&) {
     listen(false);
     m_dog1 = m_dog2 = m_car = nullptr;
     m_kitty = nullptr;
-    removeDispObj();
-    changeLevel();
+    found();
 }
 
 }  // namespace lurkpaw

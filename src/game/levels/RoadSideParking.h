@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/LevelScene.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
@@ -9,6 +10,7 @@ namespace lurkpaw {
 class RoadSideParking : public LevelScene {
 public:
     RoadSideParking();
+    static const SceneRow& row();
     bool dog1 = false;
     bool dog2 = false;
 

@@ -4,14 +4,7 @@ namespace lurkpaw {
 
 using runtime::MouseEvent;
 
-const std::vector<RopePuzzleDef>& RopePuzzle::table() {
-    static const std::vector<RopePuzzleDef> defs = {
-        {.id = "CatPuzzle03"},
-    };
-    return defs;
-}
-
-RopePuzzle::RopePuzzle(const RopePuzzleDef& def) : CatPuzzle(def.id, def.after) {
+RopePuzzle::RopePuzzle(const CatPuzzleDef& def) : CatPuzzle(def) {
     addEventListener("ropeCut", this, &RopePuzzle::onRopeCut);
     addFrameScript(1, &RopePuzzle::frame1);
     addFrameScript(2, [this] { stop(); });

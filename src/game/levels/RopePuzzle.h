@@ -1,22 +1,14 @@
 #pragma once
 
-#include <vector>
-
 #include "game/levels/CatPuzzle.h"
 
 namespace lurkpaw {
-
-struct RopePuzzleDef {
-    const char* id;
-    AfterCat after = AfterCat::NextLevel;
-};
 
 // The cat hangs on a rope: the first tap anywhere cuts it, frame 2 places the cat clip (movie2),
 // and its "catClicked" finds the cat.
 class RopePuzzle : public CatPuzzle {
 public:
-    explicit RopePuzzle(const RopePuzzleDef& def);
-    static const std::vector<RopePuzzleDef>& table();
+    explicit RopePuzzle(const CatPuzzleDef& def);
 
 private:
     void frame1();

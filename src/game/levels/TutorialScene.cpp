@@ -9,6 +9,17 @@ namespace {
 using Then = TutorialStop::Then;
 }  // namespace
 
+std::vector<Bind> TutorialDef::binds() const {
+    std::vector<Bind> out;
+    for (auto& s : stops)
+        out.push_back({.path = s.button,
+                       .frame = s.frame,
+                       .cat = s.then == Then::CatFound,
+                       .hears = s.then == Then::ClipFindsCat ? std::vector<std::string>{"catFound"}
+                                                             : std::vector<std::string>{}});
+    return out;
+}
+
 const std::vector<TutorialDef>& TutorialScene::table() {
     static const std::vector<TutorialDef> defs = {
         {.id = "Tutorial_01", .stops = {{.frame = 1, .button = "catBtn", .then = Then::CatFound}}},
@@ -65,21 +76,8 @@ void TutorialScene::onClipCatFound(runtime::Event& e) {
 
 void TutorialScene::onCatFound(runtime::Event&) {
     removeEventListener("catFound", this, &TutorialScene::onCatFound);
-    removeDispObj();
     runtime::Console::line("End");
-    changeLevel();
-}
-
-tut_FanSidePaperFall::tut_FanSidePaperFall() : MovieClip("tut_FanSidePaperFall") {
-    addFrameScript(1, [this] {
-        if (auto* cat = getChildByName("catBtn"))
-            cat->addEventListener(runtime::MouseEvent::CLICK, this, &tut_FanSidePaperFall::onCat);
-    });
-    addFrameScript(102, [this] { stop(); });
-}
-
-void tut_FanSidePaperFall::onCat(runtime::Event&) {
-    dispatchEvent("catFound");
+    found();
 }
 
 }  // namespace lurkpaw

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "game/core/LevelScene.h"
-#include "runtime/display/MovieClip.h"
+#include "game/levels/Bind.h"
 
 namespace lurkpaw {
 
 // One stop of a tutorial: on reaching `frame` the scene stops and waits for one tap on
 // `button` (once per scene), then plays on from `playFrom`, or finds the cat.
 struct TutorialStop {
-    int frame;
+    int frame;  // of the scene's timeline, counted from 1 as the drawing counts them
     const char* button;
     enum class Then { PlayFrom, CatFound, ClipFindsCat } then;
     int playFrom = 0;
@@ -20,6 +20,8 @@ struct TutorialStop {
 struct TutorialDef {
     const char* id;
     std::vector<TutorialStop> stops;
+
+    std::vector<Bind> binds() const;
 };
 
 // The first levels teach the game: the drawing shows what to tap; the scene only stops and
@@ -36,15 +38,6 @@ private:
     void onCatFound(runtime::Event&);
 
     const TutorialDef& m_def;
-};
-
-// A fan blows and a sheet of paper falls away from the cat, whose button works from the start.
-class tut_FanSidePaperFall : public runtime::MovieClip {
-public:
-    tut_FanSidePaperFall();
-
-private:
-    void onCat(runtime::Event&);
 };
 
 }  // namespace lurkpaw

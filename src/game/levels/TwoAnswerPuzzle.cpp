@@ -3,22 +3,9 @@
 namespace lurkpaw {
 
 using runtime::MouseEvent;
-using Cat = TwoAnswerDef::Cat;
+using Cat = CatPuzzleDef::Cat;
 
-const std::vector<TwoAnswerDef>& TwoAnswerPuzzle::table() {
-    static const std::vector<TwoAnswerDef> defs = {
-        {.id = "CatPuzzle04", .cat = Cat::Clip},
-        {.id = "CatPuzzle05"},
-        {.id = "CatPuzzle07"},
-        {.id = "CatPuzzle08"},
-        {.id = "CatPuzzle09"},
-        {.id = "CatPuzzle10", .after = AfterCat::EndOfGame},
-        {.id = "CatPuzzle11"},
-    };
-    return defs;
-}
-
-TwoAnswerPuzzle::TwoAnswerPuzzle(const TwoAnswerDef& def) : CatPuzzle(def.id, def.after), m_def(def) {
+TwoAnswerPuzzle::TwoAnswerPuzzle(const CatPuzzleDef& def) : CatPuzzle(def) {
     addFrameScript(1, &TwoAnswerPuzzle::frame1);
     addFrameScript(2, &TwoAnswerPuzzle::frame2);
     addFrameScript(3, &TwoAnswerPuzzle::frame3);

@@ -1,28 +1,15 @@
 #pragma once
 
-#include <vector>
-
 #include "game/levels/CatPuzzle.h"
 
 namespace lurkpaw {
-
-struct TwoAnswerDef {
-    enum class Cat {
-        Button,  // a tap on movFrame3.catBtn
-        Clip,    // movFrame3 is a cat clip that says "catClicked"
-    };
-    const char* id;
-    Cat cat = Cat::Button;
-    AfterCat after = AfterCat::NextLevel;
-};
 
 // Two answers on frame 1: falseBtn plays the wrong answer on frame 2 (movFrame2), whose "reset"
 // brings the question back; trueBtn shows the cat on frame 3 (movFrame3). Each frame's script
 // binds the children of its frame, so a question that comes back has live answers again.
 class TwoAnswerPuzzle : public CatPuzzle {
 public:
-    explicit TwoAnswerPuzzle(const TwoAnswerDef& def);
-    static const std::vector<TwoAnswerDef>& table();
+    explicit TwoAnswerPuzzle(const CatPuzzleDef& def);
 
 private:
     void frame1();
@@ -35,7 +22,6 @@ private:
     void onCat(runtime::Event&);
     void listenToCat(bool on);
 
-    const TwoAnswerDef& m_def;
     runtime::DisplayObject* m_false = nullptr;
     runtime::DisplayObject* m_true = nullptr;
     runtime::DisplayObject* m_wrong = nullptr;

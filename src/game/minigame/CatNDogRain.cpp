@@ -37,7 +37,7 @@ double setting(const std::optional<std::map<std::string, std::string>>& data, co
 
 void setText(runtime::DisplayObject* box, const char* name, const std::string& text) {
     if (auto* c = dynamic_cast<runtime::DisplayObjectContainer*>(box))
-        if (auto* t = c->getChild<runtime::TextField>(name)) t->setText(text);
+        if (auto* t = c->getChildByName<runtime::TextField>(name)) t->setText(text);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "game/app/GameSingleton.h"
 #include "game/core/Listen.h"
 #include "game/data/Values.h"
+#include "runtime/display/TextField.h"
 
 namespace lurkpaw {
 
@@ -22,20 +23,27 @@ GameOver::GameOver() : Scene("GameOver") {}
 void GameOver::init() {
     listenChildren(*this, this, MouseEvent::CLICK, overButtons, true);
     auto& game = GameSingleton::getInstance();
-    game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &GameOver::onDialogSuccess);
-    game.addEventListener(GameSingleton::DIALOG_FAIL, this, &GameOver::onDialogFail);
+    // The share's sticker says what it gives: the stored reward, as the store's cards do.
+    if (auto* t = child<runtime::TextField>("sharecontinue_btn.taps"))
+        t->setText(std::string("+").append(numberText(shareReward())));
+    listenTo(game, GameSingleton::DIALOG_SUCCESS, &GameOver::onDialogSuccess);
+    listenTo(game, GameSingleton::DIALOG_FAIL, &GameOver::onDialogFail);
+}
+
+// What a share gives: the stored "taps_for_share", cut to a whole number.
+double GameOver::shareReward() {
+    auto stored = GameSingleton::getInstance()
+                      .lsd()
+                      .read(LocallyStoredData::KEY_VALUE, "taps_for_share")
+                      .value_or(Value());
+    double reward = std::trunc(asNumber(stored));
+    return std::isnan(reward) ? 0 : reward;
 }
 
 void GameOver::removeDialogListeners() {
     auto& game = GameSingleton::getInstance();
-    game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &GameOver::onDialogSuccess);
-    game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &GameOver::onDialogFail);
-}
-
-// Left by the back key, the screen would still hear a dialog end and reload the lost level
-// over wherever the player is now.
-void GameOver::removed() {
-    if (GameSingleton::exists()) removeDialogListeners();  // not at the end of the run
+    stopListening(game, GameSingleton::DIALOG_SUCCESS, &GameOver::onDialogSuccess);
+    stopListening(game, GameSingleton::DIALOG_FAIL, &GameOver::onDialogFail);
 }
 
 void GameOver::removeListeners() {
@@ -74,9 +82,7 @@ void GameOver::onShare(runtime::Event&) {
 void GameOver::onDialogSuccess(runtime::Event&) {
     if (!m_shared) return;  // a dialog asked for on another screen
     auto& game = GameSingleton::getInstance();
-    auto stored = game.lsd().read(LocallyStoredData::KEY_VALUE, "taps_for_share").value_or(Value());
-    double reward = std::trunc(asNumber(stored));
-    if (std::isnan(reward)) reward = 0;
+    double reward = shareReward();
     game.clickCount = reward;
     game.giveFreeTaps(reward);
     game.reloadLevel();

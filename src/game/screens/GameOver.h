@@ -18,11 +18,11 @@ public:
 
 private:
     void init() override;
-    void removed() override;
     void onDialogSuccess(runtime::Event&);
     void onDialogFail(runtime::Event&);
     void removeListeners();
     void removeDialogListeners();
+    static double shareReward();
 
     bool m_shared = false;  // share-and-continue was tapped on this screen
 };

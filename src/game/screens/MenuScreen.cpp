@@ -29,7 +29,7 @@ std::string listText(const std::vector<double>& v) {
 }
 
 // Without the episode file there is nothing to choose; the player should be told, not shown
-// an empty screen (the back key still leads home).
+// an empty screen (its home button and the back key still lead home).
 std::shared_ptr<runtime::TextField> noEpisodesNotice() {
     auto t = runtime::make<runtime::TextField>();
     runtime::TextStyle st;
@@ -41,7 +41,7 @@ std::shared_ptr<runtime::TextField> noEpisodesNotice() {
     st.align = runtime::TextAlign::Center;
     st.color = 0x3b2a20;
     t->setStyle(st);
-    t->setText("The episodes could not be loaded.\nPlease restart the game. (Back: home)");
+    t->setText("The episodes could not be loaded.\nPlease restart the game.");
     t->name = "noEpisodes";
     t->x = 80;
     t->y = 190;
@@ -49,9 +49,13 @@ std::shared_ptr<runtime::TextField> noEpisodesNotice() {
 }
 }  // namespace
 
-MenuScreen::MenuScreen() : MovieClip("MenuScreen") {
+MenuScreen::MenuScreen() : Scene("MenuScreen") {}
+
+void MenuScreen::init() {
     auto& game = GameSingleton::getInstance();
     game.trackPage("Menu");
+    m_home = getChildByName("home_btn");
+    if (m_home) m_home->addEventListener(runtime::MouseEvent::CLICK, this, &MenuScreen::onHome);
     const auto* episodes = game.getEpisodeData();
     if (!episodes) {
         m_debug.show("no episode data: the episode file was not loaded");
@@ -78,9 +82,20 @@ MenuScreen::MenuScreen() : MovieClip("MenuScreen") {
     addChild(m_menu);
 }
 
+void MenuScreen::removeListeners() {
+    if (m_menu)
+        m_menu->removeEventListener(HorizontalFullscreenMenu::MENU_CLICK, this, &MenuScreen::onMenuClick);
+    if (m_home) m_home->removeEventListener(runtime::MouseEvent::CLICK, this, &MenuScreen::onHome);
+}
+
 void MenuScreen::onMenuClick(runtime::Event&) {
-    m_menu->removeEventListener(HorizontalFullscreenMenu::MENU_CLICK, this, &MenuScreen::onMenuClick);
+    removeListeners();
     GameSingleton::getInstance().startFromEpisode(m_menu->_currentItem);
+}
+
+void MenuScreen::onHome(runtime::Event&) {
+    removeListeners();
+    GameSingleton::getInstance().changeScreenTo(screens::HomeScreen);
 }
 
 }  // namespace lurkpaw

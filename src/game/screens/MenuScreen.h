@@ -2,17 +2,18 @@
 
 #include <vector>
 
-#include "game/app/Debug.h"
-#include "game/app/ScreenKind.h"
-#include "runtime/display/MovieClip.h"
+#include "game/core/Debug.h"
+#include "game/core/Scene.h"
+#include "game/core/ScreenKind.h"
 
 namespace lurkpaw {
 
 class HorizontalFullscreenMenu;
 
 // The episode menu: one icon per episode, locked unless the episode has a positive budget;
-// choosing the icon on show starts that episode.
-class MenuScreen : public runtime::MovieClip {
+// choosing the icon on show starts that episode; its home button leads home, as the back key
+// does. Built when it is placed on the display.
+class MenuScreen : public Scene {
 public:
     MenuScreen();
     HorizontalFullscreenMenu* menu() const { return m_menu.get(); }
@@ -21,8 +22,12 @@ public:
     std::vector<double> _episode_lock;
 
 private:
+    void init() override;
     void onMenuClick(runtime::Event&);
+    void onHome(runtime::Event&);
+    void removeListeners();
     std::shared_ptr<HorizontalFullscreenMenu> m_menu;
+    runtime::DisplayObject* m_home = nullptr;
     Debug m_debug{"MenuScreen", true};
 };
 

@@ -5,6 +5,9 @@
 #include "game/app/GameSingleton.h"
 #include "game/core/Listen.h"
 #include "game/data/Values.h"
+#include "game/services/Services.h"
+#include "game/services/ShareAllowance.h"
+#include "runtime/Runtime.h"
 #include "runtime/display/TextField.h"
 
 namespace lurkpaw {
@@ -24,10 +27,54 @@ StoreScreen::StoreScreen() : Scene("StoreScreen") {}
 void StoreScreen::init() {
     listenChildren(*this, this, MouseEvent::CLICK, storeButtons, true);
     listenDialogs(true);
-    if (auto* t = child<runtime::TextField>("share_btn.taps")) t->setText("+" + stored("taps_for_share"));
-    if (auto* t = child<runtime::TextField>("invite_btn.taps")) t->setText("+" + stored("taps_for_invite"));
+    // Appended to "+", not "+" put in front of a temporary: GCC 12 at -O3 takes that
+    // insert for an overlapping copy (a false -Wrestrict, its bug 105651).
+    if (auto* t = child<runtime::TextField>("share_btn.taps"))
+        t->setText(std::string("+").append(stored("taps_for_share")));
+    if (auto* t = child<runtime::TextField>("invite_btn.taps"))
+        t->setText(std::string("+").append(stored("taps_for_invite")));
     m_budget = child<runtime::TextField>("budget");
     showBudget();
+    showNote("");
+    if (paced()) {
+        ShareAllowance allowance = todaysAllowance();
+        if (!allowance.due("share")) spent("share");
+        if (!allowance.due("invite")) spent("invite");
+    }
+}
+
+bool StoreScreen::paced() const {
+    auto& game = GameSingleton::getInstance();
+    return game.facebookAvailable() && !game.facebook().confirmsDialogs();
+}
+
+void StoreScreen::showNote(const std::string& text) {
+    if (auto* note = child<runtime::TextField>("note")) note->setText(text);
+}
+
+// A kind paid today: its button rests until tomorrow, and the note says so.
+void StoreScreen::spent(const std::string& kind) {
+    bool share = kind == "share";
+    (share ? m_shareSpentToday : m_inviteSpentToday) = true;
+    closeButton(share);
+    showNote(m_shareSpentToday && m_inviteSpentToday ? "Sharing and inviting pay again tomorrow"
+             : m_shareSpentToday                     ? "Sharing pays again tomorrow"
+                                                     : "Inviting pays again tomorrow");
+}
+
+// Dimmed and dead, to the finger too: it no longer shows itself pressed.
+void StoreScreen::closeButton(bool share) {
+    auto* button = getChildByName(share ? "share_btn" : "invite_btn");
+    if (!button) return;
+    button->alpha = kDimmed;
+    button->removeEventListener(MouseEvent::CLICK, this,
+                                share ? &StoreScreen::onShare : &StoreScreen::onInvite);
+    if (auto* clip = dynamic_cast<runtime::DisplayObjectContainer*>(button)) clip->mouseChildren = false;
+}
+
+ShareAllowance StoreScreen::todaysAllowance() const {
+    return {GameSingleton::getInstance().lsd(),
+            ShareAllowance::dayOf(runtime::Runtime::current().epochNowMs())};
 }
 
 std::string StoreScreen::stored(const std::string& key) const {
@@ -51,11 +98,11 @@ void StoreScreen::showBudget() {
 void StoreScreen::listenDialogs(bool on) {
     auto& game = GameSingleton::getInstance();
     if (on) {
-        game.addEventListener(GameSingleton::DIALOG_SUCCESS, this, &StoreScreen::onDialogSuccess);
-        game.addEventListener(GameSingleton::DIALOG_FAIL, this, &StoreScreen::onDialogFail);
+        listenTo(game, GameSingleton::DIALOG_SUCCESS, &StoreScreen::onDialogSuccess);
+        listenTo(game, GameSingleton::DIALOG_FAIL, &StoreScreen::onDialogFail);
     } else {
-        game.removeEventListener(GameSingleton::DIALOG_SUCCESS, this, &StoreScreen::onDialogSuccess);
-        game.removeEventListener(GameSingleton::DIALOG_FAIL, this, &StoreScreen::onDialogFail);
+        stopListening(game, GameSingleton::DIALOG_SUCCESS, &StoreScreen::onDialogSuccess);
+        stopListening(game, GameSingleton::DIALOG_FAIL, &StoreScreen::onDialogFail);
     }
 }
 
@@ -64,22 +111,20 @@ void StoreScreen::removeListeners() {
     listenDialogs(false);
 }
 
-// Left any way (home, the back key): a dialog that ends afterwards was not made here.
-void StoreScreen::removed() {
-    if (GameSingleton::exists()) listenDialogs(false);  // not at the end of the run
-}
-
 void StoreScreen::onHome(runtime::Event&) {
     removeListeners();
     GameSingleton::getInstance().changeScreenTo(screens::HomeScreen);
 }
 
+// Without Facebook the buttons would do nothing at all; they say why instead.
 void StoreScreen::onShare(runtime::Event&) {
+    if (!GameSingleton::getInstance().facebookAvailable()) return showNote("Sharing is not available here");
     fb_action = "share";
     GameSingleton::getInstance().fbLogin("fbPostFeed", ShareRecord::standard());
 }
 
 void StoreScreen::onInvite(runtime::Event&) {
+    if (!GameSingleton::getInstance().facebookAvailable()) return showNote("Sharing is not available here");
     fb_action = "invite";
     GameSingleton::getInstance().fbLogin("fbFriendInvite",
                                          InviteRecord{"Lurkpaw is awesome", "Play This Game", ""});
@@ -91,7 +136,7 @@ void StoreScreen::onDialogSuccess(runtime::Event&) {
     bool share = fb_action == "share";
     // Each button pays once a visit, however many dialogs it opened.
     bool& rewarded = share ? m_shareRewarded : m_inviteRewarded;
-    auto* button = childOrNull(share ? "share_btn" : "invite_btn");
+    auto* button = getChildByName(share ? "share_btn" : "invite_btn");
     if (!button || rewarded) return;
     rewarded = true;
     double reward =
@@ -100,11 +145,11 @@ void StoreScreen::onDialogSuccess(runtime::Event&) {
                      .read(LocallyStoredData::KEY_VALUE, share ? "taps_for_share" : "taps_for_invite")
                      .value_or(Value()));
     if (std::isnan(reward)) reward = 0;
-    button->alpha = kDimmed;
-    button->removeEventListener(MouseEvent::CLICK, this,
-                                share ? &StoreScreen::onShare : &StoreScreen::onInvite);
-    // Dead to the finger too: it no longer shows itself pressed.
-    if (auto* clip = dynamic_cast<runtime::DisplayObjectContainer*>(button)) clip->mouseChildren = false;
+    closeButton(share);
+    if (paced()) {
+        todaysAllowance().spend(fb_action);
+        spent(fb_action);
+    }
     GameSingleton::getInstance().giveFreeTaps(reward);
     showBudget();
     if (++evtCount == 2) listenDialogs(false);

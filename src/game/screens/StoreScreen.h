@@ -10,8 +10,11 @@ class TextField;
 
 namespace lurkpaw {
 
+class ShareAllowance;
+
 // Free taps: a Facebook share and a friend invitation, each rewarded once a visit with taps
-// for the latest unlocked episode. Leads back only to the home screen.
+// for the latest unlocked episode (once a day where the dialog cannot be confirmed, the
+// desktop's web pages). Leads back only to the home screen.
 class StoreScreen : public Scene {
 public:
     StoreScreen();
@@ -28,17 +31,25 @@ public:
 
 private:
     void init() override;
-    void removed() override;
     void onDialogSuccess(runtime::Event&);
     void onDialogFail(runtime::Event&);
     void listenDialogs(bool on);
     void removeListeners();
     std::string stored(const std::string& key) const;
     void showBudget();
+    // Where the rewards are paced: a kind paid today is dimmed and dead, and the note says when
+    // it pays again.
+    bool paced() const;
+    void spent(const std::string& kind);
+    void showNote(const std::string& text);
+    void closeButton(bool share);
+    ShareAllowance todaysAllowance() const;
 
     runtime::TextField* m_budget = nullptr;
     bool m_shareRewarded = false;
     bool m_inviteRewarded = false;
+    bool m_shareSpentToday = false;
+    bool m_inviteSpentToday = false;
 };
 
 }  // namespace lurkpaw

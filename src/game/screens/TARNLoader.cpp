@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
+
 #include "game/app/GameSingleton.h"
+#include "game/data/StoredProgress.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
 #include "runtime/io/FileLoader.h"
@@ -19,12 +22,12 @@ void TARNLoader::init() {
     else
         after(2000, [this] { fadeOut(); });
     auto& game = GameSingleton::getInstance();
-    auto configured = game.lsd().read(LocallyStoredData::KEY_VALUE, "configured");
-    if (!configured || !configured->is_boolean() || !configured->get<bool>()) {
+    auto state = firstRunState(game.lsd());
+    if (state != FirstRunState::Configured) {
         runtime::Console::line("==Loadig Config==");
-        loadConfig();
+        loadConfig(state == FirstRunState::Doubtful ? Config::KeepingProgress : Config::All);
     } else if (!game.storedBudgetsReadable()) {
-        loadConfig(true);
+        loadConfig(Config::BudgetsOnly);
     } else {
         runtime::Console::line("==Loadig Episode==");
         loadEpisodes();
@@ -45,8 +48,8 @@ void TARNLoader::jump() {
     GameSingleton::getInstance().changeScreenTo(screens::HomeScreen);
 }
 
-void TARNLoader::loadConfig(bool budgetsOnly) {
-    m_budgetsOnly = budgetsOnly;
+void TARNLoader::loadConfig(Config what) {
+    m_config = what;
     auto loader = runtime::make<runtime::FileLoader>();
     loader->addEventListener(runtime::Event::COMPLETE, this, &TARNLoader::onConfig);
     loader->addEventListener(runtime::IOErrorEvent::IO_ERROR, this, &TARNLoader::onError);
@@ -68,10 +71,16 @@ void TARNLoader::onConfig(runtime::Event& e) {
         // Nothing is stored, so the next start tries again; the episodes still load.
         m_debug.show("first-run.xml is not well-formed XML (" + std::string(res.description()) + " at byte " +
                      std::to_string(res.offset) + "); nothing configured");
-    } else if (m_budgetsOnly) {
+    } else if (m_config == Config::BudgetsOnly) {
         GameSingleton::getInstance().restoreFirstRunBudgets(doc);
     } else {
-        GameSingleton::getInstance().gameConfig(doc);
+        auto& game = GameSingleton::getInstance();
+        std::optional<LocallyStoredData::KeepStored> keep;
+        if (m_config == Config::KeepingProgress) keep.emplace(game.lsd());
+        game.gameConfig(doc);
+        keep.reset();
+        if (m_config == Config::KeepingProgress && !game.storedBudgetsReadable())
+            game.restoreFirstRunBudgets(doc);
     }
     loadEpisodes();
 }

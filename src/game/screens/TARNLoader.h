@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 #include "game/core/Scene.h"
 
 namespace runtime {
@@ -21,14 +21,16 @@ private:
     void init() override;
     void fadeOut();
     void jump();
-    void loadConfig(bool budgetsOnly = false);
+    // What the first-run file is loaded for.
+    enum class Config { All, KeepingProgress, BudgetsOnly };
+    void loadConfig(Config what = Config::All);
     void loadEpisodes();
     void onConfig(runtime::Event& e);
     void onEpisodes(runtime::Event& e);
     void onError(runtime::IOErrorEvent& e);
 
     Debug m_debug{"TARNLoader", true};
-    bool m_budgetsOnly = false;  // the store is configured but its budgets are damaged
+    Config m_config = Config::All;
 };
 
 }  // namespace lurkpaw

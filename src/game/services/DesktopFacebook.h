@@ -21,6 +21,7 @@ public:
                     const std::string& picture) override;
     void dialogRequest(const std::string& message, const std::string& title,
                        const std::string& data) override;
+    bool confirmsDialogs() const override { return false; }
 
 private:
     void open(const std::string& address);

@@ -41,6 +41,9 @@ public:
                             const std::string& picture) = 0;
     virtual void dialogRequest(const std::string& message, const std::string& title,
                                const std::string& data) = 0;
+    // Whether a finished dialog means the player really posted or invited; the desktop's web
+    // pages cannot tell, so their rewards are paced (ShareAllowance).
+    virtual bool confirmsDialogs() const { return true; }
 
     static inline const std::string LOGGED_IN = "fbLoggedIn";
     static inline const std::string LOGGED_OUT = "fbLoggedOut";

@@ -66,8 +66,8 @@ void SimulatedFacebook::openDialog(const std::string& what) {
         if (rt.library().knows("FacebookDialog")) cover = rt.library().create("FacebookDialog");
         if (!cover) cover = runtime::make<runtime::TextField>();
         auto* box = dynamic_cast<runtime::MovieClip*>(cover.get());
-        auto* text =
-            box ? box->getChild<runtime::TextField>("what") : dynamic_cast<runtime::TextField*>(cover.get());
+        auto* text = box ? box->getChildByName<runtime::TextField>("what")
+                         : dynamic_cast<runtime::TextField*>(cover.get());
         if (text) text->setText(what);
         cover->mouseEnabled = true;
         // The game underneath waits for the dialog, as on a device.

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Debug.h"
-#include "game/app/ScreenKind.h"
+#include "game/core/Debug.h"
 #include "game/core/Scene.h"
+#include "game/core/ScreenKind.h"
 
 namespace lurkpaw {
 

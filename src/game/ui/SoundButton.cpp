@@ -11,15 +11,7 @@ SoundButton::SoundButton(const runtime::Symbol& symbol) : Scene(symbol) {
 void SoundButton::init() {
     show();
     addEventListener(runtime::MouseEvent::CLICK, this, &SoundButton::onTap);
-    GameSingleton::getInstance().addEventListener(GameSingleton::SOUND_CHANGED, this,
-                                                  &SoundButton::onChanged);
-}
-
-// The controller would otherwise keep a speaker that has left the display.
-void SoundButton::removed() {
-    if (GameSingleton::exists())
-        GameSingleton::getInstance().removeEventListener(GameSingleton::SOUND_CHANGED, this,
-                                                         &SoundButton::onChanged);
+    listenTo(GameSingleton::getInstance(), GameSingleton::SOUND_CHANGED, &SoundButton::onChanged);
 }
 
 void SoundButton::show() {

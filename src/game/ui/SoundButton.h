@@ -13,7 +13,6 @@ public:
 
 private:
     void init() override;
-    void removed() override;
     void show();
     void onTap(runtime::Event& e);
     void onChanged(runtime::Event&);

@@ -2,23 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 
 #include "runtime/Runtime.h"
 #include "runtime/display/TreePrinter.h"
 
 namespace platform {
-
-bool fullRedrawAsked() {
-    const char* v = std::getenv("LURKPAW_FULL_REDRAW");
-    return v && *v && std::strcmp(v, "0") != 0;
-}
-
-FrontEnd::FrontEnd() {
-    m_frames.setPartial(!fullRedrawAsked());
-}
 
 void FrontEnd::advance(runtime::Runtime& rt, double elapsedMs) {
     rt.advance(std::min(elapsedMs, kMaxFrameMs));
@@ -83,6 +72,12 @@ bool FrontEnd::activate(runtime::Runtime& rt) {
     note(rt, "activate");
     rt.activate();
     return true;
+}
+
+void FrontEnd::turn(runtime::Runtime& rt, bool portrait) {
+    if (portrait == rt.stage().portrait()) return;
+    note(rt, portrait ? "turn portrait" : "turn landscape");
+    rt.stage().setPortrait(portrait);
 }
 
 void FrontEnd::note(runtime::Runtime& rt, const std::string& line) {

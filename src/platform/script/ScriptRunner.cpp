@@ -1,5 +1,6 @@
 #include "platform/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -9,7 +10,6 @@
 #include "platform/script/PathLookup.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
-#include "runtime/display/ChangedFrames.h"
 #include "runtime/platform/KeyNames.h"
 
 namespace platform {
@@ -23,6 +23,19 @@ bool nothingLeft(std::istringstream& in) {
     std::string rest;
     return !(in >> rest);
 }
+
+// A tap at the centre of `o` would reach a tap listener: on `o`, or on what is hit inside it.
+bool takesTaps(runtime::Stage& stage, runtime::DisplayObject& o) {
+    if (!o.visibleOnStage()) return false;
+    runtime::Rect b = o.getBounds(nullptr);
+    bool listens = false;
+    for (auto* p = stage.hitTarget({b.x + b.width / 2, b.y + b.height / 2}); p; p = p->parent()) {
+        listens = listens || p->hasEventListener(runtime::MouseEvent::CLICK);
+        if (p == &o) return listens;
+    }
+    return false;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName)
@@ -46,6 +59,28 @@ int ScriptRunner::run() {
     return rt.quitRequested() ? rt.exitCode() : 0;
 }
 
+// Step by step until the title's buttons (Play and Free taps, on the current screen) take taps, so
+// a script goes on as soon as a player could, however long the splash and the intro take.
+bool ScriptRunner::waitForTitle(std::string& error) {
+    auto& rt = m_host.runtime();
+    const double bound = std::min(kTitleWaitMs, m_maxWaitMs);
+    const double start = rt.now();
+    while (!m_host.finished() && !rt.quitRequested()) {
+        runtime::DisplayObject* root = rt.scriptRoot();
+        runtime::DisplayObject* play = root ? findByPath(*root, "title.play_btn") : nullptr;
+        runtime::DisplayObject* store = root ? findByPath(*root, "title.store_btn") : nullptr;
+        if (play && store && takesTaps(rt.stage(), *play) && takesTaps(rt.stage(), *store)) return true;
+        if (rt.now() - start >= bound) {
+            std::ostringstream text;
+            text << "wait title: the title's buttons took no taps within " << bound << " ms of game time";
+            return error = text.str(), false;
+        }
+        // One step at a time, so the script goes on at the first frame the button is live.
+        m_host.wait(rt.msToNextStep() > 0 ? rt.msToNextStep() : rt.frameMs());
+    }
+    return true;
+}
+
 bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     auto& rt = m_host.runtime();
     std::string line = raw;
@@ -56,9 +91,16 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     in >> cmd;
     double x = 0, y = 0;
     if (cmd == "wait") {
+        std::string arg;
+        in >> arg;
+        if (arg == "title") {
+            if (!nothingLeft(in)) return error = "wait title takes nothing more", false;
+            return waitForTitle(error);
+        }
+        std::istringstream amount(arg);
         double ms;
-        if (!number(in, ms) || !(ms >= 0) || !nothingLeft(in))
-            return error = "wait takes a number of milliseconds", false;
+        if (!number(amount, ms) || !nothingLeft(amount) || !(ms >= 0) || !nothingLeft(in))
+            return error = "wait takes a number of milliseconds, or title", false;
         // Beyond a day a wait is a typo, and would take hours of steps to run.
         if (ms > m_maxWaitMs) {
             std::ostringstream bound;
@@ -106,6 +148,12 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
     } else if (cmd == "deactivate" || cmd == "activate") {
         if (!nothingLeft(in)) return error = cmd + " takes nothing", false;
         cmd == "activate" ? rt.activate() : rt.deactivate();
+    } else if (cmd == "turn") {
+        std::string how;
+        in >> how;
+        if ((how != "portrait" && how != "landscape") || !nothingLeft(in))
+            return error = "turn takes portrait or landscape", false;
+        rt.stage().setPortrait(how == "portrait");
     } else if (cmd == "screenshot") {
         std::string file;
         in >> file;
@@ -120,18 +168,6 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         std::getline(in, rest);
         if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
         runtime::Console::line(rest);
-    } else if (cmd == "frames") {
-        // Frames drawn whole and in part so far, and the stage area the partial ones redrew.
-        if (!nothingLeft(in)) return error = "frames takes nothing", false;
-        const runtime::ChangedFrames* f = m_host.drawnFrames();
-        std::ostringstream out;
-        out << "frames";
-        if (f)
-            out << " " << f->counts().whole << " " << f->counts().part << " "
-                << static_cast<long long>(std::llround(f->counts().partArea));
-        else
-            out << " 0 0 0";
-        runtime::Console::line(out.str());
     } else if (cmd == "quit") {
         rt.quit(0);
     } else if (auto it = m_commands.find(cmd); it != m_commands.end()) {

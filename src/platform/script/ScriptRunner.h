@@ -7,8 +7,7 @@
 
 namespace runtime {
 class Runtime;
-class ChangedFrames;
-}  // namespace runtime
+}
 
 namespace platform {
 
@@ -24,15 +23,14 @@ public:
     virtual bool finished() = 0;
     // F11: full screen on or off (nothing without a window).
     virtual void toggleFullscreen() {}
-    // The frames drawn so far (the window's, or headless the screenshots'), for `frames`.
-    virtual const runtime::ChangedFrames* drawnFrames() const { return nullptr; }
 };
 
 // Runs a script, one command a line, as each line arrives; output is flushed after every
 // command so another program can converse with the game through pipes.
 //
-//   wait MS | tap X Y | tap @path | press X Y | move X Y | release X Y | key back|m|f11
-//   deactivate | activate | screenshot FILE.png | tree | store | echo TEXT | frames | quit
+//   wait MS | wait title | tap X Y | tap @path | press X Y | move X Y | release X Y | key NAME
+//   deactivate | activate | turn portrait|landscape | screenshot FILE.png | tree | store | echo TEXT
+//   quit
 class ScriptRunner {
 public:
     ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName);
@@ -47,8 +45,12 @@ public:
     // The longest `wait` (a day of game time unless set; a fuzzer keeps its inputs quick).
     void setMaxWaitMs(double ms) { m_maxWaitMs = ms; }
 
+    // How long `wait title` waits for the title's buttons before it is a script error.
+    static constexpr double kTitleWaitMs = 60 * 1000.0;
+
 private:
     bool execute(const std::string& line, std::string& error);
+    bool waitForTitle(std::string& error);
     ScriptHost& m_host;
     std::istream& m_in;
     std::string m_source;

@@ -4,10 +4,13 @@ namespace platform {
 
 const runtime::NamedKey* sdlNamedKey(SDL_Keycode key) {
     switch (key) {
+        // Escape pauses and resumes a level; Backspace is the back key; Android's back a phone's.
         case SDLK_ESCAPE:
+            return runtime::namedKey("escape");
         case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
             return runtime::namedKey("back");
+        case SDLK_AC_BACK:
+            return runtime::namedKey("phoneback");
         case SDLK_m:
             return runtime::namedKey("m");
         case SDLK_F11:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,57 @@ int softwareGridCells(const runtime::Point (&p)[4], double w, double h) {
     return static_cast<int>(std::ceil(std::sqrt(product / 1073741824.0)));
 }
 
+// SDL's software renderer scales a copy through a surface the size of its whole destination, so a
+// picture zoomed far past the output (placed at scale 100 in a screenshot) asked for gigabytes.
+// Only the texels that reach the clip are copied: along an axis where they are small, the run of
+// them at once (reaching past the clip by under two texels); where each is big, one at a time,
+// clipped exactly (a texel stretched is one colour along that axis).
+void copyClipped(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, const SDL_Rect& dst,
+                 int flip, const SDL_Rect& clip) {
+    SDL_Rect seen;
+    if (!SDL_IntersectRect(&dst, &clip, &seen)) return;
+    constexpr double kBigTexel = 64;  // output pixels
+    struct Span {
+        int t0, t1;      // texels
+        float at, size;  // where they go, in output pixels
+    };
+    // The texel spans of one axis: visible part [from, to) of a destination [start, start + len).
+    auto spans = [&](int from, int to, int start, int len, int texels, bool flipped, int clipFrom,
+                     int clipTo) {
+        const double per = static_cast<double>(len) / texels;
+        double a = from - start, b = to - start;
+        if (flipped) std::tie(a, b) = std::pair{len - b, len - a};
+        const int t0 = std::clamp(static_cast<int>(std::floor(a / per)), 0, texels);
+        const int t1 = std::clamp(static_cast<int>(std::ceil(b / per)), 0, texels);
+        auto place = [&](int u0, int u1) {
+            const double p0 = flipped ? len - u1 * per : u0 * per;
+            return Span{u0, u1, static_cast<float>(start + p0), static_cast<float>((u1 - u0) * per)};
+        };
+        std::vector<Span> out;
+        if (per < kBigTexel) {
+            out.push_back(place(t0, t1));
+            return out;
+        }
+        for (int u = t0; u < t1; ++u) {
+            Span s = place(u, u + 1);
+            const float lo = std::max(s.at, static_cast<float>(clipFrom));
+            const float hi = std::min(s.at + s.size, static_cast<float>(clipTo));
+            if (hi > lo) out.push_back({u, u + 1, lo, hi - lo});
+        }
+        return out;
+    };
+    const auto cols = spans(seen.x, seen.x + seen.w, dst.x, dst.w, texW, flip & SDL_FLIP_HORIZONTAL, clip.x,
+                            clip.x + clip.w);
+    const auto rows =
+        spans(seen.y, seen.y + seen.h, dst.y, dst.h, texH, flip & SDL_FLIP_VERTICAL, clip.y, clip.y + clip.h);
+    for (const Span& r : rows)
+        for (const Span& c : cols) {
+            const SDL_Rect from{c.t0, r.t0, c.t1 - c.t0, r.t1 - r.t0};
+            const SDL_FRect to{c.at, r.at, c.size, r.size};
+            SDL_RenderCopyExF(renderer, texture, &from, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -120,24 +172,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const char* fullQuads = std::getenv("LURKPAW_FULL_QUADS");
     m_meshes = !fullQuads || !*fullQuads || std::strcmp(fullQuads, "0") == 0;
-    // SDL's GL renderer has just made its context current.
-    if (m_software)
-        m_keptBy = Kept::Surface;
-    else if (SDL_RenderGetWindow(renderer) && (m_copy = GlxCopySubBuffer::ofCurrentContext()))
-        m_keptBy = Kept::SubBuffer;
 }
 
 SdlRenderer::~SdlRenderer() {
-    if (m_target) SDL_DestroyTexture(m_target);
     *m_alive = false;
-}
-
-void SdlRenderer::keepInTarget(bool on) {
-    if (m_software) return;
-    if (m_target) SDL_DestroyTexture(m_target);
-    m_target = nullptr;
-    m_kept = false;
-    m_keptBy = on ? Kept::Target : m_copy ? Kept::SubBuffer : Kept::No;
 }
 
 std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Image& image) {
@@ -179,86 +217,21 @@ runtime::Letterbox SdlRenderer::layout() const {
     return runtime::Letterbox::fit(outW, outH);
 }
 
-void SdlRenderer::begin(bool part) {
-    SDL_SetRenderTarget(m_renderer, nullptr);
-    m_layout = layout();
-    m_intoTarget = m_keptBy == Kept::Target && (part || m_keepAsked);
-    if (m_intoTarget) {
-        int w = 0, h = 0;
-        if (m_target && (SDL_QueryTexture(m_target, nullptr, nullptr, &w, &h) != 0 ||
-                         w != m_layout.outputWidth || h != m_layout.outputHeight)) {
-            SDL_DestroyTexture(m_target);
-            m_target = nullptr;
-        }
-        if (!m_target) {
-            m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
-                                         m_layout.outputWidth, m_layout.outputHeight);
-            if (m_target) SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
-        }
-        m_intoTarget = m_target && SDL_SetRenderTarget(m_renderer, m_target) == 0;
-    }
-    SDL_RenderSetViewport(m_renderer, nullptr);
-    m_stageRect = {m_layout.x, m_layout.y, m_layout.width, m_layout.height};
-    // The clear waits for the first draw, which may cover every pixel it would clear itself.
-    m_clearPending = true;
-}
-
 void SdlRenderer::beginFrame() {
-    m_parts.clear();
-    begin(false);
-    m_wholeFrame = true;
-    m_frameRect = {0, 0, m_layout.outputWidth, m_layout.outputHeight};
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    m_layout = layout();
+    m_stageRect = {m_layout.x, m_layout.y, m_layout.width, m_layout.height};
     SDL_RenderSetClipRect(m_renderer, &m_stageRect);
-}
-
-bool SdlRenderer::beginFrameIn(runtime::Rect& area) {
-    if (m_parts.empty()) {
-        if (m_keptBy == Kept::No || !m_kept) return false;
-        const runtime::Letterbox now = layout();
-        if (now.outputWidth != m_keptBox.outputWidth || now.outputHeight != m_keptBox.outputHeight) {
-            m_kept = false;  // resized: what was kept is gone
-            return false;
-        }
-        begin(true);
-        if (m_keptBy == Kept::Target && !m_intoTarget) return false;
-        m_wholeFrame = false;
-    } else {
-        clearIfPending();  // the part before, which nothing may have drawn on
-        m_clearPending = true;
-    }
-    const runtime::Letterbox::Pixels p = m_layout.pixelsOf(area);
-    if (p.empty()) return false;
-    area = m_layout.areaOf(p);
-    m_frameRect = {p.x, p.y, p.width, p.height};
-    m_parts.push_back(m_frameRect);
-    SDL_RenderSetClipRect(m_renderer, &m_frameRect);
-    return true;
-}
-
-bool SdlRenderer::clipsExactly(const runtime::Texture& texture, const runtime::Matrix& imageToStage) const {
-    auto* tex = dynamic_cast<const SdlTexture*>(&texture);
-    if (!m_software || !tex || !tex->handle()) return true;
-    // As drawTexture places it: an unturned picture of another size than its texture is scaled by a
-    // blit, which a clip cuts at a rounded texel (a flipped one is scaled whole first, then cut).
-    const runtime::Matrix m = layout().stageToOutput() * imageToStage;
-    const double w = tex->width(), h = tex->height();
-    runtime::Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
-    for (auto& q : p) q = {std::round(q.x), std::round(q.y)};
-    if (p[0].y != p[1].y || p[0].x != p[2].x) return true;
-    const bool flipped = p[3].x < p[0].x || p[3].y < p[0].y;
-    return flipped || (std::abs(p[3].x - p[0].x) == w && std::abs(p[3].y - p[0].y) == h);
+    // The clear waits for the first draw, which may cover every pixel of the output itself.
+    m_clearPending = true;
 }
 
 void SdlRenderer::clearIfPending() {
     if (!m_clearPending) return;
     m_clearPending = false;
+    SDL_RenderSetClipRect(m_renderer, nullptr);  // the whole output, the bars beside the stage too
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    if (!m_wholeFrame) {
-        SDL_RenderFillRect(m_renderer, &m_frameRect);  // the part being drawn anew
-        return;
-    }
-    SDL_RenderSetClipRect(m_renderer, nullptr);  // the whole output, the bars beside the stage too
     SDL_RenderClear(m_renderer);
     SDL_RenderSetClipRect(m_renderer, &m_stageRect);
 }
@@ -281,14 +254,12 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
 
     const double w = tex->width(), h = tex->height();
     if (m_clearPending) {
-        // An opaque picture drawn unblended over all that the clear would set (a full-screen
-        // background, with no bars beside the stage) sets those pixels itself: no clear.
+        // An opaque picture drawn unblended over the whole output (a full-screen background, with
+        // no bars beside the stage) sets every pixel the clear would, so the clear is left out.
         runtime::Point a = m.apply({0, 0}), b = m.apply({w, h});
-        const SDL_Rect& f = m_frameRect;
-        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 &&
-                            (!m_wholeFrame || m_layout.fillsOutput()) && std::min(a.x, b.x) <= f.x &&
-                            std::min(a.y, b.y) <= f.y && std::max(a.x, b.x) >= f.x + f.w &&
-                            std::max(a.y, b.y) >= f.y + f.h;
+        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 && m_layout.fillsOutput() &&
+                            std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 &&
+                            std::max(a.x, b.x) >= m_layout.width && std::max(a.y, b.y) >= m_layout.height;
         if (covers)
             m_clearPending = false;
         else
@@ -334,6 +305,10 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
                     SDL_Rect to{dst.x + r.x0, dst.y + r.y0, from.w, from.h};
                     SDL_RenderCopy(m_renderer, tex->handle(), &from, &to);
                 }
+                return;
+            }
+            if (dst.w > 2 * m_stageRect.w || dst.h > 2 * m_stageRect.h) {
+                copyClipped(m_renderer, tex->handle(), tex->width(), tex->height(), dst, flip, m_stageRect);
                 return;
             }
             SDL_RenderCopyEx(m_renderer, tex->handle(), nullptr, &dst, 0, nullptr,
@@ -387,41 +362,12 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
 
 void SdlRenderer::endFrame() {
     clearIfPending();
-    if (!SDL_RenderGetWindow(m_renderer)) {
+    if (SDL_RenderGetWindow(m_renderer)) {
+        SDL_RenderPresent(m_renderer);
+    } else {
         // A surface renderer may still hold queued commands; the caller reads the surface next.
         SDL_RenderFlush(m_renderer);
-    } else if (m_keptBy == Kept::SubBuffer) {
-        int w = 0, h = 0;
-        const bool settled = m_swappedWidth == m_layout.outputWidth && m_swappedHeight == m_layout.outputHeight &&
-                             m_copy->windowSize(w, h) && w == m_layout.outputWidth && h == m_layout.outputHeight;
-        if (settled) {
-            SDL_RenderFlush(m_renderer);
-            if (m_parts.empty()) m_parts.push_back(m_frameRect);
-            for (const SDL_Rect& r : m_parts) m_copy->copy(r.x, r.y, r.w, r.h, m_layout.outputHeight);
-        } else {
-            // A new size (the first frame, a resize, full screen): swapped, and nothing kept.
-            SDL_RenderPresent(m_renderer);
-            m_swappedWidth = m_layout.outputWidth;
-            m_swappedHeight = m_layout.outputHeight;
-            m_intoTarget = false;
-            m_parts.clear();
-            m_kept = false;
-            m_keptBox = m_layout;
-            return;
-        }
-    } else {
-        if (m_intoTarget) {
-            SDL_SetRenderTarget(m_renderer, nullptr);
-            SDL_RenderSetViewport(m_renderer, nullptr);
-            SDL_RenderSetClipRect(m_renderer, nullptr);
-            SDL_RenderCopy(m_renderer, m_target, nullptr, nullptr);
-        }
-        SDL_RenderPresent(m_renderer);
     }
-    m_kept = m_keptBy == Kept::Surface || m_keptBy == Kept::SubBuffer || m_intoTarget;
-    m_keptBox = m_layout;
-    m_intoTarget = false;
-    m_parts.clear();
 }
 
 std::string SdlRenderer::name() const {
@@ -445,10 +391,6 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() {
                              m_layout.outputWidth * 4) != 0)
         pixels.clear();
     return pixels;
-}
-
-void preferFewRasteriserThreads() {
-    setenv("LP_NUM_THREADS", "2", 0);
 }
 
 runtime::Image readSurfaceImage(SDL_Surface* surface) {

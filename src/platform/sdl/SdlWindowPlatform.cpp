@@ -8,6 +8,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <unistd.h>
+
 #include <vector>
 
 #include "platform/common/SvgRasterizer.h"
@@ -18,9 +20,7 @@
 
 namespace platform {
 
-SdlWindowPlatform::SdlWindowPlatform() {
-    preferFewRasteriserThreads();
-}
+SdlWindowPlatform::SdlWindowPlatform() = default;
 
 SdlWindowPlatform::~SdlWindowPlatform() {
     if (runtime::Runtime::exists() && m_renderer) {
@@ -51,25 +51,41 @@ bool fitsADisplay(const SdlWindowPlatform::Place& p) {
 }
 }  // namespace
 
+// SDL reports where the window's inside is, but a window manager places a new window by its
+// frame (the title bar and borders it draws): the place remembered is the frame's, so that the
+// window opens again where it was left rather than a title bar lower each time.
+SdlWindowPlatform::Place SdlWindowPlatform::windowedPlace() const {
+    Place p;
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0) {
+        p.x -= left;
+        p.y -= top;
+    }
+    return p;
+}
+
 SdlWindowPlatform::Place SdlWindowPlatform::place() const {
     Place p;
     if (!m_window) return p;
-    p.fullscreen = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Full screen, the windowed place is the one to come back to: keep what it was.
-    if (p.fullscreen) {
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
         Place w = m_windowed.value_or(Place{});  // none known: the default size next time
         w.fullscreen = true;
         return w;
     }
-    SDL_GetWindowPosition(m_window, &p.x, &p.y);
-    SDL_GetWindowSize(m_window, &p.width, &p.height);
-    return p;
+    return windowedPlace();
 }
 
 bool SdlWindowPlatform::open(bool fullscreen, std::string& error, const std::optional<Place>& place) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window's class (X11) and app id (Wayland) are the menu entry's id, so that a dock
+    // shows the running game under its entry; one set by the player is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
@@ -138,12 +154,7 @@ void SdlWindowPlatform::showPointer(bool hand) {
 
 void SdlWindowPlatform::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (!full) {
-        Place p;
-        SDL_GetWindowPosition(m_window, &p.x, &p.y);
-        SDL_GetWindowSize(m_window, &p.width, &p.height);
-        m_windowed = p;
-    }
+    if (!full) m_windowed = windowedPlace();
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
@@ -181,7 +192,27 @@ void SdlWindowPlatform::applyIcon() {
     m_icon.reset();
 }
 
+namespace {
+// SDL hands the address to xdg-open in a process it does not wait for, so it reports success even
+// where there is no xdg-open at all; then nothing can open the page, and nothing was opened.
+bool opensAddresses() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+}  // namespace
+
 bool SdlWindowPlatform::openUrl(const std::string& url) {
+    if (!opensAddresses()) {
+        runtime::Console::trace("open failed: no xdg-open on the PATH to hand the address to");
+        return false;
+    }
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     runtime::Console::trace("open failed: " + std::string(SDL_GetError()));
     return false;
@@ -260,10 +291,6 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
                     m_front.activate(rt);
                     break;
             }
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            m_front.redraw();  // what the renderer kept of the last frame is gone
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             rt.saveStores();

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/common/DesktopServices.h"
 #include "platform/common/FrontEnd.h"
+#include "platform/common/NativePlatform.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace runtime {
@@ -21,15 +21,19 @@ class SdlRenderer;
 
 // The desktop: a resizable window with the 800 x 480 stage letterboxed in it, drawn by SDL's
 // GPU renderer with vsync at the window's real pixel scale, sound through SDL_mixer and the
-// real clock. Escape, Backspace and the Android back key are the back key; F11 toggles full
-// screen; losing focus or being minimised deactivates the game.
-class SdlWindowPlatform : public DesktopServices {
+// real clock. Escape, Backspace (and a pad's B) and the Android back key are the game's three
+// back keys; F11 toggles full screen; losing focus or being minimised deactivates the game.
+class SdlWindowPlatform : public NativePlatform {
 public:
-    // Where the window stands on the desktop, in screen coordinates (the remembered place).
+    // Where the window stands on the desktop, in screen coordinates (the remembered place): the
+    // top-left of its frame, and the size of its inside.
     struct Place {
         int x = 0, y = 0, width = 0, height = 0;
         bool fullscreen = false;
     };
+
+    // The menu entry's id (air.tarn.lurkpaw.desktop), which the window's class matches.
+    static constexpr const char* kDesktopId = "air.tarn.lurkpaw";
 
     SdlWindowPlatform();
     ~SdlWindowPlatform() override;
@@ -54,11 +58,11 @@ public:
     SdlRenderer* renderer() { return m_renderer.get(); }
     // Writes the player's input as a script (with waits on the game clock) to `out`.
     void record(std::ostream* out) { m_front.record(out); }
-    const runtime::ChangedFrames& frames() const { return m_front.frames(); }
     // Ends the process right after the first frame is presented (for timing the start).
     void quitAfterFirstFrame(bool on) { m_quitAfterFirstFrame = on; }
 
 private:
+    Place windowedPlace() const;
     void afterFirstFrame();
     void applyIcon();
     void handle(runtime::Runtime& rt, const SDL_Event& e);

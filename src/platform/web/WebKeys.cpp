@@ -5,7 +5,7 @@
 namespace platform {
 
 const runtime::NamedKey* webNamedKey(const std::string& key) {
-    static const std::map<std::string, const char*> names = {{"Escape", "back"},
+    static const std::map<std::string, const char*> names = {{"Escape", "escape"},
                                                              {"Backspace", "back"},
                                                              {"ArrowLeft", "left"},
                                                              {"ArrowRight", "right"},

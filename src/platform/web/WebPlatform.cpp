@@ -9,7 +9,6 @@
 #include "runtime/display/ArtCache.h"
 
 extern "C" {
-int lk_svg_ready(const char* path);
 int lk_svg_raster(const char* path, double drawWidth, double drawHeight, int width, int height,
                   std::uint8_t* out, char** why);
 void lk_text(const char* utf8, int px, int bold, int color, int align, int wrap, int width, int height,
@@ -57,6 +56,11 @@ int side(double units, double scale) {
 WebPlatform::WebPlatform(std::string dataDir)
     : m_dataDir(std::move(dataDir)), m_epoch(static_cast<std::int64_t>(lk_epoch_ms())) {}
 
+std::string WebPlatform::whereKept(const std::string& path) {
+    const std::string key = storageKey(path);
+    return key.empty() ? path : "this browser's storage for this page (" + key + ")";
+}
+
 std::string WebPlatform::storageKey(const std::string& path) const {
     const std::string prefix = m_dataDir + "/";
     if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return "";
@@ -94,10 +98,6 @@ std::optional<runtime::Image> WebPlatform::rasterizeSvg(const std::string& path,
     }
     premultiply(image);
     return image;
-}
-
-bool WebPlatform::svgReady(const std::string& path) {
-    return lk_svg_ready(path.c_str()) != 0;
 }
 
 runtime::Image WebPlatform::renderText(const std::string& utf8, const runtime::TextStyle& style,

@@ -1,31 +1,21 @@
 // The browser side of the web platform: what only JavaScript reaches. SVG and text are drawn by
 // a canvas 2D, sounds play through Web Audio, the store lives in localStorage, dates come from
-// Intl, addresses open with window.open, and pointer events and the canvas size are passed in.
-// The page (index.html) may define Module.lurkpawProgress(done, total), Module.lurkpawReady()
-// and Module.lurkpawQuit(code) to show the loading and the end of a run.
+// Intl, addresses open with window.open, and pointer events, the canvas size and the phone's
+// back (the browser's history) are passed in. The page (index.html) may define
+// Module.lurkpawProgress(done, total), Module.lurkpawReady() and Module.lurkpawQuit(code) to show
+// the loading and the end of a run.
 
 mergeInto(LibraryManager.library, {
   $LK__deps: ['malloc'],
-  // While the wasm and the packed assets download: the date formatting, which the boot asks for
-  // and which takes the browser milliseconds to make.
-  $LK__postset: 'LK.early();',
   $LK: {
     art: {},       // art path -> {image, x, y, w, h}: where it lies in its folder's decoded sheet
     broken: {},    // art path -> why the browser could not decode it
-    undecoded: {}, // art path -> its folder, until the folder's sheet is decoded
-    pending: 0,    // how many of them
-    folders: {},   // folder -> its art paths
-    queue: [],     // the folders still to decode after the first screen's, next first
-    sheets: 0,
     scratch: null, // the canvas that art and text are drawn on before their pixels are read
     fontMetrics: {},
     audio: null,
     master: null,
-    buffers: [],   // sound id -> AudioBuffer; null until decoded, false if it cannot be
+    buffers: [],   // sound id -> AudioBuffer
     soundIds: {},  // path -> sound id
-    soundPaths: [],  // sound id -> path
-    volume: 1,
-    dateFormat: null,
     playing: {},   // channel id -> its source node, until it ends
     nextChannel: 0,
 
@@ -36,9 +26,6 @@ mergeInto(LibraryManager.library, {
       stringToUTF8(s, p, n);
       return p;
     },
-    // The files under a folder whose names end in `suffix`, sorted. A name with the suffix is
-    // taken for a file without asking the file system (a stat for each of hundreds of files
-    // costs the first frame tens of milliseconds); any other is looked at.
     files: function(dir, suffix, out) {
       var names;
       try {
@@ -49,8 +36,7 @@ mergeInto(LibraryManager.library, {
       names.sort().forEach(function(name) {
         if (name === '.' || name === '..') return;
         var path = dir + '/' + name;
-        if (suffix && name.endsWith(suffix)) out.push(path);
-        else if (FS.isDir(FS.stat(path).mode)) LK.files(path, suffix, out);
+        if (FS.isDir(FS.stat(path).mode)) LK.files(path, suffix, out);
         else if (name.endsWith(suffix)) out.push(path);
       });
       return out;
@@ -93,12 +79,11 @@ mergeInto(LibraryManager.library, {
       }
       return w > 0 && h > 0 ? [w, h] : null;
     },
-    // SVGs (one folder's, or the first screen's) as one document: each file a nested <svg> at its
-    // own place in a row-packed sheet, its ids prefixed so that the files' gradients and clips stay
-    // their own. Chromium's cost of an SVG image grows with the number of them alive (hundreds
-    // take seconds), so one sheet per folder keeps the art decoded and quick to draw.
-    sheet: function(paths) {
-      var sheetIndex = LK.sheets++;
+    // The SVGs of one folder as one document: each file a nested <svg> at its own place in a
+    // row-packed sheet, its ids prefixed so that the files' gradients and clips stay their own.
+    // Chromium's cost of an SVG image grows with the number of them alive (hundreds take
+    // seconds), so one sheet per folder keeps the art decoded and quick to draw.
+    sheet: function(paths, sheetIndex) {
       var NS = 'http://www.w3.org/2000/svg', GAP = 4, ROW = 2048;
       var doc = document.implementation.createDocument(NS, 'svg', null), root = doc.documentElement;
       root.setAttribute('xmlns:xlink', 'http://www.w3.org/1999/xlink');
@@ -140,143 +125,66 @@ mergeInto(LibraryManager.library, {
       root.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
       var image = new Image();
       image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(new XMLSerializer().serializeToString(doc));
-      var settled = function() {
-        paths.forEach(function(path) {
-          if (LK.undecoded[path] !== undefined) LK.pending--;
-          delete LK.undecoded[path];
-        });
-      };
       return image.decode().then(function() {
         placed.forEach(function(p) {
           LK.art[p.path] = {image: image, x: p.x, y: p.y, w: p.w, h: p.h};
         });
-        settled();
       }, function() {
         placed.forEach(function(p) {
           LK.broken[p.path] = 'the browser cannot decode it';
         });
-        settled();
       });
     },
-    // The folders left, one after another, each in a task of its own between the game's frames.
-    decodeRest: function() {
-      var paths = [];
-      while (!paths.length && LK.queue.length) {
-        paths = LK.folders[LK.queue.shift()].filter(function(p) {
-          return LK.undecoded[p] !== undefined;
-        });
-      }
-      if (!paths.length) return performance.mark('lurkpaw-all-art');
-      LK.sheet(paths).then(function() {
-        setTimeout(LK.decodeRest, 0);
-      });
-    },
-    // The audio context, and every sound decoded into it.
-    startAudio: function() {
-      try {
-        LK.audio = new AudioContext();
-        LK.master = LK.audio.createGain();
-        LK.master.gain.value = LK.volume;
-        LK.master.connect(LK.audio.destination);
-      } catch (e) {
-        err('sound: no Web Audio in this browser: ' + e);
-      }
-      LK.soundPaths.forEach(function(path, id) {
-        var failed = function() {
-          LK.buffers[id] = false;  // never: what waits for it is dropped
-          Object.keys(LK.playing).forEach(function(channel) {
-            if (LK.playing[channel].waiting && LK.playing[channel].waiting.id === id) delete LK.playing[channel];
-          });
-        };
-        if (!LK.audio) return failed();
-        var bytes = FS.readFile(path).buffer;
-        LK.audio.decodeAudioData(bytes).then(function(buffer) {
-          LK.buffers[id] = buffer;
-          Object.keys(LK.playing).forEach(function(channel) {
-            var c = LK.playing[channel];
-            if (c.waiting && c.waiting.id === id) LK.startSound(+channel, c.waiting);
-          });
-        }, function(e) {
-          err('sound: the browser cannot decode ' + path + ': ' + e);
-          failed();
-        });
-      });
-    },
-    startSound: function(channel, s) {
-      var buffer = LK.buffers[s.id];
-      var source = LK.audio.createBufferSource();
-      source.buffer = buffer;
-      source.connect(LK.master);
-      var offset = Math.min(Math.max(0, s.startMs / 1000), buffer.duration);
-      var times = Math.max(1, s.loops);
-      if (times > 1) {
-        source.loop = true;
-        source.loopStart = offset;
-        source.loopEnd = buffer.duration;
-      }
-      source.start(0, offset);
-      if (times > 1) source.stop(LK.audio.currentTime + times * (buffer.duration - offset));
-      LK.playing[channel] = source;
-      source.onended = function() {
-        delete LK.playing[channel];
-      };
-    },
-    early: function() {
-      try {
-        LK.dateFormat = new Intl.DateTimeFormat(undefined, {dateStyle: 'long', timeStyle: 'long'});
-      } catch (e) {
-      }
-    },
+    // Drawing buffer pixels per CSS pixel at most: a phone's third pixel per CSS pixel costs more
+    // than twice the fill of two and shows little on a screen that size.
+    maxDensity: 2,
+    // Sound may start once the player has touched or pressed something; it holds still while the
+    // page is hidden (another app, the phone locked) and goes on where it was when it is back.
+    unlocked: false,
     unlockAudio: function() {
-      if (LK.audio && LK.audio.state === 'suspended') LK.audio.resume();
+      if (!LK.audio || document.hidden) return;
+      LK.unlocked = true;
+      if (LK.audio.state !== 'running') LK.audio.resume().catch(function() {});
+    },
+    pauseAudio: function(hidden) {
+      if (!LK.audio) return;
+      if (hidden) LK.audio.suspend().catch(function() {});
+      else if (LK.unlocked) LK.audio.resume().catch(function() {});
+    },
+    // The phone's back gesture or button goes back in the browser's history. An entry of the
+    // page's own (the guard) takes it: each back leaves the guard, so the game hears its back
+    // key and the guard goes back on top.
+    leaving: false,
+    isGuard: function(state) {
+      return !!state && state.lurkpaw === 'guard';
+    },
+    guard: function() {
+      history.pushState({lurkpaw: 'guard'}, '');
+    },
+    // A phone's first tap asks for the whole screen and holds it in landscape, where the browser
+    // lets a page do so (Android's Chrome does, in full screen; an iPhone's Safari does not).
+    fullscreenAsked: false,
+    askFullscreen: function() {
+      if (LK.fullscreenAsked) return;
+      LK.fullscreenAsked = true;
+      function lock() {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function() {});
+      }
+      var root = document.documentElement;
+      if (document.fullscreenElement || !root.requestFullscreen || matchMedia('(display-mode: fullscreen)').matches) return lock();
+      root.requestFullscreen({navigationUI: 'hide'}).then(lock, function() {});
     },
   },
 
-  // Loads the two faces of the font and decodes the art the first screen draws (`first`: art
-  // paths, one a line; empty: all of it), then calls lurkpaw_web_start; the rest of the art is
-  // decoded after that, folder by folder, `soon` (what the next screens draw) first, and the
-  // sounds alongside. Art stays decoded as vector images, so that rasterising later, at whatever
-  // scale the screen needs, is a synchronous drawImage (the runtime asks for pixels
-  // synchronously; an SVG the browser has yet to decode cannot be drawn at once: lk_svg_ready
-  // says so, and moves its folder to the front of what is left).
+  // Decodes every SVG of the art folder and every sound, loads the two faces of the font, then
+  // calls lurkpaw_web_start. Art stays decoded as vector images, so that rasterising later, at
+  // whatever scale the screen needs, is a synchronous drawImage (the runtime asks for pixels
+  // synchronously; an SVG the browser has yet to decode could not be drawn at once).
   lk_prepare__deps: ['$LK'],
-  lk_prepare: function(artDir, soundDir, boldFont, regularFont, first, soon) {
-    // The page's timeline (performance marks), for the start benchmark.
-    performance.mark('lurkpaw-prepare');
+  lk_prepare: function(artDir, soundDir, boldFont, regularFont) {
     var svgs = LK.files(UTF8ToString(artDir), '.svg', []);
     var sounds = LK.files(UTF8ToString(soundDir), '', []);
-    var folderOf = function(path) {
-      return path.slice(0, path.lastIndexOf('/'));
-    };
-    var folders = {};
-    svgs.forEach(function(path) {
-      (folders[folderOf(path)] = folders[folderOf(path)] || []).push(path);
-      LK.undecoded[path] = folderOf(path);
-    });
-    LK.pending = svgs.length;
-    var lines = function(p) {
-      return UTF8ToString(p).split('\n').filter(function(l) {
-        return l && LK.undecoded[l] !== undefined;
-      });
-    };
-    // The first screen's files in a sheet of their own (nothing else of their folders waits for
-    // them); with none named, every folder before the start.
-    var firstPaths = lines(first), soonFolders = lines(soon).map(folderOf);
-    var now = firstPaths.length ? [firstPaths.filter(function(p, i, all) {
-      return all.indexOf(p) === i;
-    })] : Object.keys(folders).sort().map(function(f) {
-      return folders[f];
-    });
-    LK.queue = [];
-    soonFolders.concat(Object.keys(folders).sort()).forEach(function(f) {
-      if (LK.queue.indexOf(f) < 0) LK.queue.push(f);
-    });
-    LK.folders = folders;
-
-    var total = 2, done = 0;
-    now.forEach(function(paths) {
-      total += paths.length;
-    });
+    var total = svgs.length + sounds.length + 2, done = 0;
     function tick() {
       done++;
       if (Module.lurkpawProgress) Module.lurkpawProgress(done, total);
@@ -293,36 +201,41 @@ mergeInto(LibraryManager.library, {
         tick();
       }));
     });
-    // A sound has its id at once; it is decoded after the first frame, and one played before
-    // then starts once it is.
+    try {
+      LK.audio = new AudioContext();
+      LK.master = LK.audio.createGain();
+      LK.master.connect(LK.audio.destination);
+    } catch (e) {
+      err('sound: no Web Audio in this browser: ' + e);
+    }
     sounds.forEach(function(path) {
-      LK.soundIds[path] = LK.buffers.length;
-      LK.buffers.push(null);
-      LK.soundPaths.push(path);
+      if (!LK.audio) return tick();
+      var bytes = FS.readFile(path).slice().buffer;
+      jobs.push(LK.audio.decodeAudioData(bytes).then(function(buffer) {
+        LK.soundIds[path] = LK.buffers.length;
+        LK.buffers.push(buffer);
+        tick();
+      }, function(e) {
+        err('sound: the browser cannot decode ' + path + ': ' + e);
+        tick();
+      }));
     });
-    jobs.push(now.reduce(function(chain, paths) {
+    // One sheet per art folder, one after another so that the progress moves.
+    var folders = {};
+    svgs.forEach(function(path) {
+      var folder = path.slice(0, path.lastIndexOf('/'));
+      (folders[folder] = folders[folder] || []).push(path);
+    });
+    jobs.push(Object.keys(folders).sort().reduce(function(chain, folder, i) {
       return chain.then(function() {
-        return LK.sheet(paths);
+        return LK.sheet(folders[folder], i);
       }).then(function() {
-        paths.forEach(tick);
+        folders[folder].forEach(tick);
       });
     }, Promise.resolve()));
     Promise.all(jobs).then(function() {
-      performance.mark('lurkpaw-decoded');
       Module['_lurkpaw_web_start']();
     });
-  },
-
-  // 1 once the SVG can be drawn (or never will be: the reason is kept), 0 while it waits to be
-  // decoded; its folder is then decoded next.
-  lk_svg_ready__deps: ['$LK'],
-  lk_svg_ready: function(path) {
-    path = UTF8ToString(path);
-    var folder = LK.undecoded[path];
-    if (folder === undefined) return 1;
-    var at = LK.queue.indexOf(folder);
-    if (at > 0) LK.queue.unshift(LK.queue.splice(at, 1)[0]);
-    return 0;
   },
 
   // Draws a decoded SVG over (0, 0, drawW, drawH) of a w x h canvas and copies its pixels to out.
@@ -454,17 +367,14 @@ mergeInto(LibraryManager.library, {
   lk_format_date: function(ms) {
     var d = new Date(ms);
     try {
-      // Made once: making one costs the first frame milliseconds.
-      LK.dateFormat = LK.dateFormat || new Intl.DateTimeFormat(undefined, {dateStyle: 'long', timeStyle: 'long'});
-      return LK.string(LK.dateFormat.format(d));
+      return LK.string(new Intl.DateTimeFormat(undefined, {dateStyle: 'long', timeStyle: 'long'}).format(d));
     } catch (e) {
       return LK.string(d.toString());
     }
   },
 
-  // Sounds: decoded after the first frame, played through one gain node (the global volume); one
-  // played before it is decoded starts when it is. The context starts only after the first tap
-  // or key, as browsers ask.
+  // Sounds: decoded at start, played through one gain node (the global volume). The context
+  // starts only after the first tap or key, as browsers ask.
   lk_audio_load__deps: ['$LK'],
   lk_audio_load: function(path) {
     var id = LK.soundIds[UTF8ToString(path)];
@@ -478,10 +388,25 @@ mergeInto(LibraryManager.library, {
   // Plays from startMs, `loops` times in all, each time from startMs. The channel id, or -1.
   lk_audio_play__deps: ['$LK'],
   lk_audio_play: function(id, startMs, loops) {
-    if (id < 0 || id >= LK.buffers.length || LK.buffers[id] === false) return -1;
+    var buffer = LK.buffers[id];
+    if (!buffer || !LK.audio) return -1;
+    var source = LK.audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(LK.master);
+    var offset = Math.min(Math.max(0, startMs / 1000), buffer.duration);
+    var times = Math.max(1, loops);
+    if (times > 1) {
+      source.loop = true;
+      source.loopStart = offset;
+      source.loopEnd = buffer.duration;
+    }
+    source.start(0, offset);
+    if (times > 1) source.stop(LK.audio.currentTime + times * (buffer.duration - offset));
     var channel = ++LK.nextChannel;
-    if (LK.buffers[id] && LK.audio) LK.startSound(channel, {id: id, startMs: startMs, loops: loops});
-    else LK.playing[channel] = {waiting: {id: id, startMs: startMs, loops: loops}};
+    LK.playing[channel] = source;
+    source.onended = function() {
+      delete LK.playing[channel];
+    };
     return channel;
   },
   lk_audio_stop__deps: ['$LK'],
@@ -489,7 +414,6 @@ mergeInto(LibraryManager.library, {
     var source = LK.playing[channel];
     if (!source) return;
     delete LK.playing[channel];
-    if (source.waiting) return;
     source.onended = null;
     source.stop();
   },
@@ -501,7 +425,6 @@ mergeInto(LibraryManager.library, {
   },
   lk_audio_volume__deps: ['$LK'],
   lk_audio_volume: function(volume) {
-    LK.volume = volume;
     if (LK.master) LK.master.gain.value = volume;
   },
   lk_audio_playing__deps: ['$LK'],
@@ -509,12 +432,14 @@ mergeInto(LibraryManager.library, {
     return LK.playing[channel] ? 1 : 0;
   },
 
-  // Pointer events of the primary pointer (mouse, touch or pen) on the canvas, in canvas pixels,
-  // and the canvas kept at the page's size in device pixels.
+  // Pointer events of the primary pointer (mouse, touch or pen) on the canvas, in canvas pixels
+  // (a second finger is not a second tap), the canvas kept at its size in device pixels, the
+  // phone's back and the page hidden and shown.
   lk_listen__deps: ['$LK'],
   lk_listen: function() {
     var canvas = Module.canvas;
     var held = null;
+    var touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
     function send(kind, e) {
       var r = canvas.getBoundingClientRect();
       var sx = r.width > 0 ? canvas.width / r.width : 1, sy = r.height > 0 ? canvas.height / r.height : 1;
@@ -536,17 +461,34 @@ mergeInto(LibraryManager.library, {
       if (e.pointerId !== held) return;
       held = null;
       send(2, e);
+      // After the tap, which the page growing to full screen would otherwise move.
+      if (e.type === 'pointerup' && e.pointerType === 'touch') LK.askFullscreen();
     }
     canvas.addEventListener('pointerup', end);
     canvas.addEventListener('pointercancel', end);
     window.addEventListener('keydown', LK.unlockAudio);
     function resize() {
-      var dpr = window.devicePixelRatio || 1, r = canvas.getBoundingClientRect();
+      var dpr = Math.min(window.devicePixelRatio || 1, LK.maxDensity), r = canvas.getBoundingClientRect();
       canvas.width = Math.max(1, Math.round(r.width * dpr));
       canvas.height = Math.max(1, Math.round(r.height * dpr));
-      Module['_lurkpaw_web_resize'](canvas.width, canvas.height);
+      // An upright phone: the game shows its turn card rather than a thin strip.
+      var portrait = touchScreen && canvas.height > canvas.width;
+      Module['_lurkpaw_web_resize'](canvas.width, canvas.height, portrait ? 1 : 0);
     }
     window.addEventListener('resize', resize);
+    if (screen.orientation) screen.orientation.addEventListener('change', resize);
+    // The canvas's own box also moves without the window changing (a notch's inset changing).
+    if (window.ResizeObserver) new ResizeObserver(resize).observe(canvas);
+    document.addEventListener('visibilitychange', function() {
+      LK.pauseAudio(document.hidden);
+    });
+    // A reload keeps the guard it was on.
+    if (!LK.isGuard(history.state)) LK.guard();
+    window.addEventListener('popstate', function(e) {
+      if (LK.leaving || LK.isGuard(e.state)) return;
+      LK.guard();
+      Module['_lurkpaw_web_back']();
+    });
     // The window moved to a screen of another pixel density.
     (function watchDensity() {
       matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', function() {
@@ -563,7 +505,7 @@ mergeInto(LibraryManager.library, {
 
   // What a test page calls: the display tree as the headless `tree` prints it, the store, and
   // the game clock moved by hand (with ?clock=manual the clock moves only so).
-  lk_expose__deps: ['$LK'],
+  lk_expose__deps: ['$LK', 'free'],
   lk_expose: function() {
     window.lurkpawTree = function() {
       return UTF8ToString(Module['_lurkpaw_web_tree']());
@@ -574,36 +516,44 @@ mergeInto(LibraryManager.library, {
     window.lurkpawAdvance = function(ms) {
       Module['_lurkpaw_web_advance'](ms);
     };
-    // How many frames were drawn whole and in part, as JSON.
-    window.lurkpawDrawn = function() {
-      return UTF8ToString(Module['_lurkpaw_web_drawn']());
+    // A level of episodes.xml played at once (the script's `level ID`): true when it started.
+    window.lurkpawLevel = function(id) {
+      var p = LK.string(String(id));
+      try {
+        return Module['_lurkpaw_web_level'](p) === 1;
+      } finally {
+        _free(p);
+      }
     };
-    // How many pictures are still to be decoded (the first screen's were before the game began).
-    window.lurkpawPending = function() {
-      return LK.pending;
+    // The sound's state: "running", "suspended" (before the first touch, or while hidden) or "none".
+    window.lurkpawSound = function() {
+      return LK.audio ? LK.audio.state : 'none';
+    };
+    // With ?timing=frames: how long each frame drawn since the last call took, in ms.
+    window.lurkpawFrameTimes = function() {
+      var text = UTF8ToString(Module['_lurkpaw_web_frame_times']());
+      return text ? text.split(',').map(Number) : [];
     };
     if (Module.lurkpawReady) Module.lurkpawReady();
   },
 
-  // A console line of the game.
-  lk_console_line: function(text) {
-    out(UTF8ToString(text));
-  },
-
-  // The first frame is drawn (a performance mark, for the start benchmark).
-  lk_first_frame__deps: ['$LK'],
-  lk_first_frame: function() {
-    performance.mark('lurkpaw-first-frame');
-    // What can wait until the player sees the first frame: the sounds, the rest of the art.
-    setTimeout(function() {
-      LK.startAudio();
-      LK.decodeRest();
-    }, 0);
-  },
-
-  // The game quit: a page cannot close itself, so it says so.
+  // The game quit. The page shows its own card, with the waving cat read from the packed art;
+  // leaving (code 0) then closes the window where the browser lets a page close itself (an
+  // installed game's, a window the game was opened in), else goes back past the page to where the
+  // player came from. A page with nowhere to go back to keeps the card, whose button starts again.
+  lk_quit__deps: ['$FS', '$LK'],
   lk_quit: function(code) {
-    if (Module.lurkpawQuit) Module.lurkpawQuit(code);
+    var art = null;
+    try {
+      art = FS.readFile('/assets/art/web/cat_wave.svg', {encoding: 'utf8'});
+    } catch (e) {
+      console.error('lurkpaw: no leave card art: ' + e);
+    }
+    if (Module.lurkpawQuit) Module.lurkpawQuit(code, art);
+    if (code !== 0) return;
+    LK.leaving = true;
+    window.close();
+    history.go(LK.isGuard(history.state) ? -2 : -1);
   },
 
   // The GL renderer's own name, for reports.

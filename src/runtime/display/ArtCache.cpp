@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Console.h"
+#include "runtime/library/Library.h"
 
 namespace runtime {
 
@@ -46,6 +47,12 @@ bool ArtCache::readSvgSize(const std::string& svgText, double& w, double& h, std
         error = "no width and height";
         return false;
     }
+    if (w > kMaxUnits || h > kMaxUnits) {
+        auto units = [](double v) { return std::to_string(static_cast<long long>(std::ceil(v))); };
+        error = units(w) + " x " + units(h) + " units is bigger than art can be (" + units(kMaxUnits) +
+                " units a side)";
+        return false;
+    }
     return true;
 }
 
@@ -57,7 +64,7 @@ std::shared_ptr<ArtAsset> ArtCache::get(const std::string& path) {
     a->m_path = path;
     a->m_fullPath = m_artDir + "/" + path;
     std::string error;
-    if (path.find("..") != std::string::npos || (!path.empty() && path[0] == '/')) {
+    if (!path.empty() && !Library::staysInside(path)) {
         Console::fault("art: " + path + ": art paths stay inside the art folder");
     } else if (!m_platform.fileExists(a->m_fullPath)) {
         Console::fault("art: " + a->m_fullPath + ": file not found");
@@ -110,10 +117,10 @@ void ArtCache::release(ArtAsset& a) {
     ++m_releasedCount;
 }
 
-int ArtCache::releaseIdle(double idleMs, double unusedIdleMs) {
+int ArtCache::releaseIdle(double idleMs) {
     int released = 0;
     for (auto& [path, a] : m_assets) {
-        if (!a->m_bytes || m_now - a->m_lastUsedAt < (a.use_count() == 1 ? unusedIdleMs : idleMs)) continue;
+        if (!a->m_bytes || m_now - a->m_lastUsedAt < idleMs) continue;
         release(*a);
         ++released;
     }
@@ -140,11 +147,15 @@ void ArtAsset::keepMask(const Image& image) {
     for (size_t i = 0; i < m_mask.size(); ++i) m_mask[i] = image.pixels[i * 4 + 3];
 }
 
-const Texture* ArtAsset::texture(Renderer& r, double scale) {
-    if (!m_valid || m_rasterFailed) return nullptr;
+const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
+    if (!m_valid) return nullptr;
     used();
-    if (m_textures.empty() && !m_cache->m_platform.svgReady(m_fullPath)) return nullptr;
-    int key = static_cast<int>(std::lround(scale * 100));
+    scale = std::min(scale, std::sqrt(ArtCache::kMaxRasterPixels / (m_width * m_height)));
+    // A window shrunk to a few pixels: nothing to see, and nothing wrong with the art.
+    if (!(scale >= 0.5 / 10000)) return nullptr;
+    int key = static_cast<int>(std::lround(scale * 10000));
+    if (m_failedKeys.count(key)) return nullptr;
+    if (made) *made = key / 10000.0;
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) {
         if (!it->second || it->second->alive()) return it->second.get();
@@ -152,11 +163,12 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
     }
     double w, h;
     std::string error;
-    auto img = m_cache->m_platform.rasterizeSvg(m_fullPath, key / 100.0, w, h, error);
+    auto img = m_cache->m_platform.rasterizeSvg(m_fullPath, key / 10000.0, w, h, error);
     m_cache->m_rasterCount++;
     if (!img) {
-        m_rasterFailed = true;
-        Console::fault("art: " + error);
+        m_failedKeys.insert(key);
+        if (!m_toldRasterFault) Console::fault("art: " + error);
+        m_toldRasterFault = true;
         return nullptr;
     }
     auto tex = r.createTexture(*img);
@@ -167,13 +179,15 @@ const Texture* ArtAsset::texture(Renderer& r, double scale) {
 }
 
 int ArtAsset::alphaAt(double ux, double uy) {
-    if (!m_valid || ux < 0 || uy < 0 || ux >= m_width || uy >= m_height) return 0;
+    // Written so that NaN (a point mapped through a broken transform) falls outside as well.
+    if (!m_valid || !(ux >= 0 && uy >= 0 && ux < m_width && uy < m_height)) return 0;
     used();
-    if (!m_maskTried && m_cache->m_platform.svgReady(m_fullPath)) {
+    if (!m_maskTried) {
         m_maskTried = true;
         double w, h;
         std::string error;
-        auto image = m_cache->m_platform.rasterizeSvg(m_fullPath, 1.0, w, h, error);
+        const double scale = std::min(1.0, std::sqrt(ArtCache::kMaxMaskPixels / (m_width * m_height)));
+        auto image = m_cache->m_platform.rasterizeSvg(m_fullPath, scale, w, h, error);
         m_cache->m_rasterCount++;
         if (image) {
             keepMask(*image);
@@ -183,8 +197,8 @@ int ArtAsset::alphaAt(double ux, double uy) {
         }
     }
     if (m_mask.empty()) return 0;
-    int px = std::min(m_maskWidth - 1, static_cast<int>(ux * m_maskWidth / m_width));
-    int py = std::min(m_maskHeight - 1, static_cast<int>(uy * m_maskHeight / m_height));
+    int px = std::clamp(static_cast<int>(ux * m_maskWidth / m_width), 0, m_maskWidth - 1);
+    int py = std::clamp(static_cast<int>(uy * m_maskHeight / m_height), 0, m_maskHeight - 1);
     return m_mask[static_cast<size_t>(py) * m_maskWidth + px];
 }
 

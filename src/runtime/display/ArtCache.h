@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@
 namespace runtime {
 
 // One SVG file of the library. Its size comes from the file; pixels are made on first need:
-// once per (renderer, scale) for drawing, once at scale 1 for hit testing. Pixels of art that no
-// shape shows any more are let go, oldest first, beyond a budget (see ArtCache).
+// once per (renderer, scale) for drawing, once at scale 1 (less for a very big one) for hit testing. Pixels
+// of art that no shape shows any more are let go, oldest first, beyond a budget (see ArtCache).
 class ArtAsset {
 public:
     const std::string& path() const { return m_path; }
@@ -21,8 +22,9 @@ public:
     double unitWidth() const { return m_width; }
     double unitHeight() const { return m_height; }
 
-    // Null when the file could not be rasterised (reported once).
-    const Texture* texture(Renderer& r, double scale);
+    // Null when the file could not be rasterised (reported once). `made` (if given) receives the
+    // scale the raster was made at, which is lower than asked where the raster would be too big.
+    const Texture* texture(Renderer& r, double scale, double* made = nullptr);
     // Alpha of the drawn pixel at a point in the art's own units (0 outside).
     int alphaAt(double ux, double uy);
 
@@ -32,10 +34,13 @@ private:
     std::string m_path;  // as named in the library, relative to the art folder
     std::string m_fullPath;
     bool m_valid = false;
-    bool m_rasterFailed = false;
+    bool m_toldRasterFault = false;
+    // Scales (keys) that could not be rasterised: a picture too big at one scale, or a file that
+    // fails at every one, is not tried again at that scale, and other scales still are.
+    std::set<int> m_failedKeys;
     double m_width = 0;
     double m_height = 0;
-    using TextureKey = std::pair<const Renderer*, int>;  // the renderer, and the scale in hundredths
+    using TextureKey = std::pair<const Renderer*, int>;  // the renderer, and the scale in 1/10000
     std::map<TextureKey, std::shared_ptr<Texture>> m_textures;
     std::map<TextureKey, std::size_t> m_textureBytes;
     // The drawn pixels' alpha at scale 1, one byte each, made on the first hit test.
@@ -68,16 +73,23 @@ public:
     // The clock that draws and hit tests are stamped with.
     void setNow(double ms) { m_now = ms; }
     // Lets go of the pixels of art last drawn or hit `idleMs` or more ago, held by a shape or not (a
-    // screen left behind, which something may still keep), and of art that no shape holds any
-    // more (its screen is gone) once `unusedIdleMs` have passed: drawn again, it is rasterised
-    // again. How many pieces were let go.
-    int releaseIdle(double idleMs, double unusedIdleMs);
+    // screen left behind, which something may still keep): drawn again, it is rasterised again.
+    // How many pieces were let go.
+    int releaseIdle(double idleMs);
     // How many pieces of art have been let go so far, either way.
     int releasedCount() const { return m_releasedCount; }
     Platform& platform() { return m_platform; }
 
     // Reads an SVG's size in units from its root element. False with a reason on failure.
     static bool readSvgSize(const std::string& svgText, double& w, double& h, std::string& error);
+
+    // Art is a few stage sizes at most (800 x 480 units); past this a side it is refused.
+    static constexpr double kMaxUnits = 32768;
+    // A raster is made coarser rather than hold more pixels than this (a full background in a
+    // screenshot at 8 pixels a unit holds 25 million): what it adds would lie off the screen.
+    static constexpr double kMaxRasterPixels = 32e6;
+    // Hit masks likewise: a tap needs no finer mask of a very big picture.
+    static constexpr double kMaxMaskPixels = 16e6;
 
 private:
     friend class ArtAsset;

@@ -1,7 +1,9 @@
 #include "runtime/display/DisplayObjectContainer.h"
 
 #include <algorithm>
+#include <string_view>
 
+#include "runtime/Console.h"
 #include "runtime/display/Stage.h"
 
 namespace runtime {
@@ -120,10 +122,29 @@ DisplayObjectPtr DisplayObjectContainer::childPtr(const DisplayObject* child) co
     return i < 0 ? nullptr : m_children[i];
 }
 
-DisplayObject* DisplayObjectContainer::getChildByName(const std::string& n) const {
-    for (auto& c : m_children)
-        if (c->name == n) return c.get();
-    return nullptr;
+DisplayObject* DisplayObjectContainer::getChildByName(const std::string& path) const {
+    const DisplayObjectContainer* box = this;
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string_view seg(path.data() + start, (dot == std::string::npos ? path.size() : dot) - start);
+        DisplayObject* next = nullptr;
+        for (auto& c : box->m_children)
+            if (c->name == seg) {
+                next = c.get();
+                break;
+            }
+        if (!next || dot == std::string::npos) return next;
+        box = dynamic_cast<const DisplayObjectContainer*>(next);
+        if (!box) return nullptr;
+        start = dot + 1;
+    }
+}
+
+DisplayObject* DisplayObjectContainer::child(const std::string& path) const {
+    DisplayObject* found = getChildByName(path);
+    if (!found) Console::line("Node not found: \"" + path + "\" (relative to \"" + className() + "\")");
+    return found;
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* o) const {
@@ -144,14 +165,17 @@ Rect DisplayObjectContainer::contentBounds() const {
 void DisplayObjectContainer::render(RenderContext& ctx, const Matrix& m, double a) {
     for (auto& c : m_children) {
         if (!c->visible || c->alpha <= 0) continue;
-        c->render(ctx, m * c->localMatrix(), a * c->alpha);
+        const Matrix cm = m * c->localMatrix();
+        if (cm.usable()) c->render(ctx, cm, a * c->alpha);
     }
 }
 
 bool DisplayObjectContainer::hitsContent(Point p, const Matrix& m) const {
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         auto& c = *it;
-        if (c->visible && c->hitsContent(p, m * c->localMatrix())) return true;
+        if (!c->visible) continue;
+        const Matrix cm = m * c->localMatrix();
+        if (cm.usable() && c->hitsContent(p, cm)) return true;
     }
     return false;
 }
@@ -161,6 +185,7 @@ DisplayObject* DisplayObjectContainer::findTarget(Point p, const Matrix& m) {
         DisplayObject* c = it->get();
         if (!c->visible) continue;
         Matrix cm = m * c->localMatrix();
+        if (!cm.usable()) continue;
         auto* box = dynamic_cast<DisplayObjectContainer*>(c);
         if (box && box->mouseChildren) {
             if (DisplayObject* t = box->findTarget(p, cm)) return t;

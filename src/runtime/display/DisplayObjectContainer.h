@@ -28,11 +28,19 @@ public:
     int numChildren() const { return static_cast<int>(m_children.size()); }
     DisplayObject* getChildAt(int index) const;
     DisplayObjectPtr childPtr(const DisplayObject* child) const;
-    // First child with that instance name, or null (as Flash's getChildByName).
-    DisplayObject* getChildByName(const std::string& n) const;
+    // The two child lookups. Both take an instance name or a dotted path of them ("a.b.c"),
+    // first match at each step. getChildByName gives null on a miss, as Flash's does (a name
+    // without a dot is exactly Flash's lookup); child is for code bound to art, where a miss is a
+    // fault: it also writes a console line naming the path and this object.
+    DisplayObject* getChildByName(const std::string& path) const;
     template <class T>
-    T* getChild(const std::string& n) const {
-        return dynamic_cast<T*>(getChildByName(n));
+    T* getChildByName(const std::string& path) const {
+        return dynamic_cast<T*>(getChildByName(path));
+    }
+    DisplayObject* child(const std::string& path) const;
+    template <class T>
+    T* child(const std::string& path) const {
+        return dynamic_cast<T*>(child(path));
     }
     bool contains(const DisplayObject* o) const;
     const std::vector<DisplayObjectPtr>& children() const { return m_children; }

@@ -224,26 +224,4 @@ void MovieClip::runScript(int f, std::uint64_t serial) {
     fn();
 }
 
-DisplayObject* MovieClip::child(const std::string& path) const {
-    DisplayObject* found = childOrNull(path);
-    if (!found) Console::line("Node not found: \"" + path + "\" (relative to \"" + className() + "\")");
-    return found;
-}
-
-DisplayObject* MovieClip::childOrNull(const std::string& path) const {
-    const DisplayObject* at = this;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t dot = path.find('.', start);
-        std::string seg = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        auto* box = dynamic_cast<const DisplayObjectContainer*>(at);
-        const DisplayObject* next = box ? box->getChildByName(seg) : nullptr;
-        if (!next) return nullptr;
-        at = next;
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return const_cast<DisplayObject*>(at);
-}
-
 }  // namespace runtime

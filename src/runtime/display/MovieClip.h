@@ -50,16 +50,6 @@ public:
         addFrameScript(frame, [self, method] { (self->*method)(); });
     }
 
-    // Strict lookup for code bound to art: "a.b.c" by instance names. A miss writes a console
-    // line naming the path and this clip, and gives null.
-    DisplayObject* child(const std::string& path) const;
-    // The same lookup without the console line, for code that has already reported a miss.
-    DisplayObject* childOrNull(const std::string& path) const;
-    template <class T>
-    T* child(const std::string& path) const {
-        return dynamic_cast<T*>(child(path));
-    }
-
     // A fresh child for a placement, with its name, visibility and transform at `frame`: what
     // timelines and buttons are built from.
     static std::shared_ptr<DisplayObject> makePlaced(const Placement& p, int frame);

@@ -4,9 +4,10 @@
 
 namespace runtime {
 
-double rasterScaleFor(double pixelScale, const Matrix& m) {
+double rasterScaleFor(double pixelScale, const Matrix& m, bool belowOne) {
     double s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     double bucket = s <= 1.01 ? 1 : s <= 2.01 ? 2 : 4;
+    while (belowOne && bucket > 1.0 / 64 && s <= bucket / 2 * 1.01) bucket /= 2;
     return pixelScale * bucket;
 }
 
@@ -17,8 +18,8 @@ Rect Shape::contentBounds() const {
 
 void Shape::render(RenderContext& ctx, const Matrix& m, double a) {
     if (!m_art || !m_art->valid()) return;
-    double s = rasterScaleFor(ctx.pixelScale, m);
-    const Texture* t = m_art->texture(ctx.renderer, s);
+    double s = rasterScaleFor(ctx.pixelScale, m, true);
+    const Texture* t = m_art->texture(ctx.renderer, s, &s);
     if (!t) return;
     // The raster holds the art at s pixels per unit (its last row and column may be partly empty).
     ctx.renderer.drawTexture(*t, m * Matrix::scaling(1 / s, 1 / s), a);

@@ -25,7 +25,9 @@ private:
 };
 
 // Art is rasterised at the device scale times a power of two that covers the object's own scale,
-// so a piece zoomed by a tween stays sharp without being rasterised again every frame.
-double rasterScaleFor(double pixelScale, const Matrix& m);
+// so a piece zoomed by a tween stays sharp without being rasterised again every frame. Text stops
+// at 1; art goes on down to 1/64, so a big picture placed small is rasterised at about the size it
+// is drawn, not at its own.
+double rasterScaleFor(double pixelScale, const Matrix& m, bool belowOne = false);
 
 }  // namespace runtime

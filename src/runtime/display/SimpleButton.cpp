@@ -24,7 +24,7 @@ SimpleButton::SimpleButton(const Symbol* symbol)
 bool SimpleButton::showsDown() const {
     Stage* s = stage();
     if (!s || !enabled || !s->pointerPressed() || s->pressedTarget() != this) return false;
-    return s->hitTarget(s->pointer()) == this;
+    return s->pointerTarget() == this;
 }
 
 Rect SimpleButton::contentBounds() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace runtime {
 
@@ -13,6 +14,40 @@ Stage::Stage() {
 DisplayObject* Stage::hitTarget(Point p) {
     DisplayObject* t = findTarget(p, Matrix{});
     return t ? t : this;
+}
+
+DisplayObject* Stage::tapAnswerer(DisplayObject* o) {
+    for (; o && o != this; o = o->parent())
+        if (o->hasEventListener(MouseEvent::CLICK) || o->hasEventListener(MouseEvent::TOUCH_BEGIN)) return o;
+    return nullptr;
+}
+
+DisplayObject* Stage::tapTarget(Point p) {
+    DisplayObject* exact = hitTarget(p);
+    if (!onStage(p) || tapAnswerer(exact)) return exact;
+    // Rings of points around p, nearest first, each a press as the hit test sees it: what lies on
+    // top of an object hides it here too. Two answering objects in reach is a guess, so none.
+    constexpr double kStep = 2;
+    DisplayObject* only = nullptr;
+    DisplayObject* nearest = nullptr;
+    for (double r = kStep; r <= kFingerSlop + 1e-9; r += kStep) {
+        int n = static_cast<int>(std::ceil(2 * std::numbers::pi * r / kStep));
+        for (int i = 0; i < n; ++i) {
+            double a = 2 * std::numbers::pi * i / n;
+            Point q{p.x + r * std::cos(a), p.y + r * std::sin(a)};
+            if (!onStage(q)) continue;
+            DisplayObject* h = hitTarget(q);
+            DisplayObject* who = tapAnswerer(h);
+            if (!who) continue;
+            if (only && who != only) return exact;
+            if (!only) only = who, nearest = h;
+        }
+    }
+    return nearest ? nearest : exact;
+}
+
+DisplayObject* Stage::pointerTarget() const {
+    return m_overPath.empty() ? nullptr : m_overPath.front().lock().get();
 }
 
 std::vector<DisplayObjectPtr> Stage::pathTo(DisplayObject* target) {
@@ -55,11 +90,7 @@ bool Stage::onStage(Point p) {
 }
 
 bool Stage::answersTapAt(Point p) {
-    if (!onStage(p)) return false;
-    for (DisplayObject* o = hitTarget(p); o && o != this; o = o->parent())
-        if (o->hasEventListener(MouseEvent::CLICK) || o->hasEventListener(MouseEvent::TOUCH_BEGIN))
-            return true;
-    return false;
+    return onStage(p) && tapAnswerer(tapTarget(p));
 }
 
 void Stage::pointerDown(Point p) {
@@ -70,7 +101,8 @@ void Stage::pointerDown(Point p) {
     m_pressPoint = p;
     m_pressed = true;
     m_moved = false;
-    m_pressPath = pathTo(hitTarget(p));
+    m_pressPath = pathTo(tapTarget(p));
+    m_pressAnswered = answersTapAt(p);
     m_overPath.clear();
     for (auto& o : m_pressPath) m_overPath.push_back(o);
     auto path = m_pressPath;  // handlers may start a new press path; this one finishes as it began
@@ -78,8 +110,7 @@ void Stage::pointerDown(Point p) {
     sendMouse(MouseEvent::TOUCH_BEGIN, p, path);
 }
 
-void Stage::updateOver(Point p) {
-    auto now = pathTo(hitTarget(p));
+void Stage::updateOver(const std::vector<DisplayObjectPtr>& now, Point p) {
     std::vector<DisplayObjectPtr> old;
     for (auto& w : m_overPath)
         if (auto o = w.lock()) old.push_back(o);
@@ -102,8 +133,8 @@ void Stage::pointerMove(Point p) {
     m_pointer = p;
     if (m_pressed && std::hypot(p.x - m_pressPoint.x, p.y - m_pressPoint.y) > kTapSlop) m_moved = true;
     moveDragged(p);
-    updateOver(p);
-    auto path = pathTo(hitTarget(p));
+    auto path = pathTo(tapTarget(p));
+    updateOver(path, p);
     sendMouse(MouseEvent::MOUSE_MOVE, p, path);
 }
 
@@ -111,7 +142,7 @@ void Stage::pointerUp(Point p) {
     m_pointer = p;
     if (m_pressed && std::hypot(p.x - m_pressPoint.x, p.y - m_pressPoint.y) > kTapSlop) m_moved = true;
     moveDragged(p);
-    auto upPath = pathTo(hitTarget(p));
+    auto upPath = pathTo(tapTarget(p));
     sendMouse(MouseEvent::MOUSE_UP, p, upPath);
     bool tap = m_pressed && !m_moved && onStage(p);
     auto pressPath = std::move(m_pressPath);
@@ -122,6 +153,14 @@ void Stage::pointerUp(Point p) {
 
 void Stage::keyDown(int keyCode) {
     KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode);
+    e.setTarget(this);
+    invokeListeners(e);
+}
+
+void Stage::setPortrait(bool portrait) {
+    if (portrait == m_portrait) return;
+    m_portrait = portrait;
+    Event e(Event::ORIENTATION_CHANGE);
     e.setTarget(this);
     invokeListeners(e);
 }

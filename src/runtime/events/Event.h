@@ -40,6 +40,10 @@ public:
     static inline const std::string ACTIVATE = "activate";
     static inline const std::string DEACTIVATE = "deactivate";
     static inline const std::string COMPLETE = "complete";
+    // To the stage, once a run, at the step after storage first refused a store's write.
+    static inline const std::string STORE_REFUSED = "storeRefused";
+    // To the stage when the device is turned between landscape and portrait (Stage::portrait).
+    static inline const std::string ORIENTATION_CHANGE = "orientationChange";
 
 private:
     std::string m_type;
@@ -81,8 +85,16 @@ public:
     int keyCode;
 
     static inline const std::string KEY_DOWN = "keyDown";
-    // The device's back key (Escape and Backspace on a desktop).
+    // Every key, on the stage, before the focus ring or any KEY_DOWN listener acts on it: for
+    // what waits on any key at all (a title's intro that a key cuts short).
+    static inline const std::string ANY_KEY = "anyKey";
+    // The back key: Backspace, a pad's B or Back. In a level it pauses first.
     static constexpr int BACK = 0x01000016;
+    // Escape: pauses a level and resumes it, closes a prompt; elsewhere the back key.
+    static constexpr int ESCAPE = 0x01000000;
+    // A phone's back (Android's, a browser's history back): the back key, but a level asks
+    // before it throws away an episode run that has taps spent.
+    static constexpr int PHONE_BACK = 0x01000061;
     static constexpr int M = 'm';  // the sound on or off
     // Playing without a pointer: the focus ring's moves and tap, and a pad's Start.
     static constexpr int LEFT = 0x01000012;

@@ -57,6 +57,12 @@ void EventDispatcher::detach(const std::string& type, const Listener& key) {
                list.end());
 }
 
+void EventDispatcher::detachExactly(const std::string& type, const Listener* l) {
+    auto it = m_listeners.find(type);
+    if (it == m_listeners.end()) return;
+    std::erase_if(it->second, [&](auto& x) { return x.get() == l; });
+}
+
 const Listener* EventDispatcher::find(const std::string& type, const Listener& key) const {
     auto it = m_listeners.find(type);
     if (it == m_listeners.end()) return nullptr;
@@ -65,9 +71,11 @@ const Listener* EventDispatcher::find(const std::string& type, const Listener& k
     return nullptr;
 }
 
-EventDispatcher::Token EventDispatcher::addListener(const std::string& type, std::function<void(Event&)> fn) {
+EventDispatcher::Token EventDispatcher::addListener(const std::string& type, std::function<void(Event&)> fn,
+                                                    ListenOptions options) {
     auto l = std::make_shared<Listener>();
     l->token = s_nextToken++;
+    l->once = options.once;
     l->call = std::move(fn);
     Token t = l->token;
     m_listeners[type].push_back(std::move(l));
@@ -85,6 +93,13 @@ void EventDispatcher::removeListener(const std::string& type, Token token) {
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = m_listeners.find(type);
     return it != m_listeners.end() && !it->second.empty();
+}
+
+bool EventDispatcher::hasListenersOf(const Object* owner) const {
+    for (auto& [type, list] : m_listeners)
+        for (auto& l : list)
+            if (l->owner == owner) return true;
+    return false;
 }
 
 void EventDispatcher::removeAllListeners() {
@@ -105,7 +120,12 @@ void EventDispatcher::invokeListeners(Event& e) {
     std::vector<std::shared_ptr<Listener>> snapshot = it->second;
     e.setCurrentTarget(this);
     for (auto& l : snapshot) {
-        if (l->token == 0 && l->alive.expired()) continue;
+        if (l->spent || (l->token == 0 && l->alive.expired())) continue;
+        if (l->once) {
+            // Off the list before it runs: it may attach itself again, or dispatch this event anew.
+            l->spent = true;
+            detachExactly(e.type(), l.get());
+        }
         l->call(e);
         if (e.immediatePropagationStopped()) break;
     }

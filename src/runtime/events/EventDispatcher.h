@@ -27,6 +27,8 @@ struct Listener {
     std::weak_ptr<void> alive;       // expires with the owner
     std::shared_ptr<Object> strong;  // keeps the owner alive while attached outside its own subtree
     bool undecided = false;          // on a detached subtree: strength decided when it reaches the stage
+    bool once = false;               // detached just before its first call
+    bool spent = false;              // a once handler that has run: no snapshot runs it again
 
     bool sameHandler(const Listener& o) const {
         return owner == o.owner && methodType == o.methodType && method == o.method;
@@ -60,17 +62,27 @@ std::shared_ptr<T> make(Args&&... args) {
     return p;
 }
 
+// How a handler is attached. `once`: it detaches itself just before its first call, so a
+// dispatch made from inside that call, or one nested in an earlier handler of the same event,
+// does not run it a second time.
+struct ListenOptions {
+    bool once = false;
+};
+
 class EventDispatcher : public Object {
 public:
     using Token = std::uint64_t;
 
-    // Attaching the same (owner, method) twice to the same type has no effect.
+    // Attaching the same (owner, method) twice to the same type has no effect (the first
+    // attachment's options stand).
     template <class Owner, class E>
-    void addEventListener(const std::string& type, Owner* owner, void (Owner::*method)(E&)) {
+    void addEventListener(const std::string& type, Owner* owner, void (Owner::*method)(E&),
+                          ListenOptions options = {}) {
         static_assert(std::is_base_of_v<Object, Owner>, "listener owners derive from runtime::Object");
         static_assert(std::is_base_of_v<Event, E>, "handlers take an Event or a subclass");
         auto l = std::make_shared<Listener>();
         fillKey(*l, owner, method);
+        l->once = options.once;
         l->call = [owner, method](Event& e) {
             if (auto* ev = dynamic_cast<E*>(&e)) (owner->*method)(*ev);
         };
@@ -90,10 +102,12 @@ public:
     }
 
     // A free function or lambda; keeps nothing alive but what it captures.
-    Token addListener(const std::string& type, std::function<void(Event&)> fn);
+    Token addListener(const std::string& type, std::function<void(Event&)> fn, ListenOptions options = {});
     void removeListener(const std::string& type, Token token);
 
     bool hasEventListener(const std::string& type) const;
+    // True when a handler of `owner` is attached here, for any type.
+    bool hasListenersOf(const Object* owner) const;
     void removeAllListeners();
 
     // Runs this object's own listeners (no bubbling: input bubbles through the stage).
@@ -103,7 +117,9 @@ public:
         dispatchEvent(e);
     }
 
-    // Runs the listeners for e at this object, from a snapshot taken now.
+    // Runs the listeners for e at this object, from a snapshot taken now: one removed meanwhile
+    // still runs (unless its owner is gone, or it was a once handler that has run), one added
+    // meanwhile runs from the next dispatch.
     void invokeListeners(Event& e);
 
     virtual void afterConstruct() { settle(); }
@@ -129,6 +145,7 @@ private:
     }
     void attach(const std::string& type, Object* owner, std::shared_ptr<Listener> l);
     void detach(const std::string& type, const Listener& key);
+    void detachExactly(const std::string& type, const Listener* l);
     const Listener* find(const std::string& type, const Listener& key) const;
 
     std::map<std::string, std::vector<std::shared_ptr<Listener>>> m_listeners;

@@ -48,6 +48,17 @@ struct Matrix {
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     double determinant() const { return a * d - b * c; }
+    // A transform that drawing and hit testing can use: finite, not flat (a zero scale squeezes a
+    // picture to a line and has no inverse), and small enough that positions and the inverse stay
+    // finite. Nested symbols multiply their scales (a hundred at 1000 overflow to infinity); what
+    // lies under any other transform draws nothing and takes no taps.
+    bool usable() const {
+        constexpr double kMaxScale = 1e6, kMaxOffset = 1e9, kMinArea = 1e-12;
+        const bool linear = std::fabs(a) <= kMaxScale && std::fabs(b) <= kMaxScale &&
+                            std::fabs(c) <= kMaxScale && std::fabs(d) <= kMaxScale;  // false for NaN too
+        return linear && std::fabs(tx) <= kMaxOffset && std::fabs(ty) <= kMaxOffset &&
+               std::fabs(determinant()) >= kMinArea;
+    }
     Matrix inverted() const {
         double det = determinant();
         if (det == 0) return {0, 0, 0, 0, 0, 0};

@@ -12,10 +12,6 @@ namespace runtime {
 
 namespace {
 
-bool answersTaps(const DisplayObject& o) {
-    return o.hasEventListener(MouseEvent::CLICK) || o.hasEventListener(MouseEvent::TOUCH_BEGIN);
-}
-
 bool within(const DisplayObject* hit, const DisplayObject* o) {
     for (auto* p = hit; p; p = p->parent())
         if (p == o) return true;
@@ -38,7 +34,7 @@ std::vector<FocusRing::Candidate> FocusRing::candidates() const {
         if (!o->visible) continue;
         if (auto* box = dynamic_cast<DisplayObjectContainer*>(o))
             for (auto& c : box->children()) todo.push_back(c.get());
-        if (!answersTaps(*o) || !o->visibleOnStage()) continue;
+        if (m_stage.tapAnswerer(o) != o || !o->visibleOnStage()) continue;
         Rect b = o->getBounds(nullptr);
         if (b.empty()) continue;
         // The middle first, then rings of points outwards: the first that a tap really reaches.
@@ -49,7 +45,7 @@ std::vector<FocusRing::Candidate> FocusRing::candidates() const {
                     if (std::max(std::abs(i), std::abs(j)) != ring) continue;
                     Point p{b.x + b.width * (0.5 + i * 0.1), b.y + b.height * (0.5 + j * 0.1)};
                     if (p.x < 0 || p.y < 0 || p.x >= Stage::kWidth || p.y >= Stage::kHeight) continue;
-                    if (within(m_stage.hitTarget(p), o)) {
+                    if (within(m_stage.tapTarget(p), o)) {
                         out.push_back({o, p, b});
                         found = true;
                     }

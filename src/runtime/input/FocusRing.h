@@ -14,10 +14,10 @@ class Texture;
 struct RenderContext;
 
 // Play without a pointer: a ring over one of the things a tap would reach, moved by direction
-// keys (or a pad) and tapped with Enter. Candidates are found by the same hit test as taps: a
-// visible object that answers taps and has a point where a tap would really reach it (hidden
-// objects and those under an overlay are none). The ring shows on the first key and hides when
-// the pointer moves; it is drawn above everything and takes no taps.
+// keys (or a pad) and tapped with Enter. Candidates are found by the same tap target as taps,
+// finger slop included: a visible object that answers taps and has a point where a tap would
+// really reach it (hidden objects and those under an overlay are none). The ring shows on the
+// first key and hides when the pointer moves; it is drawn above everything and takes no taps.
 class FocusRing {
 public:
     enum class Direction { Left, Right, Up, Down };

@@ -40,6 +40,8 @@ public:
     void bindBaseClass(const std::string& name, BaseFactory f) { m_bases[name] = std::move(f); }
     bool hasBaseClass(const std::string& name) const { return m_bases.count(name) != 0; }
     bool hasClass(const std::string& name) const { return m_classes.count(name) != 0; }
+    // A file a library names (art, a sound) is a relative path that stays inside its folder.
+    static bool staysInside(const std::string& path);
     bool knows(const std::string& name) const { return hasClass(name) || symbol(name); }
 
     // Never null: an unknown name gives an empty clip and a console line (once per name).
@@ -65,7 +67,6 @@ private:
     std::vector<std::string> m_problems;
     std::map<std::string, bool> m_reportedUnknown;
     double m_fps = 40;
-    int m_loadingDirectory = 0;  // loadDirectory checks the weights once, after its last file
 };
 
 }  // namespace runtime

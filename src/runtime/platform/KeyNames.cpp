@@ -7,6 +7,8 @@ namespace runtime {
 namespace {
 constexpr NamedKey kKeys[] = {
     {"back", KeyboardEvent::BACK, false},
+    {"escape", KeyboardEvent::ESCAPE, false},
+    {"phoneback", KeyboardEvent::PHONE_BACK, false},
     {"m", KeyboardEvent::M, false},
     {"f11", 0, true},
     {"left", KeyboardEvent::LEFT, true},

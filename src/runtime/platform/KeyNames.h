@@ -19,7 +19,8 @@ struct NamedKey {
     bool repeats;
 };
 
-// In the order the script's help lists them: back, m, f11, left, right, up, down, enter, pause.
+// In the order the script's help lists them: back, phoneback, m, f11, left, right, up, down,
+// enter, pause.
 std::span<const NamedKey> namedKeys();
 // Null for a name that is none of them.
 const NamedKey* namedKey(std::string_view name);

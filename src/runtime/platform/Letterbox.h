@@ -21,6 +21,10 @@ struct Letterbox {
 
     // For an output of positive size.
     static Letterbox fit(int outputWidth, int outputHeight);
+    // The stage as tall as the output and centred, its sides cut off where the output is
+    // narrower: an upright phone shows the middle of the stage (where the game draws its "turn
+    // your phone" card) at full height instead of the whole stage as a thin strip.
+    static Letterbox fitHeight(int outputWidth, int outputHeight);
     Matrix stageToOutput() const {
         return {scale, 0, 0, scale, static_cast<double>(x), static_cast<double>(y)};
     }
@@ -28,19 +32,6 @@ struct Letterbox {
     Point toStage(double px, double py) const { return {(px - x) / scale, (py - y) / scale}; }
     // No bars: the stage covers every pixel of the output.
     bool fillsOutput() const { return x == 0 && y == 0 && width == outputWidth && height == outputHeight; }
-
-    // Whole output pixels, rows from the top.
-    struct Pixels {
-        int x = 0, y = 0, width = 0, height = 0;
-        bool empty() const { return width <= 0 || height <= 0; }
-    };
-    // The pixels a draw inside `area` (stage units) can reach: rounded outwards with a pixel to
-    // spare for a rasteriser's rounding, within the stage's pixels.
-    Pixels pixelsOf(const Rect& area) const;
-    // Those pixels in stage units.
-    Rect areaOf(const Pixels& p) const {
-        return {(p.x - x) / scale, (p.y - y) / scale, p.width / scale, p.height / scale};
-    }
 };
 
 // Art drawn texel for pixel: unscaled, unturned, at a whole-pixel offset in the output. Linear

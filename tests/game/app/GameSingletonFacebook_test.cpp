@@ -61,22 +61,22 @@ TEST_F(FacebookTest, AShareWhileLoggedOutLogsInThenOpensTheFeedWithTheRecordOfTh
     bootWith(FacebookMode::Simulated);
     game().fbLogin("fbPostFeed", record("first"));
     EXPECT_EQ(actions(), (std::vector<std::string>{kLoginCall}));
-    EXPECT_EQ(game().fbFunction, "fbPostFeed");
+    EXPECT_EQ(game().sharing().fbFunction, "fbPostFeed");
     advance(kLogin + 30);
     EXPECT_EQ(actions(), (std::vector<std::string>{kLoginCall, feed("first")}));
     EXPECT_TRUE(outcomes.empty()) << "the dialog is still open";
-    EXPECT_EQ(game().fbFunction, "fbPostFeed") << "remembered until the dialog ends";
+    EXPECT_EQ(game().sharing().fbFunction, "fbPostFeed") << "remembered until the dialog ends";
     advance(kDialog + 30);
     EXPECT_EQ(outcomes, (std::vector<std::string>{"DialogSuccess"}));
-    EXPECT_TRUE(game().fbFunction.empty());
-    EXPECT_FALSE(game().fbObject.has_value());
+    EXPECT_TRUE(game().sharing().fbFunction.empty());
+    EXPECT_FALSE(game().sharing().fbObject.has_value());
 
     // Logged in now: the next one opens at once, with no login.
     game().fbLogin("fbFriendInvite", kInvite);
     auto asked = actions();
     EXPECT_EQ(asked.back(), kInviteCall);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), kLoginCall), 1);
-    EXPECT_TRUE(game().fbFunction.empty()) << "nothing waits";
+    EXPECT_TRUE(game().sharing().fbFunction.empty()) << "nothing waits";
 }
 
 TEST_F(FacebookTest, ASecondRequestBeforeTheLoginCompletesReplacesTheFirst) {
@@ -98,7 +98,7 @@ TEST_F(FacebookTest, AFailedLoginOpensNothingAndKeepsTheRequestForTheNextLogin) 
         advance(kLogin + kDialog + 60);
         EXPECT_EQ(actions().back(), kLoginCall) << "no dialog";
         EXPECT_TRUE(outcomes.empty()) << "the screens hear nothing";
-        EXPECT_EQ(game().fbFunction, "fbPostFeed");
+        EXPECT_EQ(game().sharing().fbFunction, "fbPostFeed");
     }
     // A login that succeeds later (the extension may report one by itself) runs what waits.
     game().facebook().dispatchEvent(lurkpaw::FacebookExtension::LOGGED_IN);
@@ -114,7 +114,7 @@ TEST_F(FacebookTest, ACancelledOrFailedDialogSendsDialogFailAndForgetsTheRequest
         advance(kLogin + kDialog + 60);
     }
     EXPECT_EQ(outcomes, (std::vector<std::string>{"DialogFail", "DialogFail", "DialogSuccess"}));
-    EXPECT_TRUE(game().fbFunction.empty());
+    EXPECT_TRUE(game().sharing().fbFunction.empty());
 }
 
 // Listeners registered when the event reaches the controller all hear it; one added meanwhile
@@ -140,7 +140,7 @@ TEST_F(FacebookTest, AnOpenDialogCoversTheGameAndTakesItsTaps) {
     ASSERT_TRUE(sim().dialogOpen());
     auto cover = rt().stage().children().back();
     EXPECT_EQ(cover->className(), "FacebookDialog");
-    auto* hit = rt().stage().hitTarget({44, 440});  // the home screen's share button
+    auto* hit = rt().stage().tapTarget({44, 440});  // the home screen's share button
     while (hit && hit != cover.get()) hit = hit->parent();
     EXPECT_EQ(hit, cover.get()) << "covered";
     advance(kDialog);
@@ -153,7 +153,7 @@ TEST_F(FacebookTest, WithoutFacebookShareAndInviteDoNothing) {
     game().fbLogin("fbPostFeed", ShareRecord::standard());
     game().fbLogin("fbFriendInvite", kInvite);
     advance(5000);
-    EXPECT_TRUE(game().fbFunction.empty());
+    EXPECT_TRUE(game().sharing().fbFunction.empty());
     EXPECT_TRUE(outcomes.empty());
     EXPECT_TRUE(platform.openedUrls().empty());
 }

@@ -36,7 +36,9 @@ protected:
             });
         }
     }
-    std::string episodeText() { return main().clicks()->getChild<runtime::TextField>("episode")->text(); }
+    std::string episodeText() {
+        return main().clicks()->getChildByName<runtime::TextField>("episode")->text();
+    }
     std::vector<std::string> events;
 };
 
@@ -140,7 +142,7 @@ TEST_F(GameSingletonTest, FreeTapsTopUpTheLatestEpisodeAndLeaveTheRunningCount) 
     EXPECT_EQ(game().levelController()->getTapsForEpisode(1), 50);
     EXPECT_EQ(game().levelController()->getTapsForEpisode(0), 51);
     EXPECT_EQ(game().clickCount, 50);
-    EXPECT_EQ(main().clicks()->getChild<runtime::TextField>("clicksCount")->text(), "50");
+    EXPECT_EQ(main().clicks()->getChildByName<runtime::TextField>("clicksCount")->text(), "50");
 }
 
 TEST_F(GameSingletonTest, MiniGameDataComesFromTheEpisodeItUnlocks) {
@@ -205,7 +207,7 @@ TEST_P(AdvertPacingTest, SecondOpportunity) {
     boot();
     int presented = 0;
     advance(600);
-    ASSERT_TRUE(game().adLoaded);
+    ASSERT_TRUE(game().pacing().adLoaded);
     game().adverts().addListener(lurkpaw::AdvertExtension::PRESENTED, [&](runtime::Event&) { ++presented; });
     recordEvents();
     game().showAdmobAds();
@@ -217,7 +219,7 @@ TEST_P(AdvertPacingTest, SecondOpportunity) {
     game().showAdmobAds();
     EXPECT_EQ(presented, c.advert ? 2 : 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "showExit"), c.prompt ? 1 : 0);
-    EXPECT_TRUE(game().adLoaded) << "showing and closing an advert leaves adLoaded";
+    EXPECT_TRUE(game().pacing().adLoaded) << "showing and closing an advert leaves adLoaded";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,10 +243,10 @@ TEST_F(GameSingletonTest, EachGapCountsFromThePreviousOpportunity) {
     game().showAdmobAds();
     advance(90000);
     game().showAdmobAds();
-    EXPECT_EQ(game().timDiff, 1) << "three minutes from the first, but 90 s from the previous";
+    EXPECT_EQ(game().pacing().timDiff, 1) << "three minutes from the first, but 90 s from the previous";
     advance(11 * 60000);
     game().showAdmobAds();
-    EXPECT_EQ(game().timDiff, 11);
+    EXPECT_EQ(game().pacing().timDiff, 11);
     EXPECT_EQ(std::count(events.begin(), events.end(), "showExit"), 1)
         << "pacing runs without an advert extension too";
 }
@@ -252,7 +254,7 @@ TEST_F(GameSingletonTest, EachGapCountsFromThePreviousOpportunity) {
 TEST_F(GameSingletonTest, GameOverWaitsTwoSecondsWhenAnAdvertWasReceived) {
     lurkpaw::setServiceOptions({true});
     bootToHome();
-    ASSERT_TRUE(game().adLoaded);
+    ASSERT_TRUE(game().pacing().adLoaded);
     game().startFromEpisode(0);
     game().clickCount = 1;
     tap(400, 240);

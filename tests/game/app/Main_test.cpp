@@ -31,7 +31,9 @@ protected:
         advance(5100);
         game().startFromEpisode(0);
     }
-    std::string clicksText() { return main().clicks()->getChild<runtime::TextField>("clicksCount")->text(); }
+    std::string clicksText() {
+        return main().clicks()->getChildByName<runtime::TextField>("clicksCount")->text();
+    }
 };
 
 TEST_F(MainTest, StartsUpInTheFixedOrder) {
@@ -160,17 +162,141 @@ TEST_F(MainTest, BackDuringTheSplashGoesHomeAtOnceAndTheSplashDoesNotMoveOnLater
     EXPECT_TRUE(game().game_on);
 }
 
-TEST_F(MainTest, BackDuringALevelShowsAFreshHomeScreenAndEndsTheGame) {
+// The pause overlay and the leave question, when they are up (the topmost child of the root).
+std::string topmost(lurkpaw::Main& m) {
+    return m.children().back()->className();
+}
+bool anyOverlay(lurkpaw::Main& m) {
+    for (auto& c : m.children())
+        if (c->className() == "GamePause" || c->className() == "LeaveEpisodePrompt") return true;
+    return false;
+}
+
+TEST_F(MainTest, EscapeInALevelPausesAndASecondEscapeResumesTheSameRun) {
     playFirstEpisode();
-    ASSERT_EQ(screenClass(), "Tutorial_01");
-    ASSERT_TRUE(main().clicks()->visible);
+    tap(400, 240);  // the fixture's cat: on to the next level, one tap spent
+    ASSERT_EQ(screenClass(), "Tutorial_02");
+    auto* level = screen();
+    escape();
+    EXPECT_EQ(topmost(main()), "GamePause");
+    EXPECT_FALSE(game().game_on);
+    EXPECT_FALSE(main().clicks()->visible);
+    EXPECT_EQ(screen(), level) << "the level stays under the pause";
+    escape();
+    EXPECT_NE(topmost(main()), "GamePause");
+    EXPECT_EQ(screen(), level);
+    EXPECT_TRUE(game().game_on);
+    EXPECT_TRUE(main().clicks()->visible);
+    EXPECT_EQ(clicksText(), "50");
+    EXPECT_EQ(game().clickCount, 50);
+}
+
+// Backspace or a pad's B: the first press pauses, a second one leaves as the back key does.
+TEST_F(MainTest, TheBackKeyInALevelPausesFirstAndThenGoesHome) {
+    playFirstEpisode();
+    back();
+    ASSERT_EQ(topmost(main()), "GamePause");
+    EXPECT_EQ(screenClass(), "Tutorial_01");
     back();
     EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_NE(topmost(main()), "GamePause");
     EXPECT_FALSE(game().game_on);
     EXPECT_FALSE(main().clicks()->visible);
     EXPECT_GE(lineIndex("purr: game ends"), 0);
     tap(400, 240);
     EXPECT_EQ(game().clickCount, 51) << "no charging after the game ended";
+}
+
+TEST_F(MainTest, APhonesBackLeavesARunWithNoTapSpentAtOnce) {
+    playFirstEpisode();
+    phoneBack();
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_FALSE(game().game_on);
+    EXPECT_FALSE(anyOverlay(main())) << "nothing asked";
+}
+
+// With taps spent the phone's back asks; Stay (or any back key on the question) goes on playing
+// the same run, Leave goes home.
+TEST_F(MainTest, APhonesBackAsksBeforeItThrowsAwayARunWithTapsSpent) {
+    playFirstEpisode();
+    tap(400, 240);
+    ASSERT_EQ(game().clickCount, 50);
+    auto* level = screen();
+    for (std::string answer : {"stay", "escape", "phoneback"}) {
+        SCOPED_TRACE(answer);
+        phoneBack();
+        ASSERT_EQ(topmost(main()), "LeaveEpisodePrompt");
+        EXPECT_FALSE(game().game_on) << "no tap on the question is charged";
+        EXPECT_FALSE(main().clicks()->visible);
+        if (answer == "stay") tapOn(part("leave_episode.stay"));
+        if (answer == "escape") escape();
+        if (answer == "phoneback") phoneBack();
+        EXPECT_NE(topmost(main()), "LeaveEpisodePrompt");
+        EXPECT_EQ(screen(), level);
+        EXPECT_TRUE(game().game_on);
+        EXPECT_TRUE(main().clicks()->visible);
+        EXPECT_EQ(game().clickCount, 50);
+    }
+    phoneBack();
+    tapOn(part("leave_episode.leave"));
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_FALSE(game().game_on);
+    EXPECT_NE(topmost(main()), "LeaveEpisodePrompt");
+
+    // A new run from the menu has spent nothing yet.
+    game().startFromEpisode(0);
+    phoneBack();
+    EXPECT_EQ(screenClass(), "HomeScreen");
+}
+
+// On the pause the question comes above it, and staying comes back to the pause.
+TEST_F(MainTest, APhonesBackOnThePauseAsksAboveItAndStayingKeepsThePause) {
+    playFirstEpisode();
+    tap(400, 240);
+    escape();
+    ASSERT_EQ(topmost(main()), "GamePause");
+    phoneBack();
+    ASSERT_EQ(topmost(main()), "LeaveEpisodePrompt");
+    tapOn(part("leave_episode.stay"));
+    EXPECT_EQ(topmost(main()), "GamePause");
+    EXPECT_FALSE(game().game_on) << "still paused";
+    phoneBack();
+    tapOn(part("leave_episode.leave"));
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_FALSE(anyOverlay(main())) << "the pause went with the level";
+}
+
+// Escape on the home screen asks to leave as the back key does; every back key on that question
+// closes it, and the player stays.
+TEST_F(MainTest, AnyBackKeyOnTheLeavePromptsClosesThemAndStays) {
+    boot();
+    advance(5100);
+    using K = runtime::KeyboardEvent;
+    for (int key : {K::ESCAPE, K::BACK, K::PHONE_BACK}) {
+        escape();
+        ASSERT_TRUE(shown("rate_exit"));
+        rt().keyDown(key);
+        EXPECT_FALSE(shown("rate_exit"));
+        EXPECT_TRUE(hostShown());
+        EXPECT_EQ(screenClass(), "HomeScreen");
+        EXPECT_FALSE(rt().quitRequested());
+    }
+    advance(9000);
+    tapOn(*dynamic_cast<runtime::MovieClip&>(*screen()).child("title.play_btn"));
+    EXPECT_EQ(screenClass(), "MenuScreen") << "the home screen under the prompt is live again";
+}
+
+TEST_F(MainTest, TheExitConfirmationClosesOnABackKeyToo) {
+    boot();
+    advance(5100);
+    back();
+    tapOn(part("rate_exit.rate"));
+    escape();
+    ASSERT_TRUE(shown("exit"));
+    escape();
+    EXPECT_FALSE(shown("exit"));
+    EXPECT_TRUE(hostShown());
+    EXPECT_FALSE(rt().quitRequested());
 }
 
 TEST_F(MainTest, MusicStartsOnceStopsAndRestartsFromTheBeginning) {
@@ -246,6 +372,42 @@ TEST_F(MainTest, ATapOnTheSceneIsHandledByTheSceneThenCharged) {
     game().gameBegin();
     tap(400, 240);
     EXPECT_EQ(game().clickCount, 49);
+}
+
+// A tap that reaches nothing still costs a tap: the marker bursts where it was, from its start
+// even right after another tap, and a soft knock says it was counted (not for a tap that reached
+// something, nor with the sound off).
+TEST_F(MainTest, ATapOnNothingShowsTheMarkerAndKnocks) {
+    boot();
+    advance(5100);
+    game().startFromEpisode(0);
+    ASSERT_EQ(screenClass(), "Tutorial_01");
+    auto knocks = [&] {
+        int n = 0;
+        for (auto& l : audioLog()) n += l.rfind("play TapSound.ogg", 0) == 0;
+        return n;
+    };
+    auto& clicker = dynamic_cast<runtime::MovieClip&>(part("clicker"));
+    tap(700, 100);
+    frames(10);
+    tap(120, 400);  // the wall and the floor: nothing answers there
+    EXPECT_EQ(game().clickCount, 49);
+    EXPECT_EQ(knocks(), 2);
+    EXPECT_EQ(clicker.x, 120);
+    EXPECT_EQ(clicker.y, 400);
+    frames(2);
+    EXPECT_LE(clicker.currentFrame(), 3) << "the second burst starts over";
+    EXPECT_GT(clicker.getBounds(nullptr).width, 0);
+    EXPECT_EQ(main().children().back().get(), &clicker) << "drawn over everything";
+
+    rt().keyDown(runtime::KeyboardEvent::M);
+    tap(700, 100);
+    EXPECT_EQ(game().clickCount, 48);
+    EXPECT_EQ(knocks(), 2) << "muted with the rest";
+    rt().keyDown(runtime::KeyboardEvent::M);
+    tapOn(*dynamic_cast<runtime::MovieClip&>(*screen()).child("catBtn"));
+    EXPECT_EQ(game().clickCount, 47);
+    EXPECT_EQ(knocks(), 2) << "the cat answers a tap of its own";
 }
 
 TEST_F(MainTest, WithABudgetOfOneTheTapThatFindsTheCatEndsTheGame) {

@@ -9,8 +9,8 @@ namespace {
 
 using lurkpaw::ScreenKind;
 
-// A hundred screen changes through every kind of screen the game has: replaced screens that
-// left nothing behind on the controller are freed at once, and the run ends without a leak
+// A hundred screen changes through every kind of screen the game has: replaced screens are
+// freed at once (they leave nothing behind on the controller), and the run ends without a leak
 // (the sanitizer build checks the latter at exit).
 class ScreenChurnTest : public testsupport::GameFixture {};
 
@@ -19,11 +19,12 @@ TEST_F(ScreenChurnTest, AHundredScreenChangesFreeWhatTheyReplace) {
     advance(5100);
     auto& game = this->game();
     game.startFromEpisode(0);
-    // Screens that keep a listener on the controller until one of their own buttons is used
-    // (home, game over) stay alive by design; every other one must go when it is replaced.
+    // Every screen must go when it is replaced, those that listen to the controller (home, game
+    // over, the store) too: a script's `level` from the home screen kept every one (23 KB a time).
     const std::vector<std::string> kinds = {
-        "MenuScreen",  "Backyard1",       "Level35",     "Level7",           "Level2", "CarParking",
-        "Tutorial_04", "EpisodeComplete", "CatNDogRain", "FishMarketLevel5", "Level6", "GamePause"};
+        "MenuScreen", "Backyard1",   "Level35",         "Level7",      "Level2",           "CarParking",
+        "HomeScreen", "Tutorial_04", "EpisodeComplete", "CatNDogRain", "FishMarketLevel5", "GameOver",
+        "Level6",     "StoreScreen", "EndScreen",       "GamePause",   "TARNLoader"};
     std::vector<std::weak_ptr<runtime::DisplayObject>> replaced;
     for (int i = 0; i < 100; ++i) {
         const std::string& name = kinds[i % kinds.size()];

@@ -145,7 +145,8 @@ TEST_P(DamagedBudgets, AreReportedKeptAsideAndRestoredFromTheFirstRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelController, DamagedBudgets,
-                         testing::Values("\"lots\"", "[51, \"many\"]", "{\"0\": 51}", "[null]", "7"));
+                         testing::Values("\"lots\"", "[51, \"many\"]", "{\"0\": 51}", "[null]", "7", "[]",
+                                         "null"));
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include "game/app/Debug.h"
+#include "game/core/Debug.h"
 
 #include "platform/common/TempDir.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -144,6 +144,23 @@ TEST_F(LocallyStoredDataTest, ADamagedSectionIsIgnoredAndTheFileKeptBeforeItIsWr
             std::string kept((std::istreambuf_iterator<char>(in)), {});
             EXPECT_EQ(kept, original);
         }
+    EXPECT_EQ(copies, 1);
+}
+
+// Text nested far deeper than progress ever is would overflow the stack when written back: it is
+// damage, ignored and kept aside like text that does not parse, and the next write is sound.
+TEST_F(LocallyStoredDataTest, ASectionNestedTooDeeplyIsIgnoredAndTheFileKept) {
+    end();
+    const std::string deep = "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::ofstream(recordPath()) << Value{{"key_value", deep}}.dump();
+    run();
+    EXPECT_TRUE(lsd->read("key_value", "deep")->is_null());
+    EXPECT_EQ(count("LSD: the stored key_value text is nested too deeply; it is ignored"), 2);
+    lsd->write("a", 1, "key_value");
+    EXPECT_EQ(onDisk()["key_value"], "{\"a\":1}");
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(recordPath()).parent_path()))
+        copies += e.path().filename().string().find("lpw2.json.corrupt-") == 0;
     EXPECT_EQ(copies, 1);
 }
 

@@ -16,7 +16,7 @@ protected:
         park = std::dynamic_pointer_cast<CarParking>(scene());
         ASSERT_TRUE(park);
     }
-    Clip* car(int i) { return park->getChild<Clip>("cp_" + std::to_string(i)); }
+    Clip* car(int i) { return park->getChildByName<Clip>("cp_" + std::to_string(i)); }
 
     std::shared_ptr<CarParking> park;
 };
@@ -38,7 +38,7 @@ TEST_F(CarParkingTest, EachVisitHidesTheCatBehindOneOfTheFiveCarsAboutEquallyOft
         ASSERT_GE(n, 1);
         ASSERT_LE(n, 5);
         ++picks[n];
-        ASSERT_EQ(park->getChild<Clip>("kitty")->currentFrame(), n);
+        ASSERT_EQ(park->getChildByName<Clip>("kitty")->currentFrame(), n);
         for (int i = 1; i <= 5; ++i)
             ASSERT_EQ(park->carMove(car(i)), i == n) << "car " << i << ", pick " << n;
     }
@@ -51,7 +51,7 @@ TEST_F(CarParkingTest, EachVisitHidesTheCatBehindOneOfTheFiveCarsAboutEquallyOft
 TEST_F(CarParkingTest, TheCatsCarMovesAwayOnceForGoodAndTheCatEndsTheLevelOnce) {
     play();
     auto* cats = car(park->ranNum);
-    auto* kitty = park->getChild<Clip>("kitty");
+    auto* kitty = park->getChildByName<Clip>("kitty");
     EXPECT_FALSE(reachablePoint(*kitty)) << "hidden behind its car";
     ASSERT_TRUE(tapReachable(*cats));
     ASSERT_EQ(cats->currentFrame(), 3);
@@ -78,14 +78,14 @@ TEST_F(CarParkingTest, AnyOtherCarPlaysItsMoveOnceForQuickTapsAndParksAgain) {
         auto* c = car(i);
         ASSERT_TRUE(tapReachable(*c));
         ASSERT_EQ(c->currentFrame(), 2);
-        auto* move = c->getChild<Clip>("car");
+        auto* move = c->getChildByName<Clip>("car");
         ASSERT_TRUE(move);
         auto keep = move->shared_from_this();
         frames(2);
         int playedTo = move->currentFrame();
         ASSERT_TRUE(tapReachable(*c));
         ASSERT_TRUE(tapReachable(*c));
-        EXPECT_EQ(c->getChild<Clip>("car"), move);
+        EXPECT_EQ(c->getChildByName<Clip>("car"), move);
         EXPECT_EQ(move->currentFrame(), playedTo);
 
         int parked = 0;
@@ -100,7 +100,7 @@ TEST_F(CarParkingTest, AnyOtherCarPlaysItsMoveOnceForQuickTapsAndParksAgain) {
 
         ASSERT_TRUE(tapReachable(*c));
         EXPECT_EQ(c->currentFrame(), 2) << "parked, it can be tapped again";
-        EXPECT_NE(c->getChild<Clip>("car"), move);
+        EXPECT_NE(c->getChildByName<Clip>("car"), move);
         ASSERT_TRUE(stepUntil([&] { return c->currentFrame() == 1; }));
     }
     EXPECT_EQ(count("MEOW"), 0);

@@ -46,7 +46,7 @@ protected:
     }
     bool counterShown() { return main().clicks() && main().clicks()->visible; }
     void waitForQuestion(const std::shared_ptr<Clip>& s) {
-        ASSERT_TRUE(stepUntil([&] { return s->currentFrame() == 1 && s->childOrNull("trueBtn"); }, 400));
+        ASSERT_TRUE(stepUntil([&] { return s->currentFrame() == 1 && s->getChildByName("trueBtn"); }, 400));
     }
     // CatPuzzle10 answered wrong once, then right, and its cat found.
     void finishTheGame() {

@@ -27,7 +27,7 @@ protected:
         for (double x = 20; x < 800; x += 30)
             for (double y = 20; y < 480; y += 30) {
                 bool inScene = false, onExcept = false;
-                for (auto* hit = rt().stage().hitTarget({x, y}); hit; hit = hit->parent()) {
+                for (auto* hit = rt().stage().tapTarget({x, y}); hit; hit = hit->parent()) {
                     inScene |= hit == s.get();
                     onExcept |= hit == except;
                 }
@@ -112,7 +112,7 @@ protected:
     // Pulls down every saree that still hangs, until the cat is in sight.
     void pullSareesDown() {
         for (auto* saree : {"sadi1", "sadi2", "sadi3"})
-            if (auto* cloth = s->childOrNull(std::string(saree) + ".the_saadi")) {
+            if (auto* cloth = s->getChildByName(std::string(saree) + ".the_saadi")) {
                 auto at = reachablePoint(*cloth);
                 ASSERT_TRUE(at) << saree;
                 drag(*at, {at->x, at->y + 150});
@@ -122,7 +122,7 @@ protected:
     // What a player does to find the cat: tap the clip's object if it has one, pull the sarees
     // down, then wait for the cat and tap it.
     bool findTheCat() {
-        auto* level = s->childOrNull("level");
+        auto* level = s->getChildByName("level");
         if (auto* clip = dynamic_cast<runtime::MovieClip*>(level))
             for (auto& c : clip->children())
                 if (c->name.size() > 3 && c->name.ends_with("Btn") && c->name != "kittyBtn") tapReachable(*c);
@@ -132,7 +132,7 @@ protected:
         bool tapped = false;
         stepUntil(
             [&] {
-                auto* cat = s->childOrNull(path);
+                auto* cat = s->getChildByName(path);
                 return tapped = cat && tapReachable(*cat);
             },
             300);
@@ -164,7 +164,7 @@ TEST_P(CatPartTest, OnlyATapOnTheCatPartEndsTheLevel) {
     for (double x = 20; x < 800; x += 40)
         for (double y = 60; y < 480; y += 40) {
             bool onCat = false;
-            for (auto* h = rt().stage().hitTarget({x, y}); h; h = h->parent()) onCat |= h == cat;
+            for (auto* h = rt().stage().tapTarget({x, y}); h; h = h->parent()) onCat |= h == cat;
             if (!onCat) tap(x, y);
         }
     EXPECT_TRUE(flow.empty());

@@ -96,7 +96,7 @@ protected:
         EXPECT_GE(b.height, 60);
         runtime::Point mid{b.x + b.width / 2, b.y + b.height / 2};
         bool reached = false;
-        for (auto* p = rt().stage().hitTarget(mid); p; p = p->parent()) reached |= p == cat;
+        for (auto* p = rt().stage().tapTarget(mid); p; p = p->parent()) reached |= p == cat;
         EXPECT_TRUE(reached) << "something covers the cat's middle";
     }
 };
@@ -245,7 +245,7 @@ TEST_P(DoorTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
         int position = game().levelController()->levelPosition();
         if (exit == "game over") game().clickCount = 1;
         ASSERT_TRUE(tapReachable(*container(s, s->drawn())));
-        if (exit == "back") back();
+        if (exit == "back") backOutOfLevel();
         const std::string shown = exit == "back" ? "HomeScreen" : "GameOver";
         ASSERT_EQ(screenClass(), shown);
         advance(DoorScene::kEndDelayMs + 2000);

@@ -1,7 +1,7 @@
 #include "game/levels/GridScene.h"
 
-#include "game/levels/Basket.h"
-#include "game/levels/Figurine.h"
+#include "game/levels/clips/Basket.h"
+#include "game/levels/clips/Figurine.h"
 
 #include <set>
 
@@ -265,7 +265,7 @@ TEST_P(FigurineTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
         int position = game().levelController()->levelPosition();
         if (exit == "game over") game().clickCount = 1;
         ASSERT_TRUE(tapReachable(*cat));
-        if (exit == "back") back();
+        if (exit == "back") backOutOfLevel();
         const std::string shown = exit == "back" ? "HomeScreen" : "GameOver";
         ASSERT_EQ(screenClass(), shown);
         advance(GetParam().endDelayMs + 1000);

@@ -36,7 +36,7 @@ const std::vector<Family>& families() {
          {"bedObj1", "bedObj2", "bedObj3", "bedObj4", "bedObj5"}},
         {"BedroomMumbai",
          "BedroomMumbai",
-         {"lamps", "slippers", "wardrobe"},
+         {"lamps", "slippers", "wardrobe", "curtain", "iObj"},
          {"lamps", "slippers", "wardrobe"}},
         {"Canteen",
          "Canteen",
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Drawn, CatInSpotTest, ::testing::ValuesIn(catInSpotMemb
 
 TEST(HidingSpotMembers, TheGameKnowsEveryMemberWithItsSpots) {
     std::map<std::string, const lurkpaw::HidingSpotMember*> byId;
-    for (auto& m : lurkpaw::hidingSpotMembers()) byId[m.id] = &m;
+    for (auto& m : lurkpaw::HidingSpotScene::table()) byId[m.id] = &m;
     size_t expected = 0;
     for (auto& f : families()) {
         for (size_t i = 0; i < f.catByMember.size(); ++i, ++expected) {
@@ -314,7 +314,7 @@ TEST_F(HidingSpotSceneTest, TheCatInTheBottleOfCanteen5ComesOutOnceAndEndsTheLev
 
     ASSERT_TRUE(tapReachable(*bottle));
     ASSERT_EQ(bottle->currentFrame(), 2);
-    auto* catAnim = bottle->getChild<Clip>("iObj");
+    auto* catAnim = bottle->getChildByName<Clip>("iObj");
     ASSERT_TRUE(catAnim);
     auto* btn = catAnim->getChildByName("catBtn");
     ASSERT_TRUE(btn);
@@ -325,7 +325,7 @@ TEST_F(HidingSpotSceneTest, TheCatInTheBottleOfCanteen5ComesOutOnceAndEndsTheLev
     ASSERT_TRUE(beside);
     tap(beside->x, beside->y);
     EXPECT_EQ(bottle->currentFrame(), 2);
-    EXPECT_EQ(bottle->getChild<Clip>("iObj"), catAnim);
+    EXPECT_EQ(bottle->getChildByName<Clip>("iObj"), catAnim);
     EXPECT_EQ(catAnim->currentFrame(), playedTo);
     frames(200);
     EXPECT_EQ(bottle->currentFrame(), 2) << "the cat stays on show";
@@ -373,9 +373,9 @@ TEST_F(HidingSpotSceneTest, TheFishMarketCatIsWithTheThirdSellerOnlyInMember4) {
     frames(40);
     auto beside = reachablePoint(*aunty3, btn);
     ASSERT_TRUE(beside);
-    auto* catAnim = aunty3->getChild<Clip>("iObj");
+    auto* catAnim = aunty3->getChildByName<Clip>("iObj");
     tap(beside->x, beside->y);
-    EXPECT_EQ(aunty3->getChild<Clip>("iObj"), catAnim) << "a tap beside the cat changes nothing";
+    EXPECT_EQ(aunty3->getChildByName<Clip>("iObj"), catAnim) << "a tap beside the cat changes nothing";
     EXPECT_EQ(count("MEOW"), 0);
     ASSERT_TRUE(tapReachable(*btn)) << "tappable before any spot was";
     EXPECT_EQ(flowNames(), (std::vector<std::string>{"MEOW", "FishMarketLevel1"}));
@@ -395,7 +395,7 @@ TEST_F(HidingSpotSceneTest, TheFishMarketCatIsWithTheThirdSellerOnlyInMember4) {
         hidden->visible = false;
         ASSERT_TRUE(at);
         // ...a tap now reaches what lies beneath.
-        for (auto* h = rt().stage().hitTarget(*at); h; h = h->parent()) ASSERT_NE(h, hidden);
+        for (auto* h = rt().stage().tapTarget(*at); h; h = h->parent()) ASSERT_NE(h, hidden);
         tap(at->x, at->y);
         EXPECT_EQ(hidden->currentFrame(), 1);
         EXPECT_EQ(scene(), t);
@@ -410,13 +410,16 @@ struct ResetCat {
     const char* spot;
     const char* clip;
     int stopAt;
+    // The cat ducks back before the clip ends; a clip no longer than the 1.2 s that every cat is
+    // shown at least keeps it up to the end, and the spot's idle frame shuts over it.
+    bool ducksBack = true;
 };
 
 const ResetCat kResetCats[] = {
     {"SlideMumbai1", "pString", "LEVEL_SLIDE_PENDULAM_STRING_WITH_CAT", 70},
     {"SlideMumbai3", "car", "SLIDE_LEVEL_CAR_WITH_CAT", 100},
     {"YardMumbai1", "bird", "YARD_BIRD_WITH_CAT", 99},
-    {"YardMumbai3", "drain", "YARD_DRAIN_COVER_WITH_CAT", 48},
+    {"YardMumbai3", "drain", "YARD_DRAIN_COVER_WITH_CAT", 48, false},
 };
 
 void PrintTo(const ResetCat& c, std::ostream* os) {
@@ -473,8 +476,12 @@ TEST_P(ResetCatTest, TheCatShowsForMostOfItsClipHidesAgainOnTheStopFrameAndComes
     EXPECT_GT(firstInView, 0) << "the cat is never fully in view";
     EXPECT_LE(firstInView, 10) << "fully shown quickly";
     EXPECT_GT(framesInView * 2, c.stopAt) << "in view for most of the clip";
-    EXPECT_LE(lastInView, c.stopAt - 6) << "it ducks back clearly before the clip ends";
-    EXPECT_LT(alphaBeforeStop, 0.05) << "gone before the spot turns idle, so nothing jumps";
+    // At least 1.2 s in view (the stop frame itself is never drawn: it turns the spot idle).
+    EXPECT_GE(framesInView, std::min(48, c.stopAt - 1)) << "in view long enough to tap";
+    if (c.ducksBack) {
+        EXPECT_LE(lastInView, c.stopAt - 6) << "it ducks back clearly before the clip ends";
+        EXPECT_LT(alphaBeforeStop, 0.05) << "gone before the spot turns idle, so nothing jumps";
+    }
     EXPECT_TRUE(o->showCat) << "the spot still holds the cat";
     frames(40);
     EXPECT_EQ(o->currentFrame(), 1);

@@ -94,7 +94,7 @@ TEST_F(TileCodeTest, EndsSixHundredMsAfterTheSolvingTapAndIgnoresTapsMeanwhile) 
 TEST_F(TileCodeTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
     int position = game().levelController()->levelPosition();
     solve();
-    back();
+    backOutOfLevel();
     ASSERT_EQ(screenClass(), "HomeScreen");
     advance(2000);
     EXPECT_EQ(screenClass(), "HomeScreen");

@@ -103,4 +103,17 @@ TEST_F(DieTest, TheDieTakesNoTapWhileRollingNorOnceTheCatShowsAndEnds2000MsLater
     EXPECT_EQ(s->numChildren(), 0);
 }
 
+// Left (the back key) while the cat's face shows and the end delay runs: that delay is the
+// scene's own, and goes with it.
+TEST_F(DieTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
+    s->count = 5;
+    ASSERT_EQ(roll(), 1);
+    backOutOfLevel();
+    ASSERT_EQ(screenClass(), "HomeScreen");
+    advance(5000);
+    EXPECT_EQ(meows(), 0);
+    EXPECT_EQ(screenChanges(), 1) << "only the back key's";
+    EXPECT_EQ(screenClass(), "HomeScreen");
+}
+
 }  // namespace

@@ -127,6 +127,8 @@ TEST_F(DoorbellTest, ARingWhileOpenReplaysTheOpeningAndTheFirstClosingStillShuts
         EXPECT_EQ(door->currentFrame(), 30);
         EXPECT_TRUE(door->isPlaying());
         EXPECT_TRUE(shown()) << "the cat stays while the door swings";
+        EXPECT_FALSE(reachablePoint(*cat))
+            << "frame 30 draws the door shut over the cat, not the cat over it";
         ASSERT_TRUE(stepUntil([&] { return !shown(); }, 40));
         EXPECT_LE(rt().now() - opened, 500) << "the first closing was lost";
         EXPECT_TRUE(shut());

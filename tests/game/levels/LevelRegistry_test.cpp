@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "game/core/LevelScene.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -11,9 +12,80 @@ namespace {
 using lurkpaw::findLevelClass;
 using lurkpaw::levelClasses;
 
+// The ids of "episodes.xml", in order.
+std::vector<std::string> episodeIds() {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file(LURKPAW_ASSETS_DIR "/data/episodes.xml"));
+    std::vector<std::string> ids;
+    for (auto ep : doc.child("episodes").children("episode"))
+        for (auto level : ep.children("level")) ids.push_back(level.attribute("id").value());
+    return ids;
+}
+
+// The complete scenes that no episode reaches, and the scripted clips the drawings place.
+const std::set<std::string> kUnlistedLevels = {"BedMumbai6", "CatPuzzle03", "Chinese1_1", "Chinese1_3",
+                                               "Level1",     "Level26",     "Level3",     "Level60",
+                                               "ShoeShop2",  "ShoeShop4",   "ShoeShop5",  "StoreRoom2",
+                                               "StoreRoom3", "StoreRoom5",  "StoreRoom6", "YardMumbai5"};
+const std::set<std::string> kClips = {"level_6_anim",
+                                      "window_level_cat_movement",
+                                      "transmission_level_assets_kittywalkcopy",
+                                      "_19",
+                                      "MOUSE_TRAP_LEVEL_ASSETS_Symbol1",
+                                      "washingMachine",
+                                      "romantic_billa_assets_Symbol1",
+                                      "_2",
+                                      "_3",
+                                      "_4",
+                                      "_5",
+                                      "_7",
+                                      "cuckooclock_level",
+                                      "fireplace_cat_level",
+                                      "fishflying_level",
+                                      "phone_ring_lelvel",
+                                      "cutTheRop10a",
+                                      "cutTheRop112a",
+                                      "cutTheRop113a",
+                                      "cutTheRope2b",
+                                      "cutTheRope3b",
+                                      "cutTheRope4b",
+                                      "cutTheRope6a",
+                                      "cuttheRope9a",
+                                      "cutTheRope2c",
+                                      "cutTheRopeA",
+                                      "sadi_01",
+                                      "tut_FanSidePaperFall",
+                                      "Market_crowPickingfish",
+                                      "Market_fishFall",
+                                      "LEVEL_BEDROOM_01_WARDROBE_WITH_CAT_SET_2"};
+
+std::string joined(const std::set<std::string>& ids) {
+    std::string out;
+    for (auto& id : ids) out += " " + id;
+    return out;
+}
+
 TEST(LevelRegistry, EachIdHasOneEntry) {
     std::set<std::string> seen;
     for (auto& e : levelClasses()) EXPECT_TRUE(seen.insert(e.id).second) << e.id << " is listed twice";
+}
+
+// Every level of the episodes, every scene no episode lists and every scripted clip, each bound
+// as what it is: a family left out of the registry is named here.
+TEST(LevelRegistry, HoldsEveryLevelAndClipOfTheGameAndNothingElse) {
+    std::set<std::string> levels(kUnlistedLevels), clips(kClips);
+    for (auto& id : episodeIds()) levels.insert(id);
+    std::set<std::string> missing, unexpected, wrongKind;
+    for (auto& e : levelClasses()) {
+        bool level = levels.erase(e.id), clip = clips.erase(e.id);
+        if (!level && !clip) unexpected.insert(e.id);
+        if ((level && !e.level) || (clip && e.level)) wrongKind.insert(e.id);
+    }
+    missing.insert(levels.begin(), levels.end());
+    missing.insert(clips.begin(), clips.end());
+    EXPECT_TRUE(missing.empty()) << "no class plays:" << joined(missing);
+    EXPECT_TRUE(unexpected.empty()) << "bound, but no level or clip of the game:" << joined(unexpected);
+    EXPECT_TRUE(wrongKind.empty()) << "a level bound as a clip or a clip as a level:" << joined(wrongKind);
 }
 
 TEST(LevelRegistry, AnswersWhichClassPlaysALevel) {
@@ -27,7 +99,7 @@ TEST(LevelRegistry, AnswersWhichClassPlaysALevel) {
           Case{"CarParking", "CarParking"}, Case{"Level2", "Level2"}, Case{"Level29", "RelayScene"},
           Case{"Level34", "Level34"}, Case{"Level38", "Level38"}, Case{"RoadSideParking", "RoadSideParking"},
           Case{"Level10", "MovingCatScene"}, Case{"Level37", "PlaceCyclingScene"}, Case{"Level9", "Level9"},
-          Case{"NoSuchLevel", nullptr}}) {
+          Case{"Level50", "DoorScene"}, Case{"NoSuchLevel", nullptr}}) {
         auto* e = findLevelClass(c.id);
         if (!c.className) {
             EXPECT_EQ(e, nullptr) << c.id;
@@ -40,26 +112,25 @@ TEST(LevelRegistry, AnswersWhichClassPlaysALevel) {
 
 class LevelRegistryGameTest : public testsupport::GameFixture {};
 
-// Every level of the shipped episodes that is drawn is bound, and makes a scene of its own id.
-TEST_F(LevelRegistryGameTest, EveryDrawnLevelOfTheEpisodesIsBoundToItsClass) {
+// All of them, drawn and bound: each makes a level scene of its own id.
+TEST_F(LevelRegistryGameTest, EveryLevelOfTheEpisodesIsDrawnAndBoundToItsClass) {
     boot();
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file(LURKPAW_ASSETS_DIR "/data/episodes.xml"));
-    int bound = 0;
-    for (auto ep : doc.child("episodes").children("episode"))
-        for (auto level : ep.children("level")) {
-            std::string id = level.attribute("id").value();
-            auto* e = findLevelClass(id);
-            if (!e || !lurkpaw::isDrawn(*e, rt().library())) {
-                EXPECT_FALSE(rt().library().hasClass(id)) << id << " is bound without its drawing";
-                continue;
-            }
-            ASSERT_TRUE(rt().library().hasClass(id)) << id;
-            auto scene = rt().library().create(id);
-            EXPECT_EQ(scene->className(), id);
-            ++bound;
+    std::set<std::string> noClass, notDrawn, notALevel;
+    for (auto& id : episodeIds()) {
+        auto* e = findLevelClass(id);
+        if (!e) {
+            noClass.insert(id);
+            continue;
         }
-    EXPECT_GE(bound, 56) << "fewer levels play than before";
+        if (!lurkpaw::isDrawn(*e, rt().library())) notDrawn.insert(id);
+        if (!rt().library().hasClass(id)) continue;
+        auto scene = rt().library().create(id);
+        if (!dynamic_cast<lurkpaw::LevelScene*>(scene.get()) || scene->className() != id)
+            notALevel.insert(id);
+    }
+    EXPECT_TRUE(noClass.empty()) << "no class plays:" << joined(noClass);
+    EXPECT_TRUE(notDrawn.empty()) << "not drawn:" << joined(notDrawn);
+    EXPECT_TRUE(notALevel.empty()) << "not made as a level scene of its id:" << joined(notALevel);
 }
 
 }  // namespace

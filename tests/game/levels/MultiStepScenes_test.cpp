@@ -1,6 +1,7 @@
 // The multi-step scenes, each played through as a table of steps: every right step shows that it
-// counted, taps out of order change nothing, the last step shows the cat plainly, the found
-// sequence runs once, and nothing acts once the scene has left the display.
+// counted, taps out of order change nothing, the last step shows the cat plainly, and the found
+// sequence runs once. (A scene that has left the display hears nothing: the scene base's tests
+// pin it; the die's own end delay is pinned with the die.)
 
 #include <algorithm>
 #include <functional>
@@ -16,7 +17,7 @@ using ClipPtr = std::shared_ptr<runtime::MovieClip>;
 using Check = std::function<bool(const ClipPtr&)>;
 
 Clip* clipAt(const ClipPtr& s, const std::string& path) {
-    return dynamic_cast<Clip*>(s->childOrNull(path));
+    return dynamic_cast<Clip*>(s->getChildByName(path));
 }
 int frameOf(const ClipPtr& s, const std::string& path) {
     auto* c = clipAt(s, path);
@@ -158,7 +159,7 @@ protected:
         for (double fx : {0.3, 0.5, 0.7})
             for (double fy : {0.3, 0.5, 0.7}) {
                 runtime::Point p{b.x + b.width * fx, b.y + b.height * fy};
-                auto* hit = rt().stage().hitTarget(p);
+                auto* hit = rt().stage().tapTarget(p);
                 bool on = false;
                 for (auto* o = hit; o && !on; o = o->parent()) on = o == cat;
                 if (!on)
@@ -168,7 +169,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
     bool catShown() {
-        auto* cat = s->childOrNull(GetParam().cat);
+        auto* cat = s->getChildByName(GetParam().cat);
         return inSight(cat) && (!GetParam().catShown || GetParam().catShown(s));
     }
 
@@ -218,7 +219,7 @@ protected:
             for (int n = 0; n < step.upTo && !catShown(); ++n) {
                 EXPECT_FALSE(catShown()) << "the cat shows before its step";
                 ASSERT_TRUE(stepUntil([&] {
-                    auto* o = s->childOrNull(step.tap);
+                    auto* o = s->getChildByName(step.tap);
                     return o && reachablePoint(*o) && (!step.ready || step.ready(s));
                 })) << "never ready";
                 ASSERT_TRUE(tapReachable(*s->child(step.tap)));
@@ -271,30 +272,6 @@ TEST_P(StepSceneTest, TheFoundSequenceRunsOnce) {
     tap(at->x, at->y);
     advance(3000);
     EXPECT_EQ(flow, kEnded);
-}
-
-// Left (the back key) with its last animation still running and, for the die, its delay pending.
-TEST_P(StepSceneTest, NothingActsOnceTheSceneHasLeftTheDisplay) {
-    auto& m = GetParam();
-    auto& last = m.steps.back();
-    if (m.endsByItself) {
-        ASSERT_NO_FATAL_FAILURE(playSteps(false));
-    } else {
-        for (auto& step : m.steps) {
-            ASSERT_TRUE(stepUntil([&] {
-                auto* o = s->childOrNull(step.tap);
-                return o && reachablePoint(*o) && (!step.ready || step.ready(s));
-            }));
-            ASSERT_TRUE(tapReachable(*s->child(step.tap)));
-        }
-        ASSERT_TRUE(last.counted(s));
-    }
-    back();
-    ASSERT_EQ(screenClass(), "HomeScreen");
-    advance(5000);
-    EXPECT_EQ(meows(), 0);
-    EXPECT_EQ(screenChanges(), 1) << "only the back key's";
-    EXPECT_EQ(screenClass(), "HomeScreen");
 }
 
 INSTANTIATE_TEST_SUITE_P(MultiStep, StepSceneTest, ::testing::ValuesIn(members()),

@@ -4,12 +4,12 @@
 
 namespace {
 
+using lurkpaw::CatPuzzleDef;
 using lurkpaw::OrderPuzzle;
-using lurkpaw::OrderPuzzleDef;
 using Clip = runtime::MovieClip;
 
 class OrderPuzzleTest : public testsupport::PuzzleFixture,
-                        public ::testing::WithParamInterface<OrderPuzzleDef> {
+                        public ::testing::WithParamInterface<CatPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
@@ -29,10 +29,10 @@ protected:
         auto* wrong = part<Clip>(s, "movFrame1.boxFrame2");
         ASSERT_TRUE(wrong);
         EXPECT_EQ(wrong->currentFrame(), 1) << "from its start";
-        EXPECT_EQ(box->childOrNull("boxBtn"), nullptr);
+        EXPECT_EQ(box->getChildByName("boxBtn"), nullptr);
         ASSERT_TRUE(stepUntil([&] { return box->currentFrame() == 1; }, 200));
         EXPECT_FALSE(box->isPlaying());
-        EXPECT_EQ(box->childOrNull("boxFrame3"), nullptr);
+        EXPECT_EQ(box->getChildByName("boxFrame3"), nullptr);
     }
     std::shared_ptr<Clip> s;
     OrderPuzzle* puzzle = nullptr;
@@ -90,7 +90,22 @@ TEST_P(OrderPuzzleTest, TheCartMovedDuringTheWrongAnswerCountsAfterTheReset) {
     EXPECT_TRUE(stoppedOn(*box, 3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, OrderPuzzleTest, ::testing::ValuesIn(OrderPuzzle::table()),
+// The trolley is one thing to the finger: a tap on a wheel or on the wagon rolls it as the
+// ball's does, where it stands and again once it has rolled away.
+TEST_P(OrderPuzzleTest, TheWholeTrolleyTakesTheBallsTap) {
+    double before = clicks();
+    tap(274, 388);  // the back wheel
+    EXPECT_EQ(clicks(), before - 1);
+    EXPECT_TRUE(puzzle->cartMoved());
+    EXPECT_EQ(cart->currentFrame(), 2);
+    ASSERT_TRUE(stepUntil([&] { return stoppedOn(*cart, cart->totalFrames()); }, 60));
+    tap(330 + 330, 372);  // the wagon's side, where it rolled to
+    EXPECT_EQ(cart->currentFrame(), 2) << "rolling again";
+    EXPECT_TRUE(stoppedOn(*box, 1)) << "the crate behind took nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, OrderPuzzleTest,
+                         ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::Order)),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 namespace {
 
-using lurkpaw::PiecePuzzleDef;
+using lurkpaw::CatPuzzleDef;
 using Clip = runtime::MovieClip;
 
 class PiecePuzzleTest : public testsupport::PuzzleFixture,
-                        public ::testing::WithParamInterface<PiecePuzzleDef> {
+                        public ::testing::WithParamInterface<CatPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
@@ -59,7 +59,8 @@ TEST_P(PiecePuzzleTest, TheCatsButtonIsLiveBeforeThePieceMoves) {
     EXPECT_EQ(flow, endedBy(GetParam().after));
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, PiecePuzzleTest, ::testing::ValuesIn(lurkpaw::PiecePuzzle::table()),
+INSTANTIATE_TEST_SUITE_P(Members, PiecePuzzleTest,
+                         ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::Piece)),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

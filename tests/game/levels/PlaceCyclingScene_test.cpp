@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "game/levels/LoopingCatClip.h"
+#include "game/levels/clips/LoopingCatClip.h"
 #include "support/SceneFixture.h"
 
 namespace lurkpaw {
@@ -35,6 +35,7 @@ protected:
         showFresh();
     }
     const PlaceCyclingDef& def() const { return GetParam(); }
+    std::string catPath() const { return std::string(def().clip) + "." + def().cat; }
     void showFresh() {
         game().startFromEpisode(0);  // each case ends into the same next level
         game().clickCount = 10000;
@@ -45,16 +46,16 @@ protected:
         cycleFrom = rt().now();
         if (*def().startEvent) {
             // The clip plays its own opening; the cat comes on with its start event.
-            ASSERT_TRUE(stepUntil([&] { return s->childOrNull(def().cat) != nullptr; }, 200));
+            ASSERT_TRUE(stepUntil([&] { return s->getChildByName(catPath()) != nullptr; }, 200));
             cycleFrom = rt().now();
         }
-        cat = part<Clip>(s, def().cat);
+        cat = part<Clip>(s, catPath());
         ASSERT_TRUE(cat);
     }
     // The cat clip's row: the frames of its loop where a tap on it counts.
     const LoopingCatClipDef& loop() const {
         for (auto& row : LoopingCatClip::table())
-            if (cat->className() == row.symbol) return row;
+            if (cat->className() == row.id) return row;
         ADD_FAILURE() << "the cat is no looping cat clip: " << cat->className();
         return LoopingCatClip::table().front();
     }
@@ -87,7 +88,7 @@ TEST_P(PlaceCyclingOpeningTest, BeforeTheCycleTheClipPlaysItsOwnOpeningAndTakesN
     clip = part<Clip>(s, def().clip);
     ASSERT_TRUE(clip);
     int frame = clip->currentFrame();
-    for (int n = 0; !s->childOrNull(def().cat); ++n) {
+    for (int n = 0; !s->getChildByName(catPath()); ++n) {
         ASSERT_LT(n, 200) << "no start event";
         EXPECT_TRUE(clip->isPlaying());
         EXPECT_GE(clip->currentFrame(), frame);
@@ -111,7 +112,7 @@ TEST_P(PlaceCyclingTest, TheClipMovesOnlyOnItsBeatToDrawnPlaces) {
         EXPECT_FALSE(clip->isPlaying()) << "at " << t << " ms";
         EXPECT_GE(clip->currentFrame(), def().frameMin) << "at " << t << " ms";
         EXPECT_LE(clip->currentFrame(), def().frameMax) << "at " << t << " ms";
-        EXPECT_EQ(s->child(def().cat), cat) << "the cat was made anew at " << t << " ms";
+        EXPECT_EQ(s->child(catPath()), cat) << "the cat was made anew at " << t << " ms";
         if (clip->currentFrame() != frame) {
             EXPECT_EQ(std::fmod(t, def().everyMs), 0) << "moved off the beat at " << t << " ms";
             ++moves;

@@ -30,7 +30,7 @@ protected:
             },
             600);
     }
-    runtime::DisplayObject* at(const std::string& path) { return s->childOrNull(path); }
+    runtime::DisplayObject* at(const std::string& path) { return s->getChildByName(path); }
     // A point of the machine's body clear of its door (the door lies over the body's middle).
     bool tapMachine() {
         auto p = reachablePoint(*at("level.machineBtn"), at("level.doorBtn"));

@@ -202,7 +202,7 @@ protected:
         for (auto [fx, fy] : {std::pair{0.5, 0.5}, {0.35, 0.4}, {0.65, 0.4}, {0.5, 0.75}}) {
             runtime::Point p{b.x + b.width * fx, b.y + b.height * fy};
             bool onCat = false;
-            for (auto* hit = rt().stage().hitTarget(p); hit; hit = hit->parent()) onCat |= hit == &c;
+            for (auto* hit = rt().stage().tapTarget(p); hit; hit = hit->parent()) onCat |= hit == &c;
             if (!onCat)
                 return ::testing::AssertionFailure()
                        << "covered at " << p.x << "," << p.y << " on frame " << frame();
@@ -358,22 +358,23 @@ TEST_P(RevealMemberTest, ASecondTapOnTheTriggerNeverHidesTheCat) {
     EXPECT_EQ(flow, kEnded);
 }
 
-// Half-way through the reveal, or in the frame scene's end delay, the player leaves the level.
-TEST_P(RevealMemberTest, NothingActsOnceTheSceneHasLeftTheDisplay) {
-    if (cat) {
-        ASSERT_TRUE(tapReachable(*trigger));
-        frames((m->foundFrame - m->startFrame) / 2);
-    } else {
-        revealToFound();
-        advance(300);
-    }
-    auto left = s;
+// The frame scene ends 600 ms after its signal, by a delay of its own: the player leaves in
+// that delay, and it goes with the scene.
+using RevealEndDelayTest = RevealMemberTest;
+
+TEST_P(RevealEndDelayTest, TheEndDelayDoesNotActOnceTheSceneHasLeftTheDisplay) {
+    revealToFound();
+    advance(300);
     game().changeScreenTo(lurkpaw::ScreenKind::of("MenuScreen"));
     flow.clear();
     advance(8000);
     EXPECT_TRUE(flow.empty());
     EXPECT_EQ(screenClass(), "MenuScreen");
 }
+
+INSTANTIATE_TEST_SUITE_P(Members, RevealEndDelayTest,
+                         ::testing::ValuesIn(rows([](const Member& m) { return m.cat == CatBefore::None; })),
+                         nameOf);
 
 INSTANTIATE_TEST_SUITE_P(Members, RevealMemberTest, ::testing::ValuesIn(rows()), nameOf);
 

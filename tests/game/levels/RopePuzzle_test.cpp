@@ -4,11 +4,10 @@
 
 namespace {
 
-using lurkpaw::RopePuzzleDef;
+using lurkpaw::CatPuzzleDef;
 using Clip = runtime::MovieClip;
 
-class RopePuzzleTest : public testsupport::PuzzleFixture,
-                       public ::testing::WithParamInterface<RopePuzzleDef> {
+class RopePuzzleTest : public testsupport::PuzzleFixture, public ::testing::WithParamInterface<CatPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
@@ -24,7 +23,7 @@ TEST_P(RopePuzzleTest, TheFirstTapAnywhereCutsTheRopeAndTheCatClipsCatEndsTheLev
     frames(20);
     EXPECT_EQ(s->currentFrame(), 1);
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(s->childOrNull("movie2"), nullptr);
+    EXPECT_EQ(s->getChildByName("movie2"), nullptr);
 
     tap(760, 300);  // the lawn at the edge of the garden
     EXPECT_EQ(s->currentFrame(), 2);
@@ -48,7 +47,8 @@ TEST_P(RopePuzzleTest, TheFirstTapAnywhereCutsTheRopeAndTheCatClipsCatEndsTheLev
     EXPECT_EQ(s->numChildren(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, RopePuzzleTest, ::testing::ValuesIn(lurkpaw::RopePuzzle::table()),
+INSTANTIATE_TEST_SUITE_P(Members, RopePuzzleTest,
+                         ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::Rope)),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_P(TimedSceneTest, NothingActsOnTheSceneOnceItHasLeftTheDisplay) {
     ASSERT_TRUE(member.running(*s));
     int position = game().levelController()->levelPosition();
     if (exit == "back") {
-        back();
+        backOutOfLevel();
     } else {
         game().clickCount = 1;
         tap(790, 470);  // the last tap of the budget, on the scene

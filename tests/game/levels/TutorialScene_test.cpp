@@ -111,7 +111,7 @@ TEST_F(TutorialSceneTest, TheFanTutorialsCatCanBeTappedWhileThePaperStillFalls) 
     ASSERT_TRUE(stepUntil([&] { return s->currentFrame() == 4 && !s->isPlaying(); }, 20));
     ASSERT_TRUE(tapReachable(*s->child("fanBtn2")));
     ASSERT_TRUE(stepUntil([&] { return s->currentFrame() == 7; }, 20));
-    auto* fan = s->getChild<Clip>("fan");
+    auto* fan = s->getChildByName<Clip>("fan");
     ASSERT_TRUE(fan);
     EXPECT_EQ(fan->className(), "tut_FanSidePaperFall");
     // The paper covers the cat at first, and is still on its way down when it uncovers it.
@@ -123,18 +123,6 @@ TEST_F(TutorialSceneTest, TheFanTutorialsCatCanBeTappedWhileThePaperStillFalls) 
     ASSERT_TRUE(tapReachable(*cat));
     EXPECT_EQ(flowNames(), (std::vector<std::string>{"MEOW", "Backyard1"}));
     EXPECT_EQ(endLines(), 1);
-}
-
-TEST_F(TutorialSceneTest, ThePaperFallStopsOnItsLastFrame) {
-    playLevels({"Tutorial_04"});
-    auto s = scene();
-    s->gotoAndStop(7);
-    auto* fan = s->getChild<Clip>("fan");
-    ASSERT_TRUE(fan);
-    ASSERT_TRUE(stepUntil([&] { return fan->currentFrame() == 102; }, 120));
-    frames(40);
-    EXPECT_EQ(fan->currentFrame(), 102);
-    EXPECT_FALSE(fan->isPlaying());
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "game/levels/TwoAnswerPuzzle.h"
 
-#include "game/levels/WrongAnswerClip.h"
+#include "game/levels/clips/WrongAnswerClip.h"
 #include "support/PuzzleFixture.h"
 
 namespace {
 
 using lurkpaw::AfterCat;
-using lurkpaw::TwoAnswerDef;
+using lurkpaw::CatPuzzleDef;
 using Clip = runtime::MovieClip;
 
 class TwoAnswerPuzzleTest : public testsupport::PuzzleFixture,
-                            public ::testing::WithParamInterface<TwoAnswerDef> {
+                            public ::testing::WithParamInterface<CatPuzzleDef> {
 protected:
     void SetUp() override {
         s = showDrawn(GetParam().id);
@@ -21,14 +21,14 @@ protected:
         EXPECT_EQ(s->currentFrame(), 1);
         EXPECT_FALSE(s->isPlaying());
         for (const char* a : {"falseBtn", "trueBtn"}) {
-            auto* b = s->childOrNull(a);
+            auto* b = s->getChildByName(a);
             EXPECT_TRUE(b && reachablePoint(*b)) << a << " cannot be tapped";
         }
     }
     // The wrong-answer clip the drawing places, as its table gives it.
     const lurkpaw::WrongAnswerClipDef* wrongDef(const Clip& c) {
         for (auto& d : lurkpaw::WrongAnswerClip::table())
-            if (c.className() == d.symbol) return &d;
+            if (c.className() == d.id) return &d;
         return nullptr;
     }
     std::shared_ptr<Clip> s;
@@ -55,8 +55,8 @@ TEST_P(TwoAnswerPuzzleTest, AWrongAnswerCostsItsTapAndItsTimeThenTheQuestionCome
         const auto* def = wrongDef(*wrong);
         ASSERT_TRUE(def) << wrong->className() << " is no wrong-answer clip";
         EXPECT_EQ(wrong->currentFrame(), 1) << "from its start";
-        EXPECT_EQ(s->childOrNull("falseBtn"), nullptr);
-        EXPECT_EQ(s->childOrNull("trueBtn"), nullptr);
+        EXPECT_EQ(s->getChildByName("falseBtn"), nullptr);
+        EXPECT_EQ(s->getChildByName("trueBtn"), nullptr);
 
         // Where the right answer was: nothing while the wrong one plays.
         frames(2);
@@ -81,7 +81,7 @@ TEST_P(TwoAnswerPuzzleTest, TheRightAnswerShowsTheCatAndTheCatEndsTheLevel) {
     EXPECT_EQ(clicks(), before - 1);
     EXPECT_EQ(s->currentFrame(), 3);
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(s->childOrNull("falseBtn"), nullptr);
+    EXPECT_EQ(s->getChildByName("falseBtn"), nullptr);
     auto* found = part<Clip>(s, "movFrame3");
     ASSERT_TRUE(found);
     ASSERT_TRUE(stepUntil([&] { return !found->isPlaying(); }, 100));
@@ -110,10 +110,11 @@ TEST_P(TwoAnswerPuzzleTest, TheCatIsTheKindTheTableSays) {
     auto* found = part<Clip>(s, "movFrame3");
     ASSERT_TRUE(found);
     bool catClip = found->className().rfind("cutTheRope", 0) == 0;
-    EXPECT_EQ(catClip, GetParam().cat == TwoAnswerDef::Cat::Clip) << found->className();
+    EXPECT_EQ(catClip, GetParam().cat == CatPuzzleDef::Cat::Clip) << found->className();
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, TwoAnswerPuzzleTest, ::testing::ValuesIn(lurkpaw::TwoAnswerPuzzle::table()),
+INSTANTIATE_TEST_SUITE_P(Members, TwoAnswerPuzzleTest,
+                         ::testing::ValuesIn(lurkpaw::CatPuzzle::of(CatPuzzleDef::Family::TwoAnswers)),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

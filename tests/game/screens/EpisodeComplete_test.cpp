@@ -74,7 +74,7 @@ TEST_F(EpisodeEndTest, ALockedNextEpisodeLeadsToTheMiniGame) {
     EXPECT_FALSE(mc->child("btn2")->visible);
     ASSERT_TRUE(tapReachable(*mc->child("btn")));
     EXPECT_EQ(flow, (std::vector<std::string>{"CatNDogRain"}));
-    EXPECT_TRUE(game().time1.has_value()) << "the mini-game is an advert opportunity";
+    EXPECT_TRUE(game().pacing().time1.has_value()) << "the mini-game is an advert opportunity";
 }
 
 TEST_F(EpisodeEndTest, AnOpenNextEpisodeStartsStraightAway) {
@@ -89,7 +89,7 @@ TEST_F(EpisodeEndTest, AnOpenNextEpisodeStartsStraightAway) {
     EXPECT_EQ(flow, (std::vector<std::string>{"Bedroom1"}));
     EXPECT_EQ(game().currentEpisode(), 1);
     EXPECT_EQ(game().clickCount, 40) << "its recorded 40: the tap that started it is not charged";
-    EXPECT_FALSE(game().time1.has_value());
+    EXPECT_FALSE(game().pacing().time1.has_value());
 }
 
 TEST_F(EpisodeEndTest, TheEndScreenReportsItselfAndWaitsForItsLastFrame) {

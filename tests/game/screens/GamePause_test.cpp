@@ -48,7 +48,9 @@ protected:
     runtime::DisplayObject& part(runtime::DisplayObject* in, const std::string& path) {
         return *static_cast<runtime::MovieClip*>(in)->child(path);
     }
-    std::string counterText() { return main().clicks()->getChild<runtime::TextField>("clicksCount")->text(); }
+    std::string counterText() {
+        return main().clicks()->getChildByName<runtime::TextField>("clicksCount")->text();
+    }
     void runOutOfTaps() {
         game().clickCount = 1;
         tap(400, 240);
@@ -125,11 +127,11 @@ class PauseWayOutTest : public InterruptTest, public ::testing::WithParamInterfa
 
 TEST_P(PauseWayOutTest, OffersAnAdvertAfterTheScreenChange) {
     playToThirdLevel(true);
-    ASSERT_TRUE(game().adLoaded);
+    ASSERT_TRUE(game().pacing().adLoaded);
     auto* pause = openPause();
     ASSERT_TRUE(tapReachable(part(pause, GetParam().button)));
     EXPECT_EQ(flow, (std::vector<std::string>{GetParam().screen, "advert"}));
-    EXPECT_TRUE(game().time1.has_value());
+    EXPECT_TRUE(game().pacing().time1.has_value());
     EXPECT_EQ(screenClass(), GetParam().screen);
     EXPECT_FALSE(pauseShown());
     EXPECT_FALSE(game().game_on);
@@ -145,10 +147,10 @@ class GameOverWayOutTest : public InterruptTest, public ::testing::WithParamInte
 TEST_P(GameOverWayOutTest, LeavesWithoutAnAdvert) {
     playToThirdLevel(true);
     runOutOfTaps();
-    game().time1.reset();
+    game().pacing().time1.reset();
     ASSERT_TRUE(tapReachable(part(screen(), GetParam().button)));
     EXPECT_EQ(flow, (std::vector<std::string>{GetParam().screen}));
-    EXPECT_FALSE(game().time1.has_value());
+    EXPECT_FALSE(game().pacing().time1.has_value());
     EXPECT_EQ(screenClass(), GetParam().screen);
 }
 
@@ -177,9 +179,9 @@ class GameOverStoreTest : public InterruptTest, public ::testing::WithParamInter
 TEST_P(GameOverStoreTest, BothStoreButtonsOfferAnAdvertThenOpenTheStore) {
     playToThirdLevel(GetParam().adverts);
     runOutOfTaps();
-    game().time1.reset();
+    game().pacing().time1.reset();
     ASSERT_TRUE(tapReachable(part(screen(), GetParam().button)));
-    EXPECT_TRUE(game().time1.has_value()) << "an advert opportunity";
+    EXPECT_TRUE(game().pacing().time1.has_value()) << "an advert opportunity";
     if (GetParam().adverts) {
         EXPECT_EQ(flow, (std::vector<std::string>{"advert"}));
         advance(1600);  // the advert is gone, the game-over screen still shown
@@ -204,6 +206,9 @@ TEST_F(InterruptTest, ASuccessfulShareReplaysTheLostLevelWithTheReward) {
     playToThirdLevel();
     game().unlockEpisodes(1, 40);
     runOutOfTaps();
+    auto* sticker = dynamic_cast<runtime::TextField*>(&part(screen(), "sharecontinue_btn.taps"));
+    ASSERT_TRUE(sticker);
+    EXPECT_EQ(sticker->text(), "+10") << "the button says what it gives";
     ASSERT_TRUE(tapReachable(part(screen(), "sharecontinue_btn")));
     EXPECT_EQ(screenClass(), "GameOver") << "the share itself changes nothing";
 
@@ -257,7 +262,7 @@ TEST_F(InterruptTest, TheBackKeyClosesThePauseSoNothingIsChargedAtHome) {
 // must not replace the home screen two seconds later.
 TEST_F(InterruptTest, ADelayedScreenIsDroppedOnceThePlayerHasMovedOn) {
     playToThirdLevel(true);
-    ASSERT_TRUE(game().adLoaded);
+    ASSERT_TRUE(game().pacing().adLoaded);
     game().clickCount = 1;
     tap(400, 240);
     advance(300);

@@ -30,20 +30,51 @@ protected:
     }
 };
 
-TEST_F(HomeScreenTest, PlayIsDeadUntilTheTitleStopsOnItsLastFrame) {
+// A tap in the intro jumps it to its end; it taps nothing that was not there when it came down
+// (Play stands where the tap was only after the jump), and Play then answers at once.
+TEST_F(HomeScreenTest, ATapDuringTheIntroJumpsItToItsEndAndPlayThenAnswersAtOnce) {
     bootToHome();
     EXPECT_LT(title().currentFrame(), 10) << "the first home screen plays the whole intro";
-    advance(7000);
-    ASSERT_LT(title().currentFrame(), 325);
+    advance(500);
     tap(400, 250);
     EXPECT_EQ(screenClass(), "HomeScreen");
-    advance(1500);
-    ASSERT_EQ(title().currentFrame(), 325);
+    EXPECT_EQ(title().currentFrame(), 325);
     EXPECT_FALSE(title().isPlaying());
     tapOn(homePart("title.play_btn"));
     EXPECT_EQ(game().currentScreen.name, screens::MenuScreen.name);
     EXPECT_EQ(meows(), 1);
-    EXPECT_FALSE(game().time1.has_value()) << "Play offers no advert";
+    EXPECT_FALSE(game().pacing().time1.has_value()) << "Play offers no advert";
+}
+
+TEST_F(HomeScreenTest, PlayAnswersFromTheMomentItIsDrawn) {
+    bootToHome();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            auto* play = title().getChildByName("play_btn");
+            return play && play->getBounds(nullptr).width > 100;
+        },
+        400));
+    ASSERT_LT(title().currentFrame(), 300) << "still popping in, the title not landed";
+    tapOn(homePart("title.play_btn"));
+    EXPECT_EQ(game().currentScreen.name, screens::MenuScreen.name);
+}
+
+// A key in the intro jumps it to its end too, and the ring it shows is on Play, not on a
+// button that happened to be live (Like, which opens a web page).
+TEST_F(HomeScreenTest, AKeyDuringTheIntroJumpsItToItsEndWithTheRingOnPlay) {
+    using K = runtime::KeyboardEvent;
+    for (int key : {K::DOWN, K::RIGHT, K::LEFT, K::UP, K::ENTER, K::M}) {
+        SCOPED_TRACE(key);
+        restart();
+        advance(5600);
+        rt().keyDown(key);
+        EXPECT_EQ(title().currentFrame(), 325);
+        if (key == K::M) continue;
+        EXPECT_EQ(rt().focusRing().focused(), &homePart("title.play_btn"));
+        rt().keyDown(K::ENTER);
+        EXPECT_EQ(game().currentScreen.name, screens::MenuScreen.name) << "Enter taps Play";
+        EXPECT_TRUE(platform.openedUrls().empty());
+    }
 }
 
 // The title is a still screen once it has landed: the cat's tail ends its swing and rests, and
@@ -69,7 +100,7 @@ TEST_F(HomeScreenTest, StoreOffersAnAdvertThenChangesAtOnce) {
     advance(1000);
     tapOn(homePart("title.store_btn"));
     EXPECT_EQ(game().currentScreen.name, screens::StoreScreen.name);
-    EXPECT_TRUE(game().time1.has_value());
+    EXPECT_TRUE(game().pacing().time1.has_value());
     EXPECT_EQ(meows(), 1);
 }
 

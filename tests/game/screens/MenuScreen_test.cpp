@@ -111,4 +111,16 @@ TEST_F(MenuScreenTest, ChoosingStartsTheEpisodeOnShowOnce) {
     EXPECT_EQ(starts, 1);
 }
 
+// Without keys the way home is the button in the corner; after it no card starts an episode.
+TEST_F(MenuScreenTest, TheHomeButtonGoesHomeAndTheMenuTakesNoChoiceAfter) {
+    bootToHome();
+    auto& s = openMenu();
+    auto held = s.shared_from_this();  // the host lets go of it
+    ASSERT_TRUE(tapReachable(*s.child("home_btn")));
+    EXPECT_EQ(screenClass(), "HomeScreen");
+    EXPECT_EQ(game().currentScreen.name, screens::HomeScreen.name);
+    EXPECT_FALSE(game().pacing().time1.has_value()) << "no advert on the way";
+    EXPECT_FALSE(s.menu()->hasEventListener(HorizontalFullscreenMenu::MENU_CLICK));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/app/GameSingleton.h"
 #include "game/app/Main.h"
 #include "game/services/Services.h"
+#include "game/services/ShareAllowance.h"
 #include "game/services/SimulatedFacebook.h"
 #include "runtime/display/TextField.h"
 #include "support/GameFixture.h"
@@ -173,6 +174,97 @@ TEST_F(StoreTest, WithoutFacebookTheCardsDoNothing) {
     advance(5000);
     EXPECT_EQ(screenClass(), "StoreScreen");
     EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 40]"));
+    EXPECT_EQ(text("note"), "Sharing is not available here") << "not silently";
+    EXPECT_EQ(part("share_btn").alpha, 1);
+}
+
+// The desktop's Facebook is its web pages: the browser tells nothing back, so each kind of reward
+// pays once a day, the day kept in the store.
+class DesktopStoreTest : public StoreTest {
+public:
+    void SetUp() override {
+        lurkpaw::setServiceOptions({false, lurkpaw::FacebookMode::Desktop});
+        boot(FixtureScene::bindToShippedLevels);
+        advance(5100 + 8200);
+        game().unlockEpisodes(1, 40);
+    }
+    void visit() {
+        if (screenClass() != "HomeScreen") game().changeScreenTo(screens::HomeScreen);
+        advance(1000);
+        enterFromHome();
+    }
+    void tapCard(const std::string& card) {
+        ASSERT_TRUE(tapReachable(part(card)));
+        advance(100);
+    }
+    // Moves the day the store remembers back by one, as tomorrow would.
+    void yesterday(const std::string& kind) {
+        auto day =
+            game().lsd().read(lurkpaw::LocallyStoredData::KEY_VALUE, lurkpaw::ShareAllowance::keyFor(kind));
+        ASSERT_TRUE(day && day->is_string());
+        game().lsd().write(lurkpaw::ShareAllowance::keyFor(kind), "2000-01-01",
+                           lurkpaw::LocallyStoredData::KEY_VALUE);
+    }
+};
+
+TEST_F(DesktopStoreTest, EachKindPaysOnceADayWhateverTheVisitsAndRestarts) {
+    visit();
+    EXPECT_EQ(text("note"), "");
+    tapCard("share_btn");
+    EXPECT_EQ(platform.openedUrls().size(), 1u);
+    EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 50]"));
+    EXPECT_EQ(text("note"), "Sharing pays again tomorrow");
+
+    visit();  // the same day
+    EXPECT_EQ(part("share_btn").alpha, 0.5) << "resting until tomorrow";
+    EXPECT_EQ(text("note"), "Sharing pays again tomorrow");
+    tapCard("share_btn");
+    EXPECT_EQ(platform.openedUrls().size(), 1u) << "a resting card opens nothing";
+    tapCard("invite_btn");
+    EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 80]")) << "the other kind pays its own once";
+    EXPECT_EQ(text("note"), "Sharing and inviting pay again tomorrow");
+
+    restart(FixtureScene::bindToShippedLevels);
+    advance(5100 + 8200);
+    visit();
+    EXPECT_EQ(part("share_btn").alpha, 0.5) << "a restart gives nothing more";
+    EXPECT_EQ(part("invite_btn").alpha, 0.5);
+    tapCard("share_btn");
+    tapCard("invite_btn");
+    EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 80]"));
+
+    yesterday("share");
+    visit();  // the next day, for sharing
+    EXPECT_EQ(part("share_btn").alpha, 1);
+    EXPECT_EQ(text("note"), "Inviting pays again tomorrow");
+    tapCard("share_btn");
+    EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 90]"));
+}
+
+TEST_F(DesktopStoreTest, APageTheDeviceCouldNotOpenPaysNothing) {
+    platform.refuseUrls(true);
+    visit();
+    tapCard("share_btn");
+    tapCard("invite_btn");
+    EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 40]"));
+    EXPECT_EQ(part("share_btn").alpha, 1) << "still due: it can be tried again";
+    platform.refuseUrls(false);
+    tapCard("share_btn");
+    EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 50]"));
+}
+
+// The simulated Facebook confirms its dialogs: no daily pacing, as on a phone.
+TEST_F(StoreTest, ConfirmedSharesPayOnEveryVisit) {
+    for (int visit = 0; visit < 2; ++visit) {
+        if (visit) {
+            ASSERT_TRUE(tapReachable(part("home_btn")));
+            advance(1000);
+        }
+        enterFromHome();
+        EXPECT_EQ(text("note"), "");
+        useCard("share_btn");
+    }
+    EXPECT_EQ(budgets(), nlohmann::json::parse("[51, 60]"));
 }
 
 // Every way into the store shows it drawn, and its ways out lead home, drawn too.

@@ -1,5 +1,6 @@
 #include "game/screens/TARNLoader.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/app/GameSingleton.h"
@@ -126,7 +127,10 @@ TEST_F(TARNLoaderTest, FirstRunValuesAreConvertedAsTheGameConverts) {
     boot();
     advance(100);
     auto kv = storedKeyValue();
-    EXPECT_EQ(kv["ep_taps"], nlohmann::json::parse("[null]")) << "NaN is stored as null";
+    EXPECT_EQ(kv["ep_taps"], nlohmann::json::parse("[51]")) << "a budget that is no number is the default";
+    EXPECT_EQ(
+        countLines("first-run.xml: ep_0_tap_count \"lots\" is not a number; the first episode gets 51 taps"),
+        1);
     EXPECT_EQ(kv["minigame_cat_multiplier"], 0);
     EXPECT_EQ(kv["minigame_dog_multiplier"], -3);
     EXPECT_EQ(kv["user_rated"], "true") << "the later entry wins";
@@ -134,6 +138,60 @@ TEST_F(TARNLoaderTest, FirstRunValuesAreConvertedAsTheGameConverts) {
     EXPECT_FALSE(kv.contains(""));
     EXPECT_EQ(countLines("LSD: ERROR: Invalid key ''"), 1);
     EXPECT_EQ(kv["configured"], true);
+
+    // The store is sound: later starts neither blame it nor keep copies of it.
+    restart();
+    advance(100);
+    restart();
+    advance(100);
+    EXPECT_EQ(countLines("is not a list of numbers"), 0);
+    EXPECT_EQ(game().levelController()->getTapsForEpisode(0), 51);
+    for (auto& e : std::filesystem::directory_iterator(dataDir))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+}
+
+// A "configured" mark that is not the boolean true beside progress must not reset the progress:
+// it is said, and first-run.xml fills in only what is missing (nothing stored is written over).
+class DoubtfulMark : public TARNLoaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DoubtfulMark, KeepsTheProgressAndFillsInOnlyWhatIsMissing) {
+    nlohmann::json keyValue = {{"ep_taps", {51, 40, 33}}, {"user_rated", "true"}, {"taps_for_share", "12"}};
+    if (*GetParam()) keyValue["configured"] = nlohmann::json::parse(GetParam());
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir + "/lpw2.json") << nlohmann::json{{"key_value", keyValue.dump()}}.dump();
+
+    boot();
+    advance(100);
+    auto kv = storedKeyValue();
+    EXPECT_EQ(kv["ep_taps"], nlohmann::json::parse("[51, 40, 33]"));
+    EXPECT_EQ(kv["user_rated"], "true");
+    EXPECT_EQ(kv["taps_for_share"], "12");
+    EXPECT_EQ(kv["taps_for_invite"], "30") << "what was missing comes from first-run.xml";
+    EXPECT_EQ(kv["minigame_cat_multiplier"], 2);
+    EXPECT_EQ(kv["configured"], true);
+    EXPECT_EQ(game().levelController()->getTapsForEpisode(2), 33);
+    const char* says = *GetParam() && std::string(GetParam()) != "null"
+                           ? "the progress stored with it is kept"
+                           : "the store holds progress but no";
+    EXPECT_EQ(countLines(says), 1);
+
+    restart();
+    advance(100);
+    EXPECT_EQ(countLines(says), 1) << "the next start is quiet";
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51, 40, 33]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, DoubtfulMark, ::testing::Values("\"true\"", "1", "false", "null", ""));
+
+// A store that holds nothing but the mark is a first start: configured as one, without a word.
+TEST_F(TARNLoaderTest, AMarkAloneIsAFirstStart) {
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir + "/lpw2.json") << R"({"key_value": "{\"configured\": false}"})";
+    boot();
+    advance(100);
+    EXPECT_EQ(storedKeyValue()["ep_taps"], nlohmann::json::parse("[51]"));
+    EXPECT_EQ(storedKeyValue()["configured"], true);
+    EXPECT_EQ(countLines("is kept"), 0);
 }
 
 // pugixml lets bytes through that are not UTF-8; stored as they were, they made the JSON writer

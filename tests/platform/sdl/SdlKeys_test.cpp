@@ -13,10 +13,10 @@ std::string nameOf(const runtime::NamedKey* k) {
 
 TEST(SdlKeysTest, TheKeyboardsAndThePadsKeysByName) {
     const std::pair<SDL_Keycode, const char*> keys[] = {
-        {SDLK_ESCAPE, "back"}, {SDLK_BACKSPACE, "back"}, {SDLK_AC_BACK, "back"},   {SDLK_m, "m"},
-        {SDLK_F11, "f11"},     {SDLK_LEFT, "left"},      {SDLK_RIGHT, "right"},    {SDLK_UP, "up"},
-        {SDLK_DOWN, "down"},   {SDLK_RETURN, "enter"},   {SDLK_KP_ENTER, "enter"}, {SDLK_SPACE, "enter"},
-        {SDLK_q, "none"},      {SDLK_F1, "none"}};
+        {SDLK_ESCAPE, "escape"}, {SDLK_BACKSPACE, "back"}, {SDLK_AC_BACK, "phoneback"}, {SDLK_m, "m"},
+        {SDLK_F11, "f11"},       {SDLK_LEFT, "left"},      {SDLK_RIGHT, "right"},       {SDLK_UP, "up"},
+        {SDLK_DOWN, "down"},     {SDLK_RETURN, "enter"},   {SDLK_KP_ENTER, "enter"},    {SDLK_SPACE, "enter"},
+        {SDLK_q, "none"},        {SDLK_F1, "none"}};
     for (auto [key, name] : keys) EXPECT_EQ(nameOf(sdlNamedKey(key)), name) << SDL_GetKeyName(key);
 
     const std::pair<SDL_GameControllerButton, const char*> buttons[] = {

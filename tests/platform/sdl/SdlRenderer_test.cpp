@@ -297,6 +297,42 @@ TEST(SdlRendererTest, BigTurnedPictureSamplesItsOwnTexels) {
     expectNear(at(out, 2, h - 3), kBlack, 2, h - 3);  // a corner the turned picture leaves bare
 }
 
+// An unturned picture zoomed far past the output (placed at scale 100 in a screenshot) went through
+// SDL's scaling surface at its full size, gigabytes; only what reaches the output is copied now.
+// Left half red, right half blue, their border at the stage's centre, mirrored or not.
+TEST(SdlRendererTest, AHugeUnturnedPictureDrawsWhatReachesTheOutput) {
+    struct Case {
+        int side;         // texels
+        double perTexel;  // output pixels
+        bool mirrored;
+    };
+    for (const Case& c : {Case{200, 12, false}, Case{200, 12, true}, Case{24, 4000, false},
+                          Case{24, 4000, true}, Case{24, 50000, false}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " texels at " + std::to_string(c.perTexel) +
+                     (c.mirrored ? ", mirrored" : ""));
+        SurfaceRender r(800, 480);
+        Image img = solid(c.side, c.side, kRed);
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side / 2; ++x) {
+                std::uint8_t* p =
+                    &img.pixels[(static_cast<size_t>(y) * c.side + x + (c.mirrored ? 0 : c.side / 2)) * 4];
+                p[0] = 0;
+                p[2] = 255;
+            }
+        auto tex = r.renderer->createTexture(img);
+        const double s = c.perTexel, half = s * c.side / 2;
+        const Matrix m = c.mirrored ? Matrix{-s, 0, 0, s, 400 + half, 240 - half}
+                                    : Matrix{s, 0, 0, s, 400 - half, 240 - half};
+        r.renderer->beginFrame();
+        r.renderer->drawTexture(*tex, m, 1);
+        Image out = r.finish();
+        for (int y : {0, 240, 479}) {
+            for (int x : {0, 200, 370}) expectNear(at(out, x, y), kRed, x, y);
+            for (int x : {430, 600, 799}) expectNear(at(out, x, y), kBlue, x, y);
+        }
+    }
+}
+
 // A disc with a soft edge and a faint speck, on a transparent ground: what most art looks like.
 Image disc(int w, int h) {
     Image img{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
@@ -441,52 +477,6 @@ TEST(SdlRendererTest, SurfaceImageIsPremultipliedRgba) {
     ASSERT_EQ(img.width, 2);
     expectNear(at(img, 0, 0), {0x10, 0x20, 0x30, 255}, 0, 0, 0);
     expectNear(at(img, 1, 0), {128, 0, 0, 128}, 1, 0, 1);
-}
-
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
-// The software renderer's surface keeps the frame: a frame begun in part changes its parts
-// only, each cleared and clipped, and leaves the rest of the stage and the bars as they were.
-TEST(SdlRendererTest, AFrameInPartChangesOnlyItsParts) {
-    SurfaceRender r(1000, 480);  // bars of 100 pixels left and right
-    runtime::Rect area{100, 100, 20, 20};
-    EXPECT_FALSE(r.renderer->beginFrameIn(area)) << "nothing kept yet";
-    r.renderer->beginFrame();
-    auto red = r.renderer->createTexture(solid(800, 480, kRed));
-    auto blue = r.renderer->createTexture(solid(800, 480, kBlue));
-    auto half = r.renderer->createTexture(solid(10, 10, {0, 128, 0, 128}));
-    r.renderer->drawTexture(*red, Matrix{}, 1);
-    r.finish();
-    ASSERT_EQ(r.renderer->keptBy(), SdlRenderer::Kept::Surface);
-
-    runtime::Rect second{600.4, 300.6, 10, 10};
-    ASSERT_TRUE(r.renderer->beginFrameIn(area));
-    EXPECT_LE(area.x, 100);
-    EXPECT_GE(area.x + area.width, 120);
-    EXPECT_EQ(area.x, std::floor(area.x)) << "widened to whole pixels";
-    r.renderer->drawTexture(*blue, Matrix{}, 1);
-    ASSERT_TRUE(r.renderer->beginFrameIn(second));
-    r.renderer->drawTexture(*half, Matrix::translation(600, 300), 1);  // over the cleared part
-    Image img = r.finish();
-    expectNear(at(img, 210, 110), kBlue, 210, 110, 0);
-    expectNear(at(img, 150, 110), kRed, 150, 110, 0);
-    expectNear(at(img, 50, 110), kBlack, 50, 110, 0);
-    expectNear(at(img, 705, 305), {0, 128, 0, 255}, 705, 305, 2);  // on black, not on red
-    expectNear(at(img, 705, 320), kRed, 705, 320, 0);
-}
-
-TEST(SdlRendererTest, OnlyAScaledUnturnedPictureMustNotBeCutBySoftwareClipping) {
-    SurfaceRender r(800, 480);
-    auto tex = r.renderer->createTexture(solid(40, 40, kRed));
-    EXPECT_TRUE(r.renderer->clipsExactly(*tex, Matrix::translation(10, 10)));
-    EXPECT_FALSE(r.renderer->clipsExactly(*tex, Matrix::translation(10, 10) * Matrix::scaling(0.5, 0.5)));
-    EXPECT_TRUE(r.renderer->clipsExactly(*tex, Matrix::compose(100, 100, 1, 1, 30))) << "turned: triangles";
-    EXPECT_TRUE(r.renderer->clipsExactly(*tex, Matrix::translation(100, 10) * Matrix::scaling(-1.5, 1)))
-        << "flipped: scaled whole, then cut";
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <string>
 #include <vector>
 
 #include "platform/common/TempDir.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
@@ -16,28 +19,6 @@ namespace runtime {
 namespace {
 
 using ArtCacheTest = testsupport::RuntimeFixture;
-
-// A browser decodes art after the first frame: art asked for before it is ready draws nothing
-// and takes no tap, without a fault, and is drawn and hit as soon as it is.
-TEST_F(ArtCacheTest, ArtNotReadyYetIsAskedForAgainUntilItIs) {
-    struct Decoding : platform::HeadlessPlatform {
-        bool svgReady(const std::string&) override { return ready; }
-        bool ready = false;
-    } device;
-    ArtCache cache(device, LURKPAW_FIXTURES_DIR "/art");
-    testsupport::CountingRenderer screen;
-    console.clear();
-    auto ring = cache.get("basic/ring.svg");
-    ASSERT_TRUE(ring->valid()) << "its size is read from the file at once";
-    EXPECT_EQ(ring->texture(screen, 1), nullptr);
-    EXPECT_EQ(ring->alphaAt(50, 5), 0);
-    EXPECT_EQ(cache.rasterCount(), 0);
-    EXPECT_TRUE(console.empty());
-    device.ready = true;
-    EXPECT_NE(ring->texture(screen, 1), nullptr);
-    EXPECT_GT(ring->alphaAt(50, 5), 0) << "the ring's top";
-    cache.forgetRenderer(&screen);
-}
 
 // A folder given as art once made a read of a size no allocator has; art that is not a plain
 // SVG with a finite size is told once and drawn as nothing.
@@ -60,6 +41,22 @@ TEST_F(ArtCacheTest, ArtThatIsNoPictureIsToldOnceAndDrawsNothing) {
     }
 }
 
+// A point mapped through a broken transform is NaN or huge: outside the mask, never a read past it.
+TEST_F(ArtCacheTest, APixelLookupOutsideTheArtOrOfNaNIsEmpty) {
+    auto box = rt().art().get("basic/box.svg");
+    ASSERT_EQ(box->alphaAt(5, 5), 255);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (auto [x, y] : {std::pair{nan, 5.0},
+                        {5.0, nan},
+                        {nan, nan},
+                        {inf, 5.0},
+                        {-inf, 5.0},
+                        {5.0, -0.001},
+                        {box->unitWidth(), 5.0},
+                        {1e300, 1e300}})
+        EXPECT_EQ(box->alphaAt(x, y), 0) << x << "," << y;
+}
+
 TEST_F(ArtCacheTest, ASizeMustBeFiniteAndPositive) {
     double w = 0, h = 0;
     std::string error;
@@ -71,6 +68,84 @@ TEST_F(ArtCacheTest, ASizeMustBeFiniteAndPositive) {
     EXPECT_TRUE(ArtCache::readSvgSize(R"(<svg viewBox="0 0 12 4"/>)", w, h, error));
     EXPECT_EQ(w, 12);
     EXPECT_EQ(h, 4);
+}
+
+// Art is rasterised at about the size it is drawn at: a big picture placed small no longer costs
+// its own size in pixels (16000 units a side at 0.01 took 3 GB), one drawn huge is made coarser
+// past a bound, and so is its hit mask; art bigger than any stage is refused with a message.
+TEST_F(ArtCacheTest, ArtIsRasterisedAtAboutTheSizeItIsDrawn) {
+    struct Recording : testsupport::CountingRenderer {
+        std::shared_ptr<Texture> createTexture(const Image& img) override {
+            sides.push_back(std::max(img.width, img.height));
+            return CountingRenderer::createTexture(img);
+        }
+        void drawTexture(const Texture& t, const Matrix& m, double a) override {
+            drawn.push_back(m.apply({static_cast<double>(t.width()), 0}).x - m.apply({0, 0}).x);
+            CountingRenderer::drawTexture(t, m, a);
+        }
+        std::vector<int> sides;
+        std::vector<double> drawn;  // how wide each texture's 4 texels land (CountingRenderer's are 4 wide)
+    };
+    TempDir dir;
+    dir.write("big.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="6000" height="6000">)"
+                         R"(<rect width="6000" height="6000" fill="#e8573c"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    auto art = cache.get("big.svg");
+    ASSERT_TRUE(art->valid());
+    Shape shape(art);
+    Recording screen;
+    RenderContext ctx{screen, cache, 1};
+    for (double placed : {0.01, 0.3, 1.0}) {
+        screen.sides.clear();
+        shape.render(ctx, Matrix::scaling(placed, placed), 1);
+        ASSERT_EQ(screen.sides.size(), 1u) << placed;
+        const double wanted = 6000 * placed;
+        EXPECT_LE(screen.sides[0], std::max(2 * wanted, 94.0)) << placed;
+        EXPECT_LE(screen.sides[0] - 1, std::sqrt(ArtCache::kMaxRasterPixels)) << placed;
+        // Whatever the raster's scale, the picture lands where it is placed (to its last texel,
+        // which may be partly empty).
+        const double texel = screen.drawn.back() / 4;
+        EXPECT_NEAR(texel * screen.sides[0], wanted, texel) << placed;
+    }
+    const std::size_t drawing = cache.bytesHeld();
+    EXPECT_EQ(art->alphaAt(3000, 3000), 255);
+    EXPECT_LE(cache.bytesHeld() - drawing, ArtCache::kMaxMaskPixels);
+
+    double w, h;
+    std::string error;
+    EXPECT_FALSE(ArtCache::readSvgSize(R"(<svg width="40000" height="10"/>)", w, h, error));
+    EXPECT_EQ(error, "40000 x 10 units is bigger than art can be (32768 units a side)");
+    EXPECT_TRUE(ArtCache::readSvgSize(R"(<svg width="16000" height="16000"/>)", w, h, error));
+}
+
+// A window shrunk to a few pixels made the raster scale 0, which marked every picture failed for
+// the rest of the run: after resizing back only text showed. A scale too small to rasterise draws
+// nothing and marks nothing; a scale the rasteriser refuses is not tried again, others still are.
+TEST_F(ArtCacheTest, AScaleThatCannotBeRasterisedMarksOnlyItself) {
+    TempDir dir;
+    dir.write("long.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="10">)"
+                          R"(<rect width="30000" height="10"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    Shape ring(rt().art().get("basic/ring.svg")), long_(cache.get("long.svg"));
+    testsupport::CountingRenderer screen;
+    auto drawn = [&](Shape& s, RenderContext ctx, double placed) {
+        screen.quads = 0;
+        s.render(ctx, Matrix::scaling(placed, placed), 1);
+        return screen.quads;
+    };
+    console.clear();
+    EXPECT_EQ(drawn(ring, {screen, rt().art(), 0.001}, 0.01), 0) << "a window of a pixel";
+    EXPECT_EQ(drawn(ring, {screen, rt().art(), 0}, 1), 0);
+    EXPECT_EQ(drawn(ring, {screen, rt().art(), 1}, 1), 1) << "resized back";
+    EXPECT_TRUE(console.empty()) << console.front();
+
+    EXPECT_EQ(drawn(long_, {screen, cache, 1.5}, 1), 0) << "45000 pixels wide: more than cairo takes";
+    EXPECT_EQ(consoleWith("too large to rasterise").size(), 1u);
+    const int tries = cache.rasterCount();
+    EXPECT_EQ(drawn(long_, {screen, cache, 1.5}, 1), 0);
+    EXPECT_EQ(cache.rasterCount(), tries) << "that scale is not tried again";
+    EXPECT_EQ(drawn(long_, {screen, cache, 1}, 1), 1);
+    EXPECT_EQ(consoleWith("art:").size(), 1u) << "told once";
 }
 
 // A long play visits every scene: the pixels of art that no shape shows any more are let go
@@ -127,28 +202,6 @@ TEST_F(ArtCacheTest, ArtNotDrawnForAWhileIsLetGoAndRasterisedAgainWhenShown) {
     ring->visible = true;
     rt().render(screen);
     EXPECT_EQ(rt().art().rasterCount(), rasters + 1) << "the ring is rasterised again";
-    rt().art().forgetRenderer(&screen);
-}
-
-// The art of a screen that is gone (no shape holds it) goes within a second or two, as a player
-// moves on, rather than ten seconds later.
-TEST_F(ArtCacheTest, ArtOfAScreenLeftBehindIsLetGoWithinSeconds) {
-    auto main = showMain();
-    testsupport::CountingRenderer screen;
-    rt().render(screen);
-    const std::size_t shown = rt().art().bytesHeld();
-    ASSERT_GT(shown, 0u);
-    stage().removeChild(main.get());
-    main.reset();
-    for (double t = 0; t < 2500; t += rt().frameMs()) {
-        rt().advance(rt().frameMs());
-        rt().render(screen);
-    }
-    EXPECT_EQ(rt().art().bytesHeld(), 0u) << "nothing of it is held";
-    const int rasters = rt().art().rasterCount();
-    showMain();
-    rt().render(screen);
-    EXPECT_GT(rt().art().rasterCount(), rasters) << "shown again, it is rasterised again";
     rt().art().forgetRenderer(&screen);
 }
 

@@ -123,12 +123,12 @@ TEST_F(MovieClipTest, NamedChildrenAreThereAsSoonAsTheFrameIsEntered) {
     library().bindClass("Door", [] { return make<DoorScene>(); });
     library().bindClass("Catty", [] { return make<CattyClip>(); });
     auto main = showMain();
-    auto* scene = main->getChild<DoorScene>("door");
+    auto* scene = main->getChildByName<DoorScene>("door");
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->idleInConstructor);
     EXPECT_NE(scene->catBtn, nullptr);
     EXPECT_EQ(scene->catScripts, 1);  // registered for the frame it is on: runs once construction ends
-    auto* catty = scene->getChild<CattyClip>("iObj");
+    auto* catty = scene->getChildByName<CattyClip>("iObj");
     ASSERT_NE(catty, nullptr);
     EXPECT_TRUE(catty->buttonAtFrameOne);
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/display/Shape.h"
+#include "support/CountingRenderer.h"
 #include "support/RuntimeFixture.h"
 
 // Main (tests/fixtures/library/basic.xml) covers the stage with its background and holds a
@@ -98,6 +100,54 @@ TEST_F(StageTest, ObjectsThatTakeNoTapsLetThemThrough) {
     EXPECT_EQ(targetAt(320, 320), "panel");
 }
 
+// Scales multiply down a chain of clips: 103 at the largest a library allows overflow to
+// infinity, whose inverse is NaN and sent a tap's lookup outside the hit mask. Such an object, a
+// flat one (scale 0 has no inverse) or one at NaN draws nothing and takes no taps.
+struct Broken {
+    const char* name;
+    void (*spoil)(std::vector<Sprite*>& chain);  // from the outermost to the one holding the art
+};
+
+class BrokenTransform : public StageTest, public testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenTransform, DrawsNothingAndTakesNoTaps) {
+    stage().addChild(boxSprite("under", 100, 100));
+    auto top = make<Sprite>();
+    top->name = "broken";
+    top->x = top->y = 100;
+    std::vector<Sprite*> chain{top.get()};
+    for (int i = 0; i < 103; ++i) {
+        auto link = make<Sprite>();
+        chain.back()->addChild(link);
+        chain.push_back(link.get());
+    }
+    chain.back()->addChild(make<Shape>(rt().art().get("basic/box.svg")));
+    stage().addChild(top);
+    testsupport::CountingRenderer screen;
+    rt().render(screen);
+    EXPECT_EQ(screen.quads, 2);
+    EXPECT_TRUE(top->contains(stage().hitTarget({120, 120})));
+
+    GetParam().spoil(chain);
+    screen.quads = 0;
+    rt().render(screen);
+    EXPECT_EQ(screen.quads, 1) << "only the one beneath is drawn";
+    EXPECT_EQ(targetAt(120, 120), "under");
+    for (Point p : {Point{100, 100}, Point{0, 0}, Point{400, 240}, Point{-1e300, 1e300}})
+        EXPECT_FALSE(top->contains(stage().hitTarget(p))) << p.x << "," << p.y;
+    tap(120, 120);  // no crash, no read outside a mask
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stage, BrokenTransform,
+    testing::Values(Broken{"Overflow",
+                           [](std::vector<Sprite*>& chain) {
+                               for (Sprite* s : chain) s->scaleX = s->scaleY = 1000;
+                           }},
+                    Broken{"Flat", [](std::vector<Sprite*>& chain) { chain[5]->scaleY = 0; }},
+                    Broken{"NaN", [](std::vector<Sprite*>& chain) { chain.back()->x = std::nan(""); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StageTest, ATapTravelsThePathFixedAtThePress) {
     auto screen = make<Sprite>(), panel = make<Sprite>();
     screen->name = "screen";
@@ -124,6 +174,91 @@ TEST_F(StageTest, ATapTravelsThePathFixedAtThePress) {
                         "mouseUp@Stage", "click@target", "click@panel", "click@screen", "click@Stage"}));
     EXPECT_EQ(clickTargets, (std::vector<EventDispatcher*>{target.get()}));
     EXPECT_EQ(target->stage(), nullptr);
+}
+
+// A finger is wider than a pixel: a press that answers nothing goes to the one thing in reach
+// that answers taps. Boxes a (100..160 x 100..140) and b (172..232), 12 apart, both listen.
+struct FingerCase {
+    const char* name;
+    Point at;
+    const char* tapped;  // "" for nothing
+};
+
+void PrintTo(const FingerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FingerSlop : public StageTest, public testing::WithParamInterface<FingerCase> {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        for (auto& [name, x] : {std::pair{"a", 100.0}, std::pair{"b", 172.0}}) {
+            auto box = boxSprite(name, x, 100);
+            box->addListener(MouseEvent::CLICK, [this, n = std::string(name)](Event&) { tapped += n; });
+            stage().addChild(box);
+        }
+        stage().addChild(boxSprite("plain", 400, 100));  // takes no taps: nothing to reach
+        stage().addListener(MouseEvent::CLICK, [this](Event&) { ++charged; });
+    }
+    std::string tapped;
+    int charged = 0;
+};
+
+TEST_P(FingerSlop, AMissGoesToTheOneThingInReach) {
+    auto& c = GetParam();
+    EXPECT_EQ(stage().answersTapAt(c.at), *c.tapped != 0) << "the pointer's hand agrees with the tap";
+    tap(c.at.x, c.at.y);
+    EXPECT_EQ(tapped, c.tapped);
+    EXPECT_EQ(charged, 1) << "every tap still reaches the stage";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage, FingerSlop,
+                         testing::Values(FingerCase{"OnIt", {130, 120}, "a"},
+                                         FingerCase{"JustLeftOfIt", {95, 120}, "a"},
+                                         FingerCase{"JustBelowIt", {130, 148}, "a"},
+                                         FingerCase{"TenUnitsOff", {130, 149.5}, "a"},
+                                         FingerCase{"BeyondTheSlop", {130, 153}, ""},
+                                         FingerCase{"BetweenTwoIsAGuess", {166, 120}, ""},
+                                         FingerCase{"NearerTheSecondButBothInReach", {169, 120}, ""},
+                                         FingerCase{"BesideSomethingDeaf", {395, 120}, ""},
+                                         FingerCase{"FarFromEverything", {300, 300}, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageTest, WhatCoversAThingHidesItFromTheSlopToo) {
+    auto box = boxSprite("box", 100, 100);
+    int taps = 0;
+    box->addListener(MouseEvent::CLICK, [&](Event&) { ++taps; });
+    stage().addChild(box);
+    auto cover = make<Sprite>();
+    cover->addChild(boxSprite("cover1", 100, 100));
+    cover->addChild(boxSprite("cover2", 100, 130));  // over the box and 30 units below it
+    stage().addChild(cover);
+    tap(130, 172);  // 2 below the cover, within reach of nothing but the cover
+    tap(130, 145);  // on the cover, a few units below the box
+    EXPECT_EQ(taps, 0);
+    cover->visible = false;
+    tap(130, 145);
+    EXPECT_EQ(taps, 1);
+}
+
+// A button shows its down state while the pointer's target is the button it was pressed on.
+TEST_F(StageTest, APressWithinReachIsOnTheButtonUntilThePointerLeavesTheReach) {
+    auto main = showMain();
+    auto* button = main->getChildByName("button");
+    ASSERT_TRUE(button);
+    int taps = 0;
+    button->addListener(MouseEvent::CLICK, [&](Event&) { ++taps; });
+    stage().pointerDown({596, 80});  // 4 left of its 60 x 40 box
+    EXPECT_EQ(stage().pressedTarget(), button);
+    EXPECT_EQ(stage().pointerTarget(), button);
+    stage().pointerMove({560, 80});
+    EXPECT_NE(stage().pointerTarget(), button) << "moved out of reach";
+    stage().pointerMove({597, 80});
+    EXPECT_EQ(stage().pointerTarget(), button) << "back within reach";
+    stage().pointerUp({597, 80});
+    EXPECT_EQ(taps, 0) << "it went further than a tap goes: a drag";
+    tap(597, 80);
+    EXPECT_EQ(taps, 1);
 }
 
 // The panel's listener, for the case that removes it before the event gets there.

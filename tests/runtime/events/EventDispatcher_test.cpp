@@ -45,7 +45,9 @@ TEST(EventDispatcher, AHandlerIsItsOwnerAndMethod) {
     d->removeEventListener("ping", a.get(), &Owner::onOther);
     d->removeEventListener("pong", a.get(), &Owner::onEvent);
     EXPECT_TRUE(d->hasListener("ping", a.get(), &Owner::onEvent));
+    EXPECT_TRUE(d->hasListenersOf(a.get()));
     d->removeEventListener("ping", a.get(), &Owner::onEvent);
+    EXPECT_FALSE(d->hasListenersOf(a.get()));
     EXPECT_FALSE(d->hasListener("ping", a.get(), &Owner::onEvent));
     log.clear();
     d->dispatchEvent("ping");
@@ -164,6 +166,106 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a", "c"},
                      {"a", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same three listeners, the screen's attached once. fromA and fromScreen act during the
+// first dispatch, from a's handler and from the screen's own.
+struct OnceCase {
+    const char* name;
+    void (*fromA)(World&, Event&);
+    void (*fromScreen)(World&, Event&);
+    Log first, second;
+};
+
+void PrintTo(const OnceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Once : public testing::TestWithParam<OnceCase> {};
+
+TEST_P(Once, AOnceHandlerRunsForOneDispatchAndIsGone) {
+    World w;
+    w.screen->addChild(w.button);
+    w.button->addEventListener("ping", w.a.get(), &Owner::onEvent);
+    w.button->addEventListener("ping", w.screen.get(), &Owner::onEvent, {.once = true});
+    w.button->addEventListener("ping", w.c.get(), &Owner::onEvent);
+    bool aActed = false, screenActed = false;
+    w.a->then = [&](Event& e) {
+        if (!aActed && GetParam().fromA) {
+            aActed = true;
+            GetParam().fromA(w, e);
+        }
+    };
+    w.screen->then = [&](Event& e) {
+        if (!screenActed && GetParam().fromScreen) {
+            screenActed = true;
+            GetParam().fromScreen(w, e);
+        }
+    };
+    w.button->dispatchEvent("ping");
+    EXPECT_EQ(w.log, GetParam().first);
+    w.log.clear();
+    w.button->dispatchEvent("ping");
+    EXPECT_EQ(w.log, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventDispatcher, Once,
+    testing::Values(
+        OnceCase{"RunsOnceThenIsDetached", nullptr, nullptr, {"a", "screen", "c"}, {"a", "c"}},
+        // A nested dispatch from an earlier handler reaches it first; the outer one then skips it.
+        OnceCase{"NestedInAnEarlierHandler",
+                 [](World& w, Event&) { w.button->dispatchEvent("ping"); },
+                 nullptr,
+                 {"a", "a", "screen", "c", "c"},
+                 {"a", "c"}},
+        OnceCase{"DispatchedAgainFromItsOwnCall",
+                 nullptr,
+                 [](World& w, Event&) { w.button->dispatchEvent("ping"); },
+                 {"a", "screen", "a", "c", "c"},
+                 {"a", "c"}},
+        // It is off the list before it runs, so attaching it again from its call is a new handler.
+        OnceCase{
+            "AttachedAgainFromItsOwnCall",
+            nullptr,
+            [](World& w, Event&) { w.button->addEventListener("ping", w.screen.get(), &Owner::onEvent); },
+            {"a", "screen", "c"},
+            {"a", "c", "screen"}},
+        OnceCase{
+            "RemovedBeforeItIsReachedStillRunsThisTime",
+            [](World& w, Event&) { w.button->removeEventListener("ping", w.screen.get(), &Owner::onEvent); },
+            nullptr,
+            {"a", "screen", "c"},
+            {"a", "c"}},
+        // Not called, so not spent: it waits for the next dispatch.
+        OnceCase{"SkippedByStopImmediatePropagation",
+                 [](World&, Event& e) { e.stopImmediatePropagation(); },
+                 nullptr,
+                 {"a"},
+                 {"a", "screen", "c"}},
+        OnceCase{"OwnerGoneBeforeItIsReached",
+                 [](World& w, Event&) { w.screen.reset(); },
+                 nullptr,
+                 {"a", "c"},
+                 {"a", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EventDispatcher, OnceAppliesToLambdasAndTheFirstAttachmentsOptionsStand) {
+    auto d = make<EventDispatcher>();
+    int calls = 0;
+    d->addListener("pong", [&](Event&) { ++calls; }, {.once = true});
+    d->dispatchEvent("pong");
+    d->dispatchEvent("pong");
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(d->hasEventListener("pong"));
+
+    Log log;
+    auto a = make<Owner>(log, "a");
+    d->addEventListener("ping", a.get(), &Owner::onEvent);
+    d->addEventListener("ping", a.get(), &Owner::onEvent, {.once = true});
+    d->dispatchEvent("ping");
+    d->dispatchEvent("ping");
+    EXPECT_EQ(log, (Log{"a", "a"})) << "attaching it again, as once, changes nothing";
+}
 
 // A screen that may listen on a controller from its constructor, as the game's screens do.
 class Screen : public Sprite {

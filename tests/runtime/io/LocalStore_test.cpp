@@ -112,6 +112,27 @@ TEST_P(StoreWriteFault, LeavesTheOldContent) {
     EXPECT_EQ(rt().store("lpw2")->data()["version"], 1);
 }
 
+// The player is told (the stage hears it) once a run, between steps, however many writes fail.
+TEST_F(LocalStoreTest, ARefusedWriteIsToldToTheStageOnceAtTheNextStep) {
+    int told = 0;
+    stage().addListener(Event::STORE_REFUSED, [&](Event&) { ++told; });
+    auto* store = rt().store("lpw2");
+    ASSERT_TRUE(store->flush());
+    rt().step();
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(rt().storeRefused());
+    platform::setAtomicWriteFaultForTest([](platform::AtomicWriteStep) { return true; });
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(told, 0) << "not from inside the write";
+    rt().step();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(store->flush());
+    rt().step();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(rt().storeRefused());
+}
+
 INSTANTIATE_TEST_SUITE_P(LocalStore, StoreWriteFault,
                          testing::Values(platform::AtomicWriteStep::Open, platform::AtomicWriteStep::Write,
                                          platform::AtomicWriteStep::Sync, platform::AtomicWriteStep::Rename));
@@ -137,7 +158,33 @@ TEST_P(CorruptStore, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(rt().store("lpw2")->data()["fresh"], true);
 }
 
-INSTANTIATE_TEST_SUITE_P(LocalStore, CorruptStore, testing::Values("{\"clicks\": 5", "[1, 2]", "", "lpw2"));
+// Nested past what the writer can recurse through (prefs.json or the store, 200 KB of brackets).
+const std::string kDeep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+
+INSTANTIATE_TEST_SUITE_P(LocalStore, CorruptStore,
+                         testing::Values("{\"clicks\": 5", "[1, 2]", "", "lpw2", kDeep.c_str()));
+
+// Judged by its size alone: even sound JSON is damage past the bound, and is never read.
+TEST_F(LocalStoreTest, AFileTooBigToBeAStoreIsMovedAsideUnread) {
+    std::string big = R"({"key_value": "{\"ep_taps\": [51]}"})";
+    big.resize(LocalStore::kMaxFileBytes + 1, ' ');
+    writeStoreFile(big);
+    auto* store = rt().store("lpw2");
+    EXPECT_TRUE(store->data().empty());
+    EXPECT_FALSE(store->readOnly());
+    auto aside = filesWith(".corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside[0]), big.size());
+    EXPECT_EQ(consoleWith("bytes, more than a store can hold").size(), 1u);
+    EXPECT_FALSE(fs::exists(storeFile()));
+}
+
+TEST_F(LocalStoreTest, BracketsInsideTextAreNoNesting) {
+    const std::string text = std::string(200, '[') + "\\\"{";
+    writeStoreFile(nlohmann::json{{"key_value", text}, {"a", {{"b", {1, {2}}}}}}.dump());
+    EXPECT_EQ(rt().store("lpw2")->data()["key_value"], text);
+    EXPECT_TRUE(filesWith(".corrupt-").empty());
+}
 
 TEST_F(LocalStoreTest, ACorruptStoreMetTwiceKeepsBothCopies) {
     // Runs with the same start time (a fixed clock) must not overwrite the first copy.
@@ -191,6 +238,22 @@ TEST_F(LocalStoreTest, ACopyOfTheFileAsReadIsKeptOnceBeforeItIsWrittenOver) {
     s.data()["key_value"] = "{}";
     EXPECT_TRUE(s.flush());
     EXPECT_EQ(contentOf(copies[0]), original) << "the copy survives the write";
+}
+
+// Damage a start cannot mend is met again at every start: it is kept once, not once a start.
+TEST_F(LocalStoreTest, TheSameDamageMetAgainIsNotCopiedAgain) {
+    platform.setEpochMsAtStart(1700000000000);
+    writeStoreFile(R"({"key_value":"{broken"})");
+    for (int start = 0; start < 3; ++start) {
+        LocalStore s(platform, dataPath("data"), "lpw2");
+        EXPECT_TRUE(s.keepCopyAside("the stored key_value could not be read"));
+        platform.setEpochMsAtStart(1700000000000 + start + 1);
+    }
+    EXPECT_EQ(filesWith(".corrupt-").size(), 1u);
+    writeStoreFile(R"({"key_value":"{broken differently"})");
+    LocalStore s(platform, dataPath("data"), "lpw2");
+    EXPECT_TRUE(s.keepCopyAside("the stored key_value could not be read"));
+    EXPECT_EQ(filesWith(".corrupt-").size(), 2u);
 }
 
 }  // namespace

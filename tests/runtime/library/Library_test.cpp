@@ -130,10 +130,10 @@ TEST_F(LibraryTest, SymbolCyclesAreRefusedNamingTheCycle) {
     EXPECT_EQ(self->numChildren(), 1);  // the box is still drawn
     auto outer = clip("Outer");
     stage().addChild(outer);
-    auto* mid = outer->getChild<MovieClip>("mid");
+    auto* mid = outer->getChildByName<MovieClip>("mid");
     ASSERT_NE(mid, nullptr);
     mid->gotoAndStop(3);
-    auto* inner = mid->getChild<MovieClip>("in");
+    auto* inner = mid->getChildByName<MovieClip>("in");
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->numChildren(), 1);
     rt().advance(100);
@@ -169,7 +169,7 @@ TEST_F(LibraryTest, MissingArtAndUnknownSymbolsDrawNothingAndSayWhatIsMissing) {
     stage().addChild(broken);
     EXPECT_EQ(consoleWith("art: " LURKPAW_FIXTURES_DIR "/art/basic/missing.svg: file not found").size(), 1u);
     EXPECT_EQ(consoleWith("library: unknown symbol \"NoSuchSymbol\": drawn as nothing").size(), 1u);
-    auto* ghost = broken->getChild<MovieClip>("ghost");
+    auto* ghost = broken->getChildByName<MovieClip>("ghost");
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->numChildren(), 0);
 

@@ -16,6 +16,8 @@ TEST(KeyNamesTest, EachNameSendsItsKeyAndOnlyTheRingRepeats) {
         bool repeats;
     };
     const Case cases[] = {{"back", KeyboardEvent::BACK, false},
+                          {"escape", KeyboardEvent::ESCAPE, false},
+                          {"phoneback", KeyboardEvent::PHONE_BACK, false},
                           {"m", KeyboardEvent::M, false},
                           {"f11", 0, true},
                           {"left", KeyboardEvent::LEFT, true},
@@ -31,10 +33,10 @@ TEST(KeyNamesTest, EachNameSendsItsKeyAndOnlyTheRingRepeats) {
         EXPECT_EQ(k->code, c.code) << c.name;
         EXPECT_EQ(k->repeats, c.repeats) << c.name;
     }
-    EXPECT_EQ(namedKey("escape"), nullptr);
+    EXPECT_EQ(namedKey("esc"), nullptr);
     EXPECT_EQ(namedKey(""), nullptr);
     EXPECT_EQ(namedKey("Back"), nullptr) << "names are lower case, as scripts write them";
-    EXPECT_EQ(namedKeyList(), "back, m, f11, left, right, up, down, enter or pause");
+    EXPECT_EQ(namedKeyList(), "back, escape, phoneback, m, f11, left, right, up, down, enter or pause");
 }
 
 }  // namespace

@@ -33,6 +33,30 @@ TEST(LetterboxTest, TheStageIsAsLargeAsFitsCentredOnWholePixels) {
     }
 }
 
+// An upright phone: the stage at the screen's full height, its middle on the screen's middle.
+TEST(LetterboxTest, FitHeightShowsTheMiddleOfTheStageAtFullHeight) {
+    for (const Fit& f : {Fit{1170, 2532, 5.275, -1525, 0, 4220, 2532},
+                         Fit{390, 844, 844 / 480.0, -509, 0, 1407, 844}, Fit{800, 480, 1, 0, 0, 800, 480}}) {
+        SCOPED_TRACE(testing::Message() << f.outW << "x" << f.outH);
+        const Letterbox l = Letterbox::fitHeight(f.outW, f.outH);
+        EXPECT_DOUBLE_EQ(l.scale, f.scale);
+        EXPECT_EQ(l.x, f.x);
+        EXPECT_EQ(l.y, f.y);
+        EXPECT_EQ(l.width, f.w);
+        EXPECT_EQ(l.height, f.h);
+        const Point middle = l.toStage(f.outW / 2.0, f.outH / 2.0);
+        EXPECT_NEAR(middle.x, 400, 1 / f.scale) << "within a pixel";
+        EXPECT_NEAR(middle.y, 240, 1e-9);
+        // Even a 21:9 phone shows the card's column, x 305 to 495.
+        const Point left = l.toStage(0, 0), right = l.toStage(f.outW, 0);
+        EXPECT_LE(left.x, 305);
+        EXPECT_GE(right.x, 495);
+    }
+    const Letterbox tall = Letterbox::fitHeight(1080, 2520);
+    EXPECT_LE(tall.toStage(0, 0).x, 305);
+    EXPECT_GE(tall.toStage(1080, 0).x, 495);
+}
+
 TEST(LetterboxTest, TexelForPixelIsUnscaledUnturnedArtAtAWholePixel) {
     EXPECT_TRUE(texelForPixel(Matrix::translation(3, -7)));
     EXPECT_TRUE(texelForPixel(Matrix{}));

@@ -1,0 +1,173 @@
+// Build steps of the web site (web/CMakeLists.txt runs them; node comes with Emscripten).
+//
+//   node site.mjs pack ASSETS_DIR OUT_DIR
+//     The assets as the page packs them: library/, art/, sound/ and data/, with the comments and
+//     the spaces between tags left out of the XML and SVG (nothing a parser keeps), and the music
+//     (any sound longer than a few seconds) encoded again at Vorbis quality 1 with sox, for a
+//     phone's speaker: together a sixth less to download.
+//   node site.mjs finish SITE_DIR ICON_SVG SW_TEMPLATE
+//     What makes the page installable and playable offline: the icons drawn from the game's own
+//     icon (192 and 512 px, and a maskable 512 px one with the art inside the safe circle), the
+//     service worker with this build's files, their SHA-256 and a cache named by their hash, and
+//     beside each text or binary file its gzipped copy (NAME.gz), for a server to send as it is.
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, relative } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+function files(dir, out = []) {
+  for (const name of readdirSync(dir).sort()) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) files(path, out);
+    else out.push(path);
+  }
+  return out;
+}
+
+// Comments out, whitespace-only text between tags out, and within a tag (outside its quoted
+// values) runs of white space made one. Text content and attribute values stay as they are.
+export function minifyXml(text) {
+  let out = '', i = 0;
+  while (i < text.length) {
+    if (text.startsWith('<!--', i)) {
+      const end = text.indexOf('-->', i + 4);
+      if (end < 0) return text;  // not well formed: leave it for the parser to report
+      i = end + 3;
+      continue;
+    }
+    if (text[i] === '<') {
+      let quote = null, space = false;
+      for (; i < text.length; i++) {
+        const c = text[i];
+        if (quote) {
+          out += c;
+          if (c === quote) quote = null;
+        } else if (c === '"' || c === "'") {
+          if (space) out += ' ';
+          space = false;
+          out += (quote = c);
+        } else if (/\s/.test(c)) {
+          space = true;
+        } else {
+          if (space && c !== '>' && c !== '/') out += ' ';
+          space = false;
+          out += c;
+          if (c === '>') {
+            i++;
+            break;
+          }
+        }
+      }
+      continue;
+    }
+    const next = text.indexOf('<', i);
+    const run = text.slice(i, next < 0 ? text.length : next);
+    if (run.trim() !== '' || next < 0) out += next < 0 ? run.trimEnd() : run;
+    i = next < 0 ? text.length : next;
+  }
+  return out;
+}
+
+// Sounds this long or longer are music; the meows and knocks stay as they are.
+const MUSIC_SECONDS = 5;
+
+function sox(args) {
+  try {
+    return execFileSync('sox', args, {encoding: 'utf8'});
+  } catch (e) {
+    throw new Error(`site.mjs: sox ${args.join(' ')} failed (Debian: sox libsox-fmt-base): ${e.message}`);
+  }
+}
+
+function pack(assets, out) {
+  rmSync(out, {recursive: true, force: true});
+  for (const folder of ['library', 'art', 'sound', 'data']) {
+    for (const path of files(join(assets, folder))) {
+      const to = join(out, relative(assets, path));
+      mkdirSync(dirname(to), {recursive: true});
+      const ext = extname(path);
+      if (ext === '.xml' || ext === '.svg') {
+        writeFileSync(to, minifyXml(readFileSync(path, 'utf8')));
+      } else if (ext === '.ogg' && +sox(['--i', '-D', path]) >= MUSIC_SECONDS) {
+        sox(['-R', '-V1', path, '-C', '1', to]);  // -R: the same bytes every build
+      } else {
+        writeFileSync(to, readFileSync(path));
+      }
+    }
+  }
+  writeFileSync(join(out, 'stamp'), '');
+}
+
+function rsvg(svgFile, size, png) {
+  try {
+    execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o', png, svgFile]);
+  } catch (e) {
+    throw new Error(`site.mjs: cannot draw ${png} with rsvg-convert (Debian: librsvg2-bin): ${e.message}`);
+  }
+}
+
+// The icon's art on a full-bleed square of its tile's colour, shrunk into the safe circle (the
+// middle 80 %) that a launcher's mask of any shape leaves whole.
+function maskable(iconSvg) {
+  const open = /<svg\b[^>]*>/.exec(iconSvg);
+  const view = /viewBox="([^"]+)"/.exec(open[0])[1].split(/[\s,]+/).map(Number);
+  const [, , w, h] = view;
+  let inner = iconSvg.slice(open.index + open[0].length, iconSvg.lastIndexOf('</svg>'));
+  const tile = /<rect\b[^>]*\/>/.exec(inner);
+  const fill = tile && /fill="([^"]+)"/.exec(tile[0]);
+  if (tile) inner = inner.replace(tile[0], '');
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${view.join(' ')}">` +
+         `<rect width="${w}" height="${h}" fill="${fill ? fill[1] : '#ffffff'}"/>` +
+         `<g transform="translate(${w / 2} ${h / 2}) scale(0.8) translate(${-w / 2} ${-h / 2})">${inner}</g></svg>`;
+}
+
+const compressible = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest', '.svg', '.json']);
+
+function finish(site, iconSvg, template) {
+  rsvg(iconSvg, 192, join(site, 'icon-192.png'));
+  rsvg(iconSvg, 512, join(site, 'icon-512.png'));
+  const work = mkdtempSync(join(tmpdir(), 'lurkpaw-icon-'));
+  try {
+    const wrapped = join(work, 'maskable.svg');
+    writeFileSync(wrapped, maskable(readFileSync(iconSvg, 'utf8')));
+    rsvg(wrapped, 512, join(site, 'icon-maskable-512.png'));
+    // A home-screen icon for Safari, which rounds its corners itself and shows no transparency.
+    rsvg(wrapped, 180, join(site, 'apple-touch-icon.png'));
+  } finally {
+    rmSync(work, {recursive: true, force: true});
+  }
+
+  // The build's files: everything of the game's page (not the icons, which only installing uses,
+  // nor the benchmark page), each with its SHA-256; the cache is named by all of them.
+  for (const path of files(site)) if (path.endsWith('.gz') && !existsSync(path.slice(0, -3))) rmSync(path);
+  const names = files(site).map(p => relative(site, p).split('\\').join('/'))
+                           .filter(n => !n.endsWith('.gz') && n !== 'sw.js' && !n.startsWith('bench') &&
+                                        !n.endsWith('.png'));
+  const list = {};
+  for (const name of names) list[name] = createHash('sha256').update(readFileSync(join(site, name))).digest('hex');
+  const build = createHash('sha256').update(JSON.stringify(list)).digest('hex').slice(0, 16);
+  const sw = readFileSync(template, 'utf8').replace('@CACHE@', `lurkpaw-${build}`)
+                                         .replace('@FILES@', JSON.stringify(list, null, 2));
+  writeFileSync(join(site, 'sw.js'), sw);
+
+  for (const path of files(site)) {
+    if (!compressible.has(extname(path))) continue;
+    const bytes = readFileSync(path), gz = gzipSync(bytes, {level: 9});
+    if (gz.length < bytes.length) writeFileSync(path + '.gz', gz);
+    else rmSync(path + '.gz', {force: true});
+  }
+  console.log(`site: ${names.length} files of build ${build} for the service worker`);
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const [command, ...args] = process.argv.slice(2);
+  if (command === 'pack' && args.length === 2) pack(...args);
+  else if (command === 'finish' && args.length === 3) finish(...args);
+  else {
+    console.error('usage: node site.mjs pack ASSETS_DIR OUT_DIR | finish SITE_DIR ICON_SVG SW_TEMPLATE');
+    process.exit(2);
+  }
+}
