@@ -41,17 +41,20 @@ public:
             for (int i = 0; i < kSprites; ++i) m_sprites.push_back(add(rt, kSprite));
     }
     void place(std::uint64_t frame) {
-        for (int i = 0; i < static_cast<int>(m_sprites.size()); ++i) {
-            const SpritePose p = spritePose(i, frame);
-            const double cs = std::cos(p.angle), sn = std::sin(p.angle), half = kSpriteRaster / 2 * p.scale;
-            // The art's origin is its top-left corner; move it so the centre stays on (cx, cy).
-            runtime::DisplayObject& s = *m_sprites[static_cast<size_t>(i)];
-            s.x = p.cx - half * (cs - sn);
-            s.y = p.cy - half * (sn + cs);
-            s.scaleX = s.scaleY = p.scale;
-            s.rotation = p.angle * 180.0 / M_PI;
-            s.alpha = p.alpha;
-        }
+        for (int i = 0; i < static_cast<int>(m_sprites.size()); ++i) placeOne(i, frame);
+    }
+    // Sprite i alone turned to that frame.
+    void placeOne(int i, std::uint64_t frame) {
+        if (i < 0 || i >= static_cast<int>(m_sprites.size())) return;
+        const SpritePose p = spritePose(i, frame);
+        const double cs = std::cos(p.angle), sn = std::sin(p.angle), half = kSpriteRaster / 2 * p.scale;
+        // The art's origin is its top-left corner; move it so the centre stays on (cx, cy).
+        runtime::DisplayObject& s = *m_sprites[static_cast<size_t>(i)];
+        s.x = p.cx - half * (cs - sn);
+        s.y = p.cy - half * (sn + cs);
+        s.scaleX = s.scaleY = p.scale;
+        s.rotation = p.angle * 180.0 / M_PI;
+        s.alpha = p.alpha;
     }
 
 private:

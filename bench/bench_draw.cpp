@@ -17,6 +17,7 @@
 #include "GameBench.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "runtime/display/ChangedFrames.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ public:
         return m_r.createTexture(image);
     }
     void beginFrame() override { m_r.beginFrame(); }
+    bool beginFrameIn(runtime::Rect& area) override { return m_r.beginFrameIn(area); }
+    void keepFrames(bool on) override { m_r.keepFrames(on); }
+    bool clipsExactly(const runtime::Texture& t, const runtime::Matrix& m) const override {
+        return m_r.clipsExactly(t, m);
+    }
     void drawTexture(const runtime::Texture& t, const runtime::Matrix& m, double alpha) override {
         m_r.drawTexture(t, m, alpha);
     }
@@ -298,6 +304,56 @@ void BM_FrameReference60VsBareSdl(benchmark::State& state) {
     rt.art().forgetRenderer(g_renderer);
 }
 
+// One small thing changed: sprite 0 of the reference scene turns, the rest stand. Each frame is
+// drawn in part (what changed since the last frame, the window's frame kept) and whole, in turn;
+// both leave the same picture, so the kept frame stays right for the next part. `target`: the
+// frame kept in a texture of the renderer's own instead of the never-swapped back buffer.
+void partialVsWhole(benchmark::State& state, bool target) {
+    bench::BenchAssets assets;
+    platform::HeadlessPlatform services;
+    runtime::Runtime rt(services, assets.options());
+    bench::ReferenceScene drawn(rt, Scene::Reference);
+    g_renderer->keepInTarget(target);
+    ReadBackRenderer renderer(*g_renderer);
+    runtime::ChangedFrames frames;
+    drawn.place(0);
+    frames.render(rt, renderer, true);
+    std::uint64_t frame = 0;
+    InTurn t;
+    t.run(
+        state,
+        [&] {
+            ++frame;
+            drawn.placeOne(0, frame);
+        },
+        [&](int way) {
+            if (way == 0)
+                frames.render(rt, renderer);
+            else
+                rt.render(renderer);
+        });
+    t.report(state, "part", "whole");
+    const auto& n = frames.counts();
+    state.counters["frames_in_part"] = static_cast<double>(n.part);
+    state.counters["frames_whole"] = static_cast<double>(n.whole);
+    state.counters["part_share"] =
+        n.part ? n.partArea / static_cast<double>(n.part) / (platform::kStageWidth * platform::kStageHeight)
+               : 0;
+    const char* kept[] = {"no", "surface", "subbuffer", "target"};
+    state.SetLabel(kept[static_cast<int>(g_renderer->keptBy())]);
+    if (n.part == 0) state.SkipWithError("no frame was drawn in part: the renderer keeps no frame");
+    if (renderer.lastPixel() == 0xff000000u) state.SkipWithError("the frame stayed black: nothing was drawn");
+    rt.art().forgetRenderer(frames.cacheKey());
+    rt.art().forgetRenderer(g_renderer);
+    g_renderer->keepInTarget(false);
+}
+void BM_FrameOneSpriteChangedPartVsWhole(benchmark::State& state) {
+    partialVsWhole(state, false);
+}
+void BM_FrameOneSpriteChangedPartVsWholeTarget(benchmark::State& state) {
+    partialVsWhole(state, true);
+}
+
 BENCHMARK(BM_FrameEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameSprites60Only)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
@@ -305,6 +361,11 @@ BENCHMARK(BM_FrameReference60)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_FrameReference60FullQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_FrameReference60MeshesVsQuads)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FrameReference60VsBareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_FrameOneSpriteChangedPartVsWhole)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_FrameOneSpriteChangedPartVsWholeTarget)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
 
 // A real game screen, booted on the real assets and shown on the home screen after its intro (or
 // a level scene reached from there, its tap counter showing as in play). Each frame steps the

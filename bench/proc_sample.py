@@ -6,8 +6,10 @@
 Every line of the program's standard output that starts with "mark NAME" records, at that moment,
 the process's CPU time in clock ticks (utime + stime of all its threads, the GL driver's included),
 its resident memory (VmRSS, and of it RssAnon and RssFile: the libraries' pages) and its peak
-(VmHWM), in kB, and the resident kB of each mapped file (by name; [heap] and [anon] for the
-rest) from /proc/PID/smaps. OUT.json holds the marks, the exit code, and when the program was started and
+(VmHWM), its proportional and private memory (PSS: each page shared with other processes counted
+in part; USS: the pages no other process maps, clean and dirty) from /proc/PID/smaps_rollup, in kB,
+and the resident and private kB of each mapped file (by name; [heap] and [anon] for the rest)
+from /proc/PID/smaps. OUT.json holds the marks, the exit code, and when the program was started and
 when it ended (monotonic seconds); the figures between two marks come from their differences
 (report.py).
 """
@@ -32,9 +34,24 @@ def stat(pid):
     return ticks, mem
 
 
+def rollup(pid):
+    """PSS and USS (private clean + private dirty) in kB."""
+    fields = {}
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("Pss", "Private_Clean", "Private_Dirty"):
+                    fields[key] = int(value.split()[0])
+    except OSError:
+        pass
+    return fields.get("Pss", 0), fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
+
+
 def mappings(pid):
-    """Resident kB by what is mapped: a library's name, [heap], [stack], or [anon] for unnamed memory."""
-    rss = {}
+    """Resident and private kB by what is mapped: a library's name, [heap], [stack], or [anon] for
+    unnamed memory."""
+    rss, private = {}, {}
     name = "[anon]"
     try:
         with open(f"/proc/{pid}/smaps") as f:
@@ -46,9 +63,11 @@ def mappings(pid):
                     name = os.path.basename(path) if path.startswith("/") else (path or "[anon]")
                 elif first == "Rss:":
                     rss[name] = rss.get(name, 0) + int(line.split()[1])
+                elif first in ("Private_Clean:", "Private_Dirty:"):
+                    private[name] = private.get(name, 0) + int(line.split()[1])
     except OSError:
         pass
-    return rss
+    return rss, private
 
 
 def main():
@@ -62,10 +81,17 @@ def main():
         if not line.startswith("mark "):
             continue
         ticks, mem = stat(proc.pid)
-        marks.append({"name": line[5:].strip(), "time": time.monotonic(), "ticks": ticks,
-                      "rss_kb": mem.get("VmRSS", 0), "hwm_kb": mem.get("VmHWM", 0),
-                      "anon_kb": mem.get("RssAnon", 0), "file_kb": mem.get("RssFile", 0),
-                      "mapped_kb": mappings(proc.pid)})
+        when = time.monotonic()
+        entry = {"name": line[5:].strip(), "time": when, "ticks": ticks,
+                 "rss_kb": mem.get("VmRSS", 0), "hwm_kb": mem.get("VmHWM", 0),
+                 "anon_kb": mem.get("RssAnon", 0), "file_kb": mem.get("RssFile", 0)}
+        # The memory's breakdown takes a while to read: only at marks that ask for it ("mark NAME
+        # memory"), so that the CPU marks of a still screen stay cheap and on time.
+        if line.split()[-1] == "memory":
+            entry["name"] = line[5:].strip()[:-len("memory")].strip()
+            entry["pss_kb"], entry["uss_kb"] = rollup(proc.pid)
+            entry["mapped_kb"], entry["private_kb"] = mappings(proc.pid)
+        marks.append(entry)
     code = proc.wait()
     ended = time.monotonic()
     with open(out, "w") as f:

@@ -6,6 +6,8 @@
 #  3. meshcheck in a real window under Xvfb (SDL's OpenGL renderer on llvmpipe), read back. A GPU
 #     interpolates texture coordinates per triangle in floating point, so there a pixel may round
 #     one step (of 255) apart; a pixel a mesh left out would differ by far more.
+# and then partial redraw (only what changed since the last frame) against whole frames, frame
+# by frame, through the software renderer and in a window (meshcheck --redraw), byte for byte.
 # Usage: tools/mesh_equality.sh [BUILD_DIR]   (default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,3 +32,9 @@ echo "== software renderer, every level"
 
 echo "== window (OpenGL under Xvfb), every level"
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/meshcheck" --window --all --tolerance 1 | tail -n 2
+
+# Partial redraw against whole frames: every frame of three seconds of every level, byte for byte.
+echo "== partial redraw, software renderer, every level"
+"$build/meshcheck" --redraw --all | tail -n 1
+echo "== partial redraw, window (OpenGL under Xvfb), every level"
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/meshcheck" --redraw --window --all | tail -n 2

@@ -4,6 +4,13 @@
 // renderer (run it under xvfb-run: OpenGL on llvmpipe), read back before each present.
 //
 //   meshcheck [--assets DIR] [--window] [--size WxH] [--tolerance N] [--dump DIR] [--all | LEVEL...]
+//   meshcheck --redraw [--target] [--assets DIR] [--window] [--size WxH] [--dump DIR] [--all | LEVEL...]
+//
+// --redraw compares partial redraw with whole frames instead: each level is played frame by
+// frame for three seconds, tapped here and there and paused, and every frame is drawn on two outputs (two
+// surfaces, or two windows), on one only what changed since its last frame (ChangedFrames), on
+// the other the whole frame; the two must be the same to the byte. --target keeps the window's
+// frames in a texture of its own rather than in its never-swapped back buffer.
 //
 // Each level is compared after it has come in, a few seconds later, and once more with the
 // whole game turned and shrunk a little, so that every piece of art is also drawn turned and
@@ -31,6 +38,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
+#include "runtime/display/ChangedFrames.h"
 
 namespace {
 
@@ -51,6 +59,7 @@ public:
         if (m_sdl) m_renderer = std::make_unique<platform::SdlRenderer>(m_sdl);
     }
     ~Target() {
+        m_grab.reset();
         m_renderer.reset();
         if (m_sdl) SDL_DestroyRenderer(m_sdl);
         if (m_window) SDL_DestroyWindow(m_window);
@@ -66,6 +75,14 @@ public:
         rt.render(grab);
         return grab.pixels;
     }
+    // The output after `frames` drew what changed since its last frame (the same pixels as the
+    // last time when nothing did).
+    const std::vector<std::uint8_t>& changedFrame(runtime::Runtime& rt, runtime::ChangedFrames& frames) {
+        if (!m_grab) m_grab = std::make_unique<Grab>(*this);
+        frames.render(rt, *m_grab);
+        return m_grab->pixels;
+    }
+    const runtime::Renderer* grabber() const { return m_grab.get(); }
 
 private:
     // Reads the frame back before it is presented (after a present the back buffer is gone).
@@ -76,6 +93,11 @@ private:
             return m_t.m_renderer->createTexture(i);
         }
         void beginFrame() override { m_t.m_renderer->beginFrame(); }
+        bool beginFrameIn(runtime::Rect& area) override { return m_t.m_renderer->beginFrameIn(area); }
+        void keepFrames(bool on) override { m_t.m_renderer->keepFrames(on); }
+        bool clipsExactly(const runtime::Texture& t, const runtime::Matrix& m) const override {
+            return m_t.m_renderer->clipsExactly(t, m);
+        }
         void drawTexture(const runtime::Texture& t, const runtime::Matrix& m, double a) override {
             m_t.m_renderer->drawTexture(t, m, a);
         }
@@ -96,6 +118,7 @@ private:
         Target& m_t;
     };
 
+    std::unique_ptr<Grab> m_grab;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdl = nullptr;
@@ -125,17 +148,121 @@ Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: meshcheck [--assets DIR] [--window] [--size WxH] [--tolerance N] [--dump DIR] "
-                 "[--all | LEVEL...]\n");
+    std::fprintf(
+        stderr,
+        "usage: meshcheck [--redraw [--target]] [--assets DIR] [--window] [--size WxH] [--tolerance N] "
+        "[--dump DIR] [--all | LEVEL...]\n");
     return 2;
+}
+
+// Where the redraw check taps: spots, props and bare floor of most scenes, and the counter's corner
+// last (which pauses: the pause slides over the level, then stays).
+constexpr runtime::Point kTaps[] = {{400, 300}, {620, 330}, {180, 360}, {520, 200}, {40, 30}};
+constexpr int kRedrawFrames = 120;  // three seconds at 40 frames a second, a tap every half second
+
+// Partial redraw against whole frames, frame by frame (see the top of the file).
+int redrawCheck(const std::string& assets, bool window, bool target, int width, int height,
+                const std::string& dump, bool all, std::vector<std::string> ids) {
+    runtime::Console::setSink([](const std::string&) {});
+    auto data = std::filesystem::temp_directory_path() / ("lurkpaw-meshcheck-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    int differing = 0;
+    long frames = 0, parts = 0;
+    double partShare = 0;
+    {
+        Target changed(window, width, height), whole(window, width, height);
+        if (!changed.ok() || !whole.ok()) {
+            std::fprintf(stderr, "meshcheck: cannot make a%s renderer: %s\n", window ? " window" : "",
+                         SDL_GetError());
+            return 1;
+        }
+        changed.renderer().keepInTarget(target);
+        const char* kept[] = {"none", "the surface", "the back buffer, never swapped", "a texture"};
+        std::printf("renderer %s, %dx%d, frames kept in %s\n", changed.renderer().name().c_str(), width,
+                    height, kept[static_cast<int>(changed.renderer().keptBy())]);
+        platform::HeadlessPlatform platform;
+        runtime::Runtime rt(platform, {assets, data.string(), 1});
+        rt.library().loadDirectory(rt.platform(), assets + "/library");
+        lurkpaw::registerGame(rt.library());
+        lurkpaw::startGame(rt);
+        rt.activate();
+        rt.advance(5100);
+        auto& game = lurkpaw::GameSingleton::getInstance();
+        if (all)
+            for (auto& entry : lurkpaw::levelClasses())
+                if (entry.level && lurkpaw::isDrawn(entry, rt.library())) ids.push_back(entry.id);
+        runtime::ChangedFrames partial;
+        for (const std::string& id : ids) {
+            const lurkpaw::LevelClass* entry = lurkpaw::findLevelClass(id);
+            if (!entry || !lurkpaw::isDrawn(*entry, rt.library())) {
+                std::printf("%-20s no such level is built\n", id.c_str());
+                ++differing;
+                continue;
+            }
+            game.startFromEpisode(0);
+            game.clickCount = 999;
+            game.changeScreenTo(lurkpaw::ScreenKind::of(id));
+            const auto before = partial.counts();
+            Difference worst;
+            int worstFrame = -1;
+            for (int f = 0; f < kRedrawFrames; ++f) {
+                if (f % 20 == 10 && f / 20 < static_cast<int>(std::size(kTaps))) {
+                    const runtime::Point p = kTaps[f / 20];
+                    rt.pointerDown(p.x, p.y);
+                    rt.pointerUp(p.x, p.y);
+                }
+                rt.advance(rt.frameMs());
+                const auto& a = changed.changedFrame(rt, partial);
+                auto b = whole.frame(rt);
+                Difference d = compare(a, b, width);
+                ++frames;
+                if (d.pixels != 0 && worstFrame < 0) {
+                    worst = d;
+                    worstFrame = f;
+                    if (!dump.empty()) {
+                        std::filesystem::create_directories(dump);
+                        std::string error, base = dump + "/" + id + "_" + std::to_string(f);
+                        platform::writePng(base + "_partial.png", {width, height, a}, error);
+                        platform::writePng(base + "_whole.png", {width, height, b}, error);
+                    }
+                }
+            }
+            const auto& after = partial.counts();
+            const auto n = after.part - before.part;
+            parts += static_cast<long>(n);
+            partShare += (after.partArea - before.partArea) / (runtime::kStageWidth * runtime::kStageHeight);
+            if (worstFrame >= 0) {
+                ++differing;
+                std::printf("%-20s DIFFERS from frame %d: %ld pixels, by up to %d, first at %d,%d\n",
+                            id.c_str(), worstFrame + 1, worst.pixels, worst.most, worst.x, worst.y);
+            } else {
+                std::printf("%-20s identical (%llu frames drawn in part, %llu whole)\n", id.c_str(),
+                            static_cast<unsigned long long>(n),
+                            static_cast<unsigned long long>(after.whole - before.whole));
+            }
+            std::fflush(stdout);
+        }
+        rt.art().forgetRenderer(partial.cacheKey());
+        rt.art().forgetRenderer(changed.grabber());
+        rt.art().forgetRenderer(whole.grabber());
+        rt.art().forgetRenderer(&changed.renderer());
+        rt.art().forgetRenderer(&whole.renderer());
+        lurkpaw::stopGame();
+    }
+    std::filesystem::remove_all(data);
+    std::printf(
+        "%ld frames of %zu levels compared, %ld drawn in part (%.1f%% of the stage each, on average): "
+        "%d level%s differ\n",
+        frames, ids.size(), parts, parts ? 100 * partShare / static_cast<double>(parts) : 0.0, differing,
+        differing == 1 ? "" : "s");
+    return differing ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string assets = LURKPAW_ASSETS_DIR, dump;
-    bool window = false, all = false;
+    bool window = false, all = false, redraw = false, target = false;
     int width = 800, height = 480, tolerance = 0;
     std::vector<std::string> ids;
     for (int i = 1; i < argc; ++i) {
@@ -144,6 +271,10 @@ int main(int argc, char** argv) {
             assets = argv[++i];
         else if (a == "--window")
             window = true;
+        else if (a == "--redraw")
+            redraw = true;
+        else if (a == "--target")
+            target = true;
         else if (a == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)
                 return usage();
@@ -158,7 +289,8 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (all == !ids.empty()) return usage();
+    if (all == !ids.empty() || (target && !redraw)) return usage();
+    if (redraw) return redrawCheck(assets, window, target, width, height, dump, all, ids);
 
     runtime::Console::setSink([](const std::string&) {});
     auto data = std::filesystem::temp_directory_path() / ("lurkpaw-meshcheck-" + std::to_string(::getpid()));

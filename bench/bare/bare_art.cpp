@@ -2,15 +2,31 @@
 // 32-bit little-endian numbers (width, height), then width x height x 4 bytes r, g, b, a.
 //
 //   bare_art SVG SCALE OUT.rgba
+//   bare_art hold SVG...      rasterises each, then prints "mark end memory" and waits a second:
+//                             what the SVG rasteriser alone keeps resident (its libraries' pages,
+//                             ICU's among them through libxml2), for the memory table
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/common/SvgRasterizer.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "hold") {
+        double w = 0, h = 0;
+        std::string error;
+        for (int i = 2; i < argc; ++i)
+            if (!platform::rasterizeSvgFile(argv[i], 1, w, h, error))
+                std::fprintf(stderr, "bare_art: %s: %s\n", argv[i], error.c_str());
+        std::printf("mark end memory\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return 0;
+    }
     if (argc != 4) {
         std::fprintf(stderr, "usage: bare_art SVG SCALE OUT.rgba\n");
         return 2;

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
     }
-    std::printf("mark end\n");
+    std::printf("mark end memory\n");
     std::fflush(stdout);
     SDL_Delay(200);  // read at the mark, before anything is let go
     return 0;

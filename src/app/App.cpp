@@ -65,6 +65,7 @@ public:
         return m_platform.screenshot(m_rt, path, m_scale, error);
     }
     bool finished() override { return m_rt.quitRequested(); }
+    const runtime::ChangedFrames* drawnFrames() const override { return m_platform.frames(); }
 
 private:
     runtime::Runtime& m_rt;
@@ -84,6 +85,7 @@ public:
     }
     bool finished() override { return m_platform.closed() || m_rt.quitRequested(); }
     void toggleFullscreen() override { m_platform.toggleFullscreen(); }
+    const runtime::ChangedFrames* drawnFrames() const override { return &m_platform.frames(); }
 
 private:
     runtime::Runtime& m_rt;

@@ -129,7 +129,7 @@ void Runtime::render(Renderer& r) {
     m_art.setNow(m_now);
     // The art of screens left behind is let go once nothing has drawn it for a while.
     if (m_now - m_lastArtRelease >= 1000) {
-        m_art.releaseIdle(kArtIdleMs);
+        m_art.releaseIdle(kArtIdleMs, kUnusedArtIdleMs);
         m_lastArtRelease = m_now;
     }
     RenderContext ctx{r, m_art, r.pixelScale()};

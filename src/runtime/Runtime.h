@@ -140,8 +140,10 @@ private:
     std::unique_ptr<FocusRing> m_focusRing;
     Timers m_timers;
     Tweens m_tweens;
-    // Art unused this long, and on no display object, has its pixels let go.
+    // Art not drawn this long has its pixels let go; art on no display object any more (the
+    // screens left behind) sooner, so that a player's memory holds the screen in front of them.
     static constexpr double kArtIdleMs = 10000;
+    static constexpr double kUnusedArtIdleMs = 1000;
 
     double m_now = 0;
     double m_carry = 0;

@@ -16,6 +16,8 @@ tap @/door
 wait 100
 tree
 screenshot $tmp/shot.png
+screenshot $tmp/again.png
+frames
 echo finished
 SCRIPT
 # The fixture door stops on frame 1 and plays on nothing by itself; tapping it does nothing
@@ -24,6 +26,9 @@ out=$("$bin" --headless --assets "$src/tests/fixtures" --data-dir "$tmp/data" --
 echo "$out" | grepq '^    door Door 1/12 visible 400,200,60,40$' || { echo "tree lacks the door: $out"; exit 1; }
 echo "$out" | grepq '"Hello"' || { echo "tree lacks the text field"; exit 1; }
 echo "$out" | tail -n 1 | grepq -x finished
+# The same picture again draws nothing: one frame drawn whole, none in part.
+echo "$out" | grepq -x 'frames 1 0 0' || { echo "frames: $(echo "$out" | grep frames)"; exit 1; }
+cmp -s "$tmp/shot.png" "$tmp/again.png" || { echo "the second screenshot differs"; exit 1; }
 size=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$tmp/shot.png")
 [ "$size" = "800 480" ] || { echo "screenshot is $size"; exit 1; }
 

@@ -57,6 +57,9 @@ async function open(query) {
   consoleLines = [];
   await page.goto(base + query);
   await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+  // The game begins once the splash's art is decoded; the rest follows. On the manual clock the
+  // play would outrun it, so it waits.
+  await page.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
 }
 const tree = () => page.evaluate(() => window.lurkpawTree());
 // Two animation frames: the last drawing is on the screen.
@@ -133,31 +136,62 @@ try {
                  `${100 * PIXEL_SHARE}%), mean difference ${c.mean.toFixed(2)} (at most ${MEAN_DIFFERENCE}); in ${out}`
                : 'the sizes differ');
 
-  // The same play drawn with every picture a whole, blended, linearly filtered rectangle: the
-  // covers, unblended opaque art and unfiltered texel-for-pixel art change no pixel beyond the GPU's
-  // rounding (a fresh context: a first run, as above).
-  {
+  // The same play again in a fresh context (a first run, as above) with page options: its last
+  // frame, and how many frames the page drew whole and in part.
+  async function replay(options) {
     const plain = await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1});
     const p2 = await plain.newPage();
-    await p2.goto(base + '?seed=1&clock=manual&quads=full');
+    await p2.goto(base + '?seed=1&clock=manual' + options);
     await p2.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+    await p2.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
     for (const line of script) {
       const [what, a, b] = line.split(' ');
-      if (what === 'wait') await p2.evaluate(ms => window.lurkpawAdvance(ms), +a);
-      else await p2.mouse.click(+a, +b);
+      if (what === 'wait') {
+        // A frame at a time, so that the page draws what each step changed, as a player's would.
+        for (let left = +a; left > 0; left -= 25) {
+          await p2.evaluate(ms => window.lurkpawAdvance(ms), Math.min(25, left));
+          await p2.evaluate(() => new Promise(r => requestAnimationFrame(r)));
+        }
+      } else {
+        await p2.mouse.click(+a, +b);
+      }
     }
     await p2.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
-    const plainShot = readPng(await p2.screenshot({clip: {x: 0, y: 0, width: 800, height: 480}}));
+    const shot = readPng(await p2.screenshot({clip: {x: 0, y: 0, width: 800, height: 480}}));
+    const drawn = JSON.parse(await p2.evaluate(() => window.lurkpawDrawn()));
     await plain.close();
-    const shot = readPng(webShot);
+    return {shot, drawn};
+  }
+  function channelsApart(a, b) {
     let most = 0, differing = 0;
-    for (let i = 0; i < shot.pixels.length; i++) {
-      const d = Math.abs(shot.pixels[i] - plainShot.pixels[i]);
+    for (let i = 0; i < a.pixels.length; i++) {
+      const d = Math.abs(a.pixels[i] - b.pixels[i]);
       if (d) differing++;
       most = Math.max(most, d);
     }
-    check(most <= MESH_ROUNDING, 'the covers change no pixel beyond rounding',
-          `${differing} channel values differ, by up to ${most} (at most ${MESH_ROUNDING})`);
+    return {most, differing};
+  }
+  // Every picture a whole, blended, linearly filtered rectangle: the covers, unblended opaque art
+  // and unfiltered texel-for-pixel art change no pixel beyond the GPU's rounding.
+  {
+    const {shot} = await replay('&quads=full');
+    const d = channelsApart(readPng(webShot), shot);
+    check(d.most <= MESH_ROUNDING, 'the covers change no pixel beyond rounding',
+          `${d.differing} channel values differ, by up to ${d.most} (at most ${MESH_ROUNDING})`);
+  }
+  // Frame by frame, with partial redraw (what changed since the last frame) and with every frame
+  // drawn whole: the same picture to the byte, and partial redraw did redraw in part.
+  {
+    const parts = await replay('');
+    const whole = await replay('&redraw=full');
+    const d = channelsApart(parts.shot, whole.shot);
+    check(parts.drawn.part > 0 && whole.drawn.part === 0, 'frames were drawn in part, and whole when asked',
+          `in part ${parts.drawn.part} of ${parts.drawn.part + parts.drawn.whole} frames; ` +
+          `with redraw=full ${whole.drawn.part}`);
+    check(d.differing === 0, 'partial redraw gives the frame drawn whole', `${d.differing} channel values differ`);
+    const h = compare(parts.shot, readPng(readFileSync(refShot)));
+    check(h.size && h.share <= PIXEL_SHARE && h.mean <= MEAN_DIFFERENCE, 'drawn in part, it matches the headless one',
+          h.size ? `${(100 * h.share).toFixed(2)}% of pixels off, mean difference ${h.mean.toFixed(2)}` : 'the sizes differ');
   }
 
   // A lost WebGL context (a GPU reset, a phone short of memory) comes back drawn as before.

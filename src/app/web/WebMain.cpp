@@ -1,9 +1,10 @@
 // The game in a browser page. The page hands its options (index.html turns ?seed=1&clock=manual
-// into the arguments "seed=1" "clock=manual"); once the art, sounds and font are decoded the game
-// boots as on the desktop, and each browser frame runs the steps that real time holds and draws
-// what changed. With clock=manual the game clock moves only through window.lurkpawAdvance(ms),
-// so that a test sees exactly the frames a headless run sees; with timing=frames every frame is
-// drawn whole and waited for, and window.lurkpawFrameTimes() gives how long each took.
+// into the arguments "seed=1" "clock=manual"); once the font and the splash's art are decoded the
+// game boots as on the desktop (the rest of the art and the sounds are decoded while it runs), and
+// each browser frame runs the steps that real time holds and draws what changed. With
+// clock=manual the game clock moves only through window.lurkpawAdvance(ms), so that a test sees
+// exactly the frames a headless run sees; with timing=frames every frame is drawn whole and
+// waited for, and window.lurkpawFrameTimes() gives how long each took.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -13,25 +14,31 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "game/app/GameSingleton.h"
+#include "game/core/ScreenKind.h"
 #include "game/services/Services.h"
 #include "platform/common/FrontEnd.h"
 #include "platform/web/WebKeys.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebRenderer.h"
+#include "runtime/Console.h"
 #include "runtime/Runtime.h"
 
 extern "C" {
-void lk_prepare(const char* artDir, const char* soundDir, const char* boldFont, const char* regularFont);
+void lk_prepare(const char* artDir, const char* soundDir, const char* boldFont, const char* regularFont,
+                const char* first, const char* soon);
 void lk_listen();
 void lk_expose();
 void lk_cursor(int hand);
 void lk_quit(int code);
+void lk_first_frame();
+void lk_console_line(const char* text);
 }
 
 namespace {
@@ -42,17 +49,20 @@ constexpr double kMaxAdvanceMs = 24 * 60 * 60 * 1000.0;
 
 struct Page {
     platform::WebPlatform platform{kDataDir};
+    runtime::Library library;  // read before the art is decoded: it names what the first screens draw
     std::unique_ptr<platform::WebRenderer> renderer;
     std::unique_ptr<app::GameSession> game;
     runtime::Runtime* rt = nullptr;  // the game's, while it runs
     platform::FrontEnd front;
     std::optional<std::uint64_t> seed;
     bool manualClock = false;
-    bool fullQuads = false;  // every picture drawn whole, to compare with
-    bool timing = false;     // every frame drawn whole and timed
+    bool fullQuads = false;   // every picture drawn whole, to compare with
+    bool fullRedraw = false;  // every changed frame drawn whole, to compare with
+    bool timing = false;      // every frame drawn whole and timed
     std::vector<double> frameMs;
     bool portrait = false;  // the page taller than wide on a touch screen
     double last = 0;
+    bool firstFrame = false;
     std::string answer;  // what the last hook returned, alive until the next call
 };
 
@@ -81,9 +91,14 @@ void frame() {
     if (p.rt->quitRequested()) return finish();
     if (p.renderer->lost()) return;  // the game plays on; nothing can be drawn until it is back
     if (p.timing) p.front.redraw();
-    if (p.front.draw(*p.rt, *p.renderer) && p.timing) {
+    const bool drawn = p.front.draw(*p.rt, *p.renderer);
+    if (drawn && p.timing) {
         p.renderer->readPixel(0, 0);  // the drawing done, not only handed to the GPU
         p.frameMs.push_back(emscripten_get_now() - now);
+    }
+    if (drawn && !p.firstFrame) {
+        p.firstFrame = true;
+        lk_first_frame();
     }
 }
 
@@ -141,6 +156,7 @@ bool parseOption(const std::string& arg) {
     if (arg == "clock=manual") return p.manualClock = true;
     if (arg == "quads=full") return p.fullQuads = true;
     if (arg == "timing=frames") return p.timing = true;
+    if (arg == "redraw=full") return p.fullRedraw = true;
     if (arg.rfind("seed=", 0) == 0) {
         std::istringstream in(arg.substr(5));
         std::uint64_t seed = 0;
@@ -166,13 +182,15 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
         return;
     }
     p.renderer->setMeshes(!p.fullQuads);
+    p.front.setPartialRedraw(!p.fullRedraw);
     // Facebook's web pages open in a new tab; there are no adverts on the web.
     lurkpaw::setServiceOptions({false, lurkpaw::FacebookMode::Desktop});
     runtime::RuntimeOptions options;
     options.assetsDir = kAssets;
     options.dataDir = kDataDir;
     options.seed = p.seed;
-    p.game = std::make_unique<app::GameSession>(p.platform, options);
+    p.game = std::make_unique<app::GameSession>(p.platform, options, &p.library);
+    EM_ASM(performance.mark('lurkpaw-booted'));
     p.rt = &p.game->runtime();
     p.front.turn(*p.rt, p.portrait);
 
@@ -250,6 +268,14 @@ EMSCRIPTEN_KEEPALIVE const char* lurkpaw_web_store() {
     return p.answer.c_str();
 }
 
+// Frames drawn whole and in part so far, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* lurkpaw_web_drawn() {
+    auto& p = page();
+    const auto& n = p.front.frames().counts();
+    p.answer = "{\"whole\":" + std::to_string(n.whole) + ",\"part\":" + std::to_string(n.part) + "}";
+    return p.answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void lurkpaw_web_advance(double ms) {
     auto& p = page();
     if (!p.rt || !(ms >= 0) || ms > kMaxAdvanceMs) return;
@@ -259,11 +285,48 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_advance(double ms) {
 
 }  // extern "C"
 
+namespace {
+
+// The art a symbol draws, and the symbols it places draw, one path a line.
+void artOf(const runtime::Library& library, const std::string& symbol, std::set<std::string>& seen,
+           std::string& out) {
+    if (!seen.insert(symbol).second) return;
+    const runtime::Symbol* s = library.symbol(symbol);
+    if (!s) return;
+    for (const auto& placement : s->placements) {
+        if (placement.kind == runtime::Placement::Kind::Svg)
+            out += std::string(kAssets) + "/art/" + placement.source + "\n";
+        else if (placement.kind == runtime::Placement::Kind::Clip)
+            artOf(library, placement.source, seen, out);
+    }
+}
+
+std::string artOf(const runtime::Library& library, const std::string& symbol) {
+    std::set<std::string> seen;
+    std::string out;
+    artOf(library, symbol, seen, out);
+    return out;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (!parseOption(argv[i]))
             std::cerr << "lurkpaw: unknown page option " << argv[i]
-                      << " (known: seed=N, clock=manual, quads=full, timing=frames)\n";
-    lk_prepare("/assets/art", "/assets/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf");
+                      << " (known: seed=N, clock=manual, quads=full, redraw=full, timing=frames)\n";
+    // The first frame waits for the splash's art only; the home screen's is decoded next, then
+    // the rest, while the splash shows.
+    EM_ASM(performance.mark('lurkpaw-main'));
+    // A console line goes to the browser's console whole: through standard output it would go a
+    // character at a time, which costs the first frame tens of milliseconds.
+    runtime::Console::setSink([](const std::string& line) { lk_console_line(line.c_str()); });
+    auto& p = page();
+    p.library.loadDirectory(p.platform, std::string(kAssets) + "/library");
+    EM_ASM(performance.mark('lurkpaw-library'));
+    const std::string first = artOf(p.library, lurkpaw::screens::TARNLoader.name);
+    const std::string soon = artOf(p.library, lurkpaw::screens::HomeScreen.name);
+    lk_prepare("/assets/art", "/assets/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf",
+               first.c_str(), soon.c_str());
     return 0;
 }

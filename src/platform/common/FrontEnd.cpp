@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "runtime/Runtime.h"
 #include "runtime/display/TreePrinter.h"
 
 namespace platform {
+
+bool fullRedrawAsked() {
+    const char* v = std::getenv("LURKPAW_FULL_REDRAW");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+FrontEnd::FrontEnd() {
+    m_frames.setPartial(!fullRedrawAsked());
+}
 
 void FrontEnd::advance(runtime::Runtime& rt, double elapsedMs) {
     rt.advance(std::min(elapsedMs, kMaxFrameMs));

@@ -21,6 +21,7 @@ namespace platform {
 // window, its loop, its cursor. It knows nothing of the game.
 class FrontEnd {
 public:
+    FrontEnd();
     // The most real time one frame replays: a long stall (a debugger, a suspended laptop, a tab
     // in the background) is not worth replaying frame by frame.
     static constexpr double kMaxFrameMs = 250;
@@ -34,6 +35,10 @@ public:
     void redraw() { m_mustDraw = true; }
     // What the art cache knows as the renderer of the drawn frames, for ArtCache::forgetRenderer.
     const runtime::Renderer* cacheKey() const { return m_frames.cacheKey(); }
+    // Frames that changed in part redraw that part (ChangedFrames::setPartial): on unless the
+    // environment says LURKPAW_FULL_REDRAW=1 (a web page says ?redraw=full).
+    void setPartialRedraw(bool on) { m_frames.setPartial(on); }
+    const runtime::ChangedFrames& frames() const { return m_frames; }
 
     // The pointer, in stage units; the runtime (and a recording) get them rounded to whole units.
     void press(runtime::Runtime& rt, double x, double y);
@@ -69,6 +74,9 @@ private:
     std::ostream* m_record = nullptr;
     double m_lastNoteAt = 0;
 };
+
+// LURKPAW_FULL_REDRAW=1 in the environment: every changed frame is drawn whole, to compare with.
+bool fullRedrawAsked();
 
 // The script's `tree` (and the web page's lurkpawTree()): the display tree, one object a line,
 // the focused one marked while the focus ring shows; no newline after the last line.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/common/FrontEnd.h"
 #include "platform/common/PngWriter.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "runtime/Runtime.h"
@@ -11,8 +12,11 @@ namespace platform {
 HeadlessPlatform::HeadlessPlatform() = default;
 
 HeadlessPlatform::~HeadlessPlatform() {
-    if (m_drawnBy && runtime::Runtime::exists() && &runtime::Runtime::current() == m_drawnBy)
+    if (m_drawnBy && runtime::Runtime::exists() && &runtime::Runtime::current() == m_drawnBy) {
         m_drawnBy->art().forgetRenderer(m_renderer.get());
+        if (m_frames) m_drawnBy->art().forgetRenderer(m_frames->cacheKey());
+    }
+    m_frames.reset();
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -20,7 +24,11 @@ HeadlessPlatform::~HeadlessPlatform() {
 
 void HeadlessPlatform::ensureTarget(runtime::Runtime& rt, double scale) {
     if (m_renderer && scale == m_scale && m_drawnBy == &rt) return;
-    if (m_renderer && m_drawnBy == &rt) rt.art().forgetRenderer(m_renderer.get());
+    if (m_renderer && m_drawnBy == &rt) {
+        rt.art().forgetRenderer(m_renderer.get());
+        rt.art().forgetRenderer(m_frames->cacheKey());
+    }
+    m_frames.reset();
     m_renderer.reset();
     if (m_sdlRenderer) SDL_DestroyRenderer(m_sdlRenderer);
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -29,6 +37,8 @@ void HeadlessPlatform::ensureTarget(runtime::Runtime& rt, double scale) {
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     m_sdlRenderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
     if (m_sdlRenderer) m_renderer = std::make_unique<SdlRenderer>(m_sdlRenderer);
+    m_frames = std::make_unique<runtime::ChangedFrames>();
+    m_frames->setPartial(!fullRedrawAsked());
     m_scale = scale;
     m_drawnBy = &rt;
 }
@@ -36,7 +46,7 @@ void HeadlessPlatform::ensureTarget(runtime::Runtime& rt, double scale) {
 runtime::Image HeadlessPlatform::draw(runtime::Runtime& rt, double scale) {
     ensureTarget(rt, scale);
     if (!m_renderer) return {};
-    rt.render(*m_renderer);
+    m_frames->render(rt, *m_renderer);
     return readSurfaceImage(m_surface);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/common/NativePlatform.h"
 #include "platform/headless/RecordingAudio.h"
+#include "runtime/display/ChangedFrames.h"
 
 namespace runtime {
 class Runtime;
@@ -18,7 +19,8 @@ namespace platform {
 class SdlRenderer;
 
 // No window, no sound device, the virtual clock. It draws only when asked for a screenshot:
-// the same tree through SDL's software renderer into a surface.
+// the same tree through SDL's software renderer into a surface, which keeps the last picture, so
+// that only what changed since is drawn again (all of it with LURKPAW_FULL_REDRAW=1).
 class HeadlessPlatform : public NativePlatform {
 public:
     HeadlessPlatform();
@@ -37,6 +39,8 @@ public:
     bool screenshot(runtime::Runtime& rt, const std::string& path, double scale, std::string& error);
     // The same drawing, as pixels.
     runtime::Image draw(runtime::Runtime& rt, double scale);
+    // What the screenshots drew so far (null before the first).
+    const runtime::ChangedFrames* frames() const { return m_frames.get(); }
 
 private:
     void ensureTarget(runtime::Runtime& rt, double scale);
@@ -47,6 +51,8 @@ private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
+    // The surface keeps the last picture, so a screenshot redraws only what changed since.
+    std::unique_ptr<runtime::ChangedFrames> m_frames;
     double m_scale = 0;
     runtime::Runtime* m_drawnBy = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/script/PathLookup.h"
 #include "runtime/Console.h"
 #include "runtime/Runtime.h"
+#include "runtime/display/ChangedFrames.h"
 #include "runtime/platform/KeyNames.h"
 
 namespace platform {
@@ -168,6 +169,18 @@ bool ScriptRunner::execute(const std::string& raw, std::string& error) {
         std::getline(in, rest);
         if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
         runtime::Console::line(rest);
+    } else if (cmd == "frames") {
+        // Frames drawn whole and in part so far, and the stage area the partial ones redrew.
+        if (!nothingLeft(in)) return error = "frames takes nothing", false;
+        const runtime::ChangedFrames* f = m_host.drawnFrames();
+        std::ostringstream out;
+        out << "frames";
+        if (f)
+            out << " " << f->counts().whole << " " << f->counts().part << " "
+                << static_cast<long long>(std::llround(f->counts().partArea));
+        else
+            out << " 0 0 0";
+        runtime::Console::line(out.str());
     } else if (cmd == "quit") {
         rt.quit(0);
     } else if (auto it = m_commands.find(cmd); it != m_commands.end()) {

@@ -7,7 +7,8 @@
 
 namespace runtime {
 class Runtime;
-}
+class ChangedFrames;
+}  // namespace runtime
 
 namespace platform {
 
@@ -23,6 +24,8 @@ public:
     virtual bool finished() = 0;
     // F11: full screen on or off (nothing without a window).
     virtual void toggleFullscreen() {}
+    // The frames drawn so far (the window's, or headless the screenshots'), for `frames`.
+    virtual const runtime::ChangedFrames* drawnFrames() const { return nullptr; }
 };
 
 // Runs a script, one command a line, as each line arrives; output is flushed after every
@@ -30,7 +33,7 @@ public:
 //
 //   wait MS | wait title | tap X Y | tap @path | press X Y | move X Y | release X Y | key NAME
 //   deactivate | activate | turn portrait|landscape | screenshot FILE.png | tree | store | echo TEXT
-//   quit
+//   frames | quit
 class ScriptRunner {
 public:
     ScriptRunner(ScriptHost& host, std::istream& in, std::string sourceName);

@@ -172,10 +172,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const char* fullQuads = std::getenv("LURKPAW_FULL_QUADS");
     m_meshes = !fullQuads || !*fullQuads || std::strcmp(fullQuads, "0") == 0;
+    // SDL's GL renderer has just made its context current.
+    if (m_software)
+        m_keptBy = Kept::Surface;
+    else if (SDL_RenderGetWindow(renderer) && (m_copy = GlxCopySubBuffer::ofCurrentContext()))
+        m_keptBy = Kept::SubBuffer;
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (m_target) SDL_DestroyTexture(m_target);
     *m_alive = false;
+}
+
+void SdlRenderer::keepInTarget(bool on) {
+    if (m_software) return;
+    if (m_target) SDL_DestroyTexture(m_target);
+    m_target = nullptr;
+    m_kept = false;
+    m_keptBy = on ? Kept::Target : m_copy ? Kept::SubBuffer : Kept::No;
 }
 
 std::shared_ptr<runtime::Texture> SdlRenderer::createTexture(const runtime::Image& image) {
@@ -217,21 +231,86 @@ runtime::Letterbox SdlRenderer::layout() const {
     return runtime::Letterbox::fit(outW, outH);
 }
 
-void SdlRenderer::beginFrame() {
-    SDL_RenderSetViewport(m_renderer, nullptr);
+void SdlRenderer::begin(bool part) {
+    SDL_SetRenderTarget(m_renderer, nullptr);
     m_layout = layout();
+    m_intoTarget = m_keptBy == Kept::Target && (part || m_keepAsked);
+    if (m_intoTarget) {
+        int w = 0, h = 0;
+        if (m_target && (SDL_QueryTexture(m_target, nullptr, nullptr, &w, &h) != 0 ||
+                         w != m_layout.outputWidth || h != m_layout.outputHeight)) {
+            SDL_DestroyTexture(m_target);
+            m_target = nullptr;
+        }
+        if (!m_target) {
+            m_target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                         m_layout.outputWidth, m_layout.outputHeight);
+            if (m_target) SDL_SetTextureBlendMode(m_target, SDL_BLENDMODE_NONE);
+        }
+        m_intoTarget = m_target && SDL_SetRenderTarget(m_renderer, m_target) == 0;
+    }
+    SDL_RenderSetViewport(m_renderer, nullptr);
     m_stageRect = {m_layout.x, m_layout.y, m_layout.width, m_layout.height};
-    SDL_RenderSetClipRect(m_renderer, &m_stageRect);
-    // The clear waits for the first draw, which may cover every pixel of the output itself.
+    // The clear waits for the first draw, which may cover every pixel it would clear itself.
     m_clearPending = true;
+}
+
+void SdlRenderer::beginFrame() {
+    m_parts.clear();
+    begin(false);
+    m_wholeFrame = true;
+    m_frameRect = {0, 0, m_layout.outputWidth, m_layout.outputHeight};
+    SDL_RenderSetClipRect(m_renderer, &m_stageRect);
+}
+
+bool SdlRenderer::beginFrameIn(runtime::Rect& area) {
+    if (m_parts.empty()) {
+        if (m_keptBy == Kept::No || !m_kept) return false;
+        const runtime::Letterbox now = layout();
+        if (now.outputWidth != m_keptBox.outputWidth || now.outputHeight != m_keptBox.outputHeight) {
+            m_kept = false;  // resized: what was kept is gone
+            return false;
+        }
+        begin(true);
+        if (m_keptBy == Kept::Target && !m_intoTarget) return false;
+        m_wholeFrame = false;
+    } else {
+        clearIfPending();  // the part before, which nothing may have drawn on
+        m_clearPending = true;
+    }
+    const runtime::Letterbox::Pixels p = m_layout.pixelsOf(area);
+    if (p.empty()) return false;
+    area = m_layout.areaOf(p);
+    m_frameRect = {p.x, p.y, p.width, p.height};
+    m_parts.push_back(m_frameRect);
+    SDL_RenderSetClipRect(m_renderer, &m_frameRect);
+    return true;
+}
+
+bool SdlRenderer::clipsExactly(const runtime::Texture& texture, const runtime::Matrix& imageToStage) const {
+    auto* tex = dynamic_cast<const SdlTexture*>(&texture);
+    if (!m_software || !tex || !tex->handle()) return true;
+    // As drawTexture places it: an unturned picture of another size than its texture is scaled by a
+    // blit, which a clip cuts at a rounded texel (a flipped one is scaled whole first, then cut).
+    const runtime::Matrix m = layout().stageToOutput() * imageToStage;
+    const double w = tex->width(), h = tex->height();
+    runtime::Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    for (auto& q : p) q = {std::round(q.x), std::round(q.y)};
+    if (p[0].y != p[1].y || p[0].x != p[2].x) return true;
+    const bool flipped = p[3].x < p[0].x || p[3].y < p[0].y;
+    return flipped || (std::abs(p[3].x - p[0].x) == w && std::abs(p[3].y - p[0].y) == h);
 }
 
 void SdlRenderer::clearIfPending() {
     if (!m_clearPending) return;
     m_clearPending = false;
-    SDL_RenderSetClipRect(m_renderer, nullptr);  // the whole output, the bars beside the stage too
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    if (!m_wholeFrame) {
+        SDL_RenderFillRect(m_renderer, &m_frameRect);  // the part being drawn anew
+        return;
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);  // the whole output, the bars beside the stage too
     SDL_RenderClear(m_renderer);
     SDL_RenderSetClipRect(m_renderer, &m_stageRect);
 }
@@ -254,12 +333,14 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
 
     const double w = tex->width(), h = tex->height();
     if (m_clearPending) {
-        // An opaque picture drawn unblended over the whole output (a full-screen background, with
-        // no bars beside the stage) sets every pixel the clear would, so the clear is left out.
+        // An opaque picture drawn unblended over all that the clear would set (a full-screen
+        // background, with no bars beside the stage) sets those pixels itself: no clear.
         runtime::Point a = m.apply({0, 0}), b = m.apply({w, h});
-        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 && m_layout.fillsOutput() &&
-                            std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 &&
-                            std::max(a.x, b.x) >= m_layout.width && std::max(a.y, b.y) >= m_layout.height;
+        const SDL_Rect& f = m_frameRect;
+        const bool covers = tex->opaque() && a8 == 255 && m.b == 0 && m.c == 0 &&
+                            (!m_wholeFrame || m_layout.fillsOutput()) && std::min(a.x, b.x) <= f.x &&
+                            std::min(a.y, b.y) <= f.y && std::max(a.x, b.x) >= f.x + f.w &&
+                            std::max(a.y, b.y) >= f.y + f.h;
         if (covers)
             m_clearPending = false;
         else
@@ -362,12 +443,26 @@ void SdlRenderer::drawTexture(const runtime::Texture& texture, const runtime::Ma
 
 void SdlRenderer::endFrame() {
     clearIfPending();
-    if (SDL_RenderGetWindow(m_renderer)) {
-        SDL_RenderPresent(m_renderer);
-    } else {
+    if (!SDL_RenderGetWindow(m_renderer)) {
         // A surface renderer may still hold queued commands; the caller reads the surface next.
         SDL_RenderFlush(m_renderer);
+    } else if (m_keptBy == Kept::SubBuffer) {
+        SDL_RenderFlush(m_renderer);
+        if (m_parts.empty()) m_parts.push_back(m_frameRect);
+        for (const SDL_Rect& r : m_parts) m_copy->copy(r.x, r.y, r.w, r.h, m_layout.outputHeight);
+    } else {
+        if (m_intoTarget) {
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            SDL_RenderSetViewport(m_renderer, nullptr);
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            SDL_RenderCopy(m_renderer, m_target, nullptr, nullptr);
+        }
+        SDL_RenderPresent(m_renderer);
     }
+    m_kept = m_keptBy == Kept::Surface || m_keptBy == Kept::SubBuffer || m_intoTarget;
+    m_keptBox = m_layout;
+    m_intoTarget = false;
+    m_parts.clear();
 }
 
 std::string SdlRenderer::name() const {

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/GlxCopySubBuffer.h"
 #include "runtime/platform/Letterbox.h"
 #include "runtime/platform/Platform.h"
 
@@ -33,6 +35,24 @@ public:
     void drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
                      double alpha) override;
     void endFrame() override;
+    // Partial redraw where the renderer keeps its frames (see keptBy). The area is widened to
+    // whole pixels.
+    bool beginFrameIn(runtime::Rect& area) override;
+    void keepFrames(bool on) override { m_keepAsked = on; }
+    // SDL's software renderer scales an unturned picture cut by the clip from a rounded part of
+    // the texture, which shifts its pixels: such a draw must not be cut.
+    bool clipsExactly(const runtime::Texture& texture, const runtime::Matrix& imageToStage) const override;
+
+    // How this renderer keeps the frame it drew for the next to change in part.
+    enum class Kept {
+        No,         // it does not: every frame is drawn whole (a GPU, with vsync)
+        Surface,    // SDL's software renderer: its surface holds the frame
+        SubBuffer,  // a GL window under X11 on a software rasteriser: never swapped, shown by copy
+        Target,     // a texture of its own, copied to the output each frame (when asked to keep)
+    };
+    Kept keptBy() const { return m_keptBy; }
+    // Keeps frames in a texture of its own instead (a benchmark compares the two ways).
+    void keepInTarget(bool on);
     // Of the output as it is now, also before the first frame or the first after a resize (the
     // runtime asks before it begins a frame, and rasterises the frame's art at it).
     double pixelScale() const override { return layout().scale; }
@@ -58,6 +78,7 @@ public:
 private:
     runtime::Letterbox layout() const;
     void clearIfPending();
+    void begin(bool part);
 
     SDL_Renderer* m_renderer;
     std::shared_ptr<bool> m_alive;  // shared with the textures: false once this renderer is gone
@@ -69,6 +90,17 @@ private:
     std::vector<SDL_Vertex> m_vertices;  // reused by every draw
     std::vector<int> m_indices;
     SDL_Rect m_stageRect{0, 0, kStageWidth, kStageHeight};
+    // Partial redraw.
+    Kept m_keptBy = Kept::No;
+    std::optional<GlxCopySubBuffer> m_copy;
+    bool m_keepAsked = true;
+    bool m_kept = false;  // the output (or the target) holds the last frame, of m_keptBox
+    runtime::Letterbox m_keptBox{0, 0};
+    SDL_Texture* m_target = nullptr;   // Kept::Target's frame
+    bool m_intoTarget = false;         // the frame being drawn goes to m_target
+    SDL_Rect m_frameRect{0, 0, 0, 0};  // what this frame (or its part being drawn) changes, in output pixels
+    std::vector<SDL_Rect> m_parts;     // a frame changed in part: each part
+    bool m_wholeFrame = true;
 };
 
 // The pixels of a software-rendered surface as premultiplied RGBA, e.g. for a PNG screenshot.

@@ -292,6 +292,10 @@ void SdlWindowPlatform::handle(runtime::Runtime& rt, const SDL_Event& e) {
                     break;
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            m_front.redraw();  // what the renderer kept of the last frame is gone
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             rt.saveStores();
             break;

@@ -58,6 +58,7 @@ public:
     SdlRenderer* renderer() { return m_renderer.get(); }
     // Writes the player's input as a script (with waits on the game clock) to `out`.
     void record(std::ostream* out) { m_front.record(out); }
+    const runtime::ChangedFrames& frames() const { return m_front.frames(); }
     // Ends the process right after the first frame is presented (for timing the start).
     void quitAfterFirstFrame(bool on) { m_quitAfterFirstFrame = on; }
 

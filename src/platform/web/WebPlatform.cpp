@@ -9,6 +9,7 @@
 #include "runtime/display/ArtCache.h"
 
 extern "C" {
+int lk_svg_ready(const char* path);
 int lk_svg_raster(const char* path, double drawWidth, double drawHeight, int width, int height,
                   std::uint8_t* out, char** why);
 void lk_text(const char* utf8, int px, int bold, int color, int align, int wrap, int width, int height,
@@ -98,6 +99,10 @@ std::optional<runtime::Image> WebPlatform::rasterizeSvg(const std::string& path,
     }
     premultiply(image);
     return image;
+}
+
+bool WebPlatform::svgReady(const std::string& path) {
+    return lk_svg_ready(path.c_str()) != 0;
 }
 
 runtime::Image WebPlatform::renderText(const std::string& utf8, const runtime::TextStyle& style,

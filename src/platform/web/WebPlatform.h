@@ -12,8 +12,9 @@ namespace platform {
 // files of the data folder live in localStorage (one item per file), SVG art and text are drawn
 // by the browser's canvas, dates come from Intl and addresses open in a new tab.
 //
-// Art must have been decoded before the game starts (library_lurkpaw.js, lk_prepare): the
-// runtime asks for pixels synchronously, and only a decoded SVG image can be drawn at once.
+// The runtime asks for pixels synchronously, and only a decoded SVG image can be drawn at once:
+// the first screen's art is decoded before the game starts (library_lurkpaw.js, lk_prepare),
+// the rest after it, and art asked for before it is decoded is not ready yet (svgReady).
 class WebPlatform : public runtime::Platform {
 public:
     // Paths under dataDir (e.g. "/local") are kept in localStorage under "lurkpaw:" + the rest.
@@ -24,6 +25,7 @@ public:
                                                double& unitHeight, std::string& error) override;
     runtime::Image renderText(const std::string& utf8, const runtime::TextStyle& style,
                               double scale) override;
+    bool svgReady(const std::string& path) override;
 
     std::optional<std::string> readFile(const std::string& path, std::string& error) override;
     std::optional<std::vector<std::string>> listFiles(const std::string& dir, const std::string& suffix,

@@ -83,7 +83,8 @@ private:
 
 }  // namespace
 
-WebRenderer::WebRenderer(const char* canvas) : m_alive(std::make_shared<bool>(true)) {
+WebRenderer::WebRenderer(const char* canvas, bool keepFrames)
+    : m_alive(std::make_shared<bool>(true)), m_keep(keepFrames) {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = false;  // the page behind never shows through
@@ -91,6 +92,9 @@ WebRenderer::WebRenderer(const char* canvas) : m_alive(std::make_shared<bool>(tr
     attrs.stencil = false;
     attrs.antialias = false;
     attrs.premultipliedAlpha = true;
+    attrs.preserveDrawingBuffer = keepFrames;
+    // Plain WebGL 1 is all it draws with; asking the browser for every extension delays the first frame.
+    attrs.enableExtensionsByDefault = false;
     m_context = emscripten_webgl_create_context(canvas, &attrs);
     if (m_context <= 0) return;
     emscripten_webgl_make_context_current(m_context);
@@ -137,6 +141,7 @@ void WebRenderer::setUpGl() {
 void WebRenderer::contextLost() {
     if (m_lost) return;
     m_lost = true;
+    m_kept = false;
     // Every texture made so far is gone with the context: the caches holding them make them again.
     *m_alive = false;
     m_alive = std::make_shared<bool>(true);
@@ -164,6 +169,7 @@ void WebRenderer::setOutputSize(int width, int height, bool upright) {
     width = std::max(1, width);
     height = std::max(1, height);
     m_box = upright ? runtime::Letterbox::fitHeight(width, height) : runtime::Letterbox::fit(width, height);
+    m_kept = false;  // a canvas given a size is cleared
 }
 
 bool WebRenderer::toStage(double px, double py, double& sx, double& sy) const {
@@ -202,18 +208,40 @@ std::shared_ptr<runtime::Texture> WebRenderer::createTexture(const runtime::Imag
     return tex;
 }
 
-void WebRenderer::beginFrame() {
+void WebRenderer::begin() {
     glViewport(0, 0, m_box.outputWidth, m_box.outputHeight);
-    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(m_program);
+    glUniform2f(m_sizeUniform, static_cast<float>(m_box.outputWidth), static_cast<float>(m_box.outputHeight));
     glClearColor(0, 0, 0, 1);
+    m_batch.clear();
+    m_batchTexture = 0;
+}
+
+void WebRenderer::beginFrame() {
+    m_inParts = false;
+    begin();
+    glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
     // GL counts rows from the bottom.
     glEnable(GL_SCISSOR_TEST);
     glScissor(m_box.x, m_box.outputHeight - m_box.y - m_box.height, m_box.width, m_box.height);
-    glUseProgram(m_program);
-    glUniform2f(m_sizeUniform, static_cast<float>(m_box.outputWidth), static_cast<float>(m_box.outputHeight));
-    m_batch.clear();
-    m_batchTexture = 0;
+}
+
+bool WebRenderer::beginFrameIn(runtime::Rect& area) {
+    if (!m_inParts) {
+        if (!m_keep || !m_kept || m_lost) return false;
+        begin();
+        glEnable(GL_SCISSOR_TEST);
+        m_inParts = true;
+    } else {
+        flush();  // the part before, drawn within its own scissor
+    }
+    const runtime::Letterbox::Pixels p = m_box.pixelsOf(area);
+    if (p.empty()) return false;
+    area = m_box.areaOf(p);
+    glScissor(p.x, m_box.outputHeight - p.y - p.height, p.width, p.height);
+    glClear(GL_COLOR_BUFFER_BIT);  // within the scissor: this part only
+    return true;
 }
 
 void WebRenderer::drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
@@ -276,6 +304,8 @@ void WebRenderer::flush() {
 void WebRenderer::endFrame() {
     // The browser shows the frame when the page's frame callback returns.
     flush();
+    m_kept = m_keep && !m_lost;
+    m_inParts = false;
 }
 
 std::uint32_t WebRenderer::readPixel(int x, int y) {

@@ -17,8 +17,10 @@ namespace platform {
 // same texture that follow each other go to the GPU in one draw call.
 class WebRenderer : public runtime::Renderer {
 public:
-    // The canvas by CSS selector ("#canvas"); check ok() afterwards.
-    explicit WebRenderer(const char* canvas);
+    // The canvas by CSS selector ("#canvas"); check ok() afterwards. With `keepFrames` the
+    // canvas keeps what was drawn (WebGL's preserveDrawingBuffer), so a frame may redraw only
+    // what changed (beginFrameIn).
+    explicit WebRenderer(const char* canvas, bool keepFrames = true);
     ~WebRenderer() override;
     WebRenderer(const WebRenderer&) = delete;
     WebRenderer& operator=(const WebRenderer&) = delete;
@@ -43,6 +45,7 @@ public:
     void drawTexture(const runtime::Texture& texture, const runtime::Matrix& imageToStage,
                      double alpha) override;
     void endFrame() override;
+    bool beginFrameIn(runtime::Rect& area) override;
     double pixelScale() const override { return m_box.scale; }
     std::string name() const override { return "webgl"; }
 
@@ -59,6 +62,7 @@ public:
 private:
     void setUpGl();
     void flush();
+    void begin();
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE m_context = 0;
     unsigned m_program = 0, m_buffer = 0;
@@ -72,6 +76,9 @@ private:
     bool m_blending = true;  // GL_BLEND as set
     bool m_meshes = true;
     runtime::Letterbox m_box;  // the canvas's drawing buffer and the stage in it
+    bool m_keep = true;        // the drawing buffer is preserved
+    bool m_kept = false;       // and holds the last frame, drawn on the canvas as it is now
+    bool m_inParts = false;    // a frame begun in part
 };
 
 }  // namespace platform

@@ -10,12 +10,20 @@ mergeInto(LibraryManager.library, {
   $LK: {
     art: {},       // art path -> {image, x, y, w, h}: where it lies in its folder's decoded sheet
     broken: {},    // art path -> why the browser could not decode it
+    undecoded: {}, // art path -> its folder, until the folder's sheet is decoded
+    pending: 0,    // how many of them
+    folders: {},   // folder -> its art paths
+    queue: [],     // the folders still to decode after the first screen's, next first
+    sheets: 0,
     scratch: null, // the canvas that art and text are drawn on before their pixels are read
     fontMetrics: {},
     audio: null,
     master: null,
-    buffers: [],   // sound id -> AudioBuffer
+    buffers: [],   // sound id -> AudioBuffer; null until decoded, false if it cannot be
     soundIds: {},  // path -> sound id
+    soundPaths: [],  // sound id -> path
+    volume: 1,
+    dateFormat: null,
     playing: {},   // channel id -> its source node, until it ends
     nextChannel: 0,
 
@@ -26,6 +34,9 @@ mergeInto(LibraryManager.library, {
       stringToUTF8(s, p, n);
       return p;
     },
+    // The files under a folder whose names end in `suffix`, sorted. A name with the suffix is
+    // taken for a file without asking the file system (a stat for each of hundreds of files
+    // costs the first frame tens of milliseconds); any other is looked at.
     files: function(dir, suffix, out) {
       var names;
       try {
@@ -36,7 +47,8 @@ mergeInto(LibraryManager.library, {
       names.sort().forEach(function(name) {
         if (name === '.' || name === '..') return;
         var path = dir + '/' + name;
-        if (FS.isDir(FS.stat(path).mode)) LK.files(path, suffix, out);
+        if (suffix && name.endsWith(suffix)) out.push(path);
+        else if (FS.isDir(FS.stat(path).mode)) LK.files(path, suffix, out);
         else if (name.endsWith(suffix)) out.push(path);
       });
       return out;
@@ -83,7 +95,8 @@ mergeInto(LibraryManager.library, {
     // row-packed sheet, its ids prefixed so that the files' gradients and clips stay their own.
     // Chromium's cost of an SVG image grows with the number of them alive (hundreds take
     // seconds), so one sheet per folder keeps the art decoded and quick to draw.
-    sheet: function(paths, sheetIndex) {
+    sheet: function(folder) {
+      var paths = LK.folders[folder], sheetIndex = LK.sheets++;
       var NS = 'http://www.w3.org/2000/svg', GAP = 4, ROW = 2048;
       var doc = document.implementation.createDocument(NS, 'svg', null), root = doc.documentElement;
       root.setAttribute('xmlns:xlink', 'http://www.w3.org/1999/xlink');
@@ -125,14 +138,22 @@ mergeInto(LibraryManager.library, {
       root.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
       var image = new Image();
       image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(new XMLSerializer().serializeToString(doc));
+      var settled = function() {
+        paths.forEach(function(path) {
+          if (LK.undecoded[path] !== undefined) LK.pending--;
+          delete LK.undecoded[path];
+        });
+      };
       return image.decode().then(function() {
         placed.forEach(function(p) {
           LK.art[p.path] = {image: image, x: p.x, y: p.y, w: p.w, h: p.h};
         });
+        settled();
       }, function() {
         placed.forEach(function(p) {
           LK.broken[p.path] = 'the browser cannot decode it';
         });
+        settled();
       });
     },
     // Drawing buffer pixels per CSS pixel at most: a phone's third pixel per CSS pixel costs more
@@ -141,6 +162,63 @@ mergeInto(LibraryManager.library, {
     // Sound may start once the player has touched or pressed something; it holds still while the
     // page is hidden (another app, the phone locked) and goes on where it was when it is back.
     unlocked: false,
+    // The folders left, one after another, each in a task of its own between the game's frames.
+    decodeRest: function() {
+      if (!LK.queue.length) return performance.mark('lurkpaw-all-art');
+      LK.sheet(LK.queue.shift()).then(function() {
+        setTimeout(LK.decodeRest, 0);
+      });
+    },
+    // The audio context, and every sound decoded into it.
+    startAudio: function() {
+      try {
+        LK.audio = new AudioContext();
+        LK.master = LK.audio.createGain();
+        LK.master.gain.value = LK.volume;
+        LK.master.connect(LK.audio.destination);
+      } catch (e) {
+        err('sound: no Web Audio in this browser: ' + e);
+      }
+      LK.soundPaths.forEach(function(path, id) {
+        var failed = function() {
+          LK.buffers[id] = false;  // never: what waits for it is dropped
+          Object.keys(LK.playing).forEach(function(channel) {
+            if (LK.playing[channel].waiting && LK.playing[channel].waiting.id === id) delete LK.playing[channel];
+          });
+        };
+        if (!LK.audio) return failed();
+        var bytes = FS.readFile(path).buffer;
+        LK.audio.decodeAudioData(bytes).then(function(buffer) {
+          LK.buffers[id] = buffer;
+          Object.keys(LK.playing).forEach(function(channel) {
+            var c = LK.playing[channel];
+            if (c.waiting && c.waiting.id === id) LK.startSound(+channel, c.waiting);
+          });
+        }, function(e) {
+          err('sound: the browser cannot decode ' + path + ': ' + e);
+          failed();
+        });
+      });
+    },
+    startSound: function(channel, s) {
+      var buffer = LK.buffers[s.id];
+      var source = LK.audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(LK.master);
+      var offset = Math.min(Math.max(0, s.startMs / 1000), buffer.duration);
+      var times = Math.max(1, s.loops);
+      if (times > 1) {
+        source.loop = true;
+        source.loopStart = offset;
+        source.loopEnd = buffer.duration;
+      }
+      source.start(0, offset);
+      if (times > 1) source.stop(LK.audio.currentTime + times * (buffer.duration - offset));
+      LK.playing[channel] = source;
+      source.onended = function() {
+        delete LK.playing[channel];
+      };
+    },
     unlockAudio: function() {
       if (!LK.audio || document.hidden) return;
       LK.unlocked = true;
@@ -176,15 +254,49 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Decodes every SVG of the art folder and every sound, loads the two faces of the font, then
-  // calls lurkpaw_web_start. Art stays decoded as vector images, so that rasterising later, at
-  // whatever scale the screen needs, is a synchronous drawImage (the runtime asks for pixels
-  // synchronously; an SVG the browser has yet to decode could not be drawn at once).
+  // Loads the two faces of the font and decodes the art the first screen draws (`first`: art
+  // paths, one a line; empty: all of it), then calls lurkpaw_web_start; the rest of the art is
+  // decoded after that, folder by folder, `soon` (what the next screens draw) first, and the
+  // sounds alongside. Art stays decoded as vector images, so that rasterising later, at whatever
+  // scale the screen needs, is a synchronous drawImage (the runtime asks for pixels
+  // synchronously; an SVG the browser has yet to decode cannot be drawn at once: lk_svg_ready
+  // says so, and moves its folder to the front of what is left).
   lk_prepare__deps: ['$LK'],
-  lk_prepare: function(artDir, soundDir, boldFont, regularFont) {
+  lk_prepare: function(artDir, soundDir, boldFont, regularFont, first, soon) {
+    // The page's timeline (performance marks), for the start benchmark.
+    performance.mark('lurkpaw-prepare');
     var svgs = LK.files(UTF8ToString(artDir), '.svg', []);
     var sounds = LK.files(UTF8ToString(soundDir), '', []);
-    var total = svgs.length + sounds.length + 2, done = 0;
+    var folderOf = function(path) {
+      return path.slice(0, path.lastIndexOf('/'));
+    };
+    var folders = {};
+    svgs.forEach(function(path) {
+      (folders[folderOf(path)] = folders[folderOf(path)] || []).push(path);
+      LK.undecoded[path] = folderOf(path);
+    });
+    LK.pending = svgs.length;
+    var lines = function(p) {
+      return UTF8ToString(p).split('\n').filter(function(l) {
+        return l && folders[folderOf(l)];
+      }).map(folderOf);
+    };
+    var firstFolders = lines(first), soonFolders = lines(soon);
+    if (!firstFolders.length) firstFolders = Object.keys(folders).sort();
+    var order = [];
+    firstFolders.concat(soonFolders, Object.keys(folders).sort()).forEach(function(f) {
+      if (order.indexOf(f) < 0) order.push(f);
+    });
+    var now = order.slice(0, firstFolders.filter(function(f, i, all) {
+      return all.indexOf(f) === i;
+    }).length);
+    LK.queue = order.slice(now.length);
+    LK.folders = folders;
+
+    var total = 2, done = 0;
+    now.forEach(function(f) {
+      total += folders[f].length;
+    });
     function tick() {
       done++;
       if (Module.lurkpawProgress) Module.lurkpawProgress(done, total);
@@ -201,41 +313,36 @@ mergeInto(LibraryManager.library, {
         tick();
       }));
     });
-    try {
-      LK.audio = new AudioContext();
-      LK.master = LK.audio.createGain();
-      LK.master.connect(LK.audio.destination);
-    } catch (e) {
-      err('sound: no Web Audio in this browser: ' + e);
-    }
+    // A sound has its id at once; it is decoded after the first frame, and one played before
+    // then starts once it is.
     sounds.forEach(function(path) {
-      if (!LK.audio) return tick();
-      var bytes = FS.readFile(path).slice().buffer;
-      jobs.push(LK.audio.decodeAudioData(bytes).then(function(buffer) {
-        LK.soundIds[path] = LK.buffers.length;
-        LK.buffers.push(buffer);
-        tick();
-      }, function(e) {
-        err('sound: the browser cannot decode ' + path + ': ' + e);
-        tick();
-      }));
+      LK.soundIds[path] = LK.buffers.length;
+      LK.buffers.push(null);
+      LK.soundPaths.push(path);
     });
-    // One sheet per art folder, one after another so that the progress moves.
-    var folders = {};
-    svgs.forEach(function(path) {
-      var folder = path.slice(0, path.lastIndexOf('/'));
-      (folders[folder] = folders[folder] || []).push(path);
-    });
-    jobs.push(Object.keys(folders).sort().reduce(function(chain, folder, i) {
+    jobs.push(now.reduce(function(chain, folder) {
       return chain.then(function() {
-        return LK.sheet(folders[folder], i);
+        return LK.sheet(folder);
       }).then(function() {
         folders[folder].forEach(tick);
       });
     }, Promise.resolve()));
     Promise.all(jobs).then(function() {
+      performance.mark('lurkpaw-decoded');
       Module['_lurkpaw_web_start']();
     });
+  },
+
+  // 1 once the SVG can be drawn (or never will be: the reason is kept), 0 while it waits to be
+  // decoded; its folder is then decoded next.
+  lk_svg_ready__deps: ['$LK'],
+  lk_svg_ready: function(path) {
+    path = UTF8ToString(path);
+    var folder = LK.undecoded[path];
+    if (folder === undefined) return 1;
+    var at = LK.queue.indexOf(folder);
+    if (at > 0) LK.queue.unshift(LK.queue.splice(at, 1)[0]);
+    return 0;
   },
 
   // Draws a decoded SVG over (0, 0, drawW, drawH) of a w x h canvas and copies its pixels to out.
@@ -367,14 +474,17 @@ mergeInto(LibraryManager.library, {
   lk_format_date: function(ms) {
     var d = new Date(ms);
     try {
-      return LK.string(new Intl.DateTimeFormat(undefined, {dateStyle: 'long', timeStyle: 'long'}).format(d));
+      // Made once: making one costs the first frame milliseconds.
+      LK.dateFormat = LK.dateFormat || new Intl.DateTimeFormat(undefined, {dateStyle: 'long', timeStyle: 'long'});
+      return LK.string(LK.dateFormat.format(d));
     } catch (e) {
       return LK.string(d.toString());
     }
   },
 
-  // Sounds: decoded at start, played through one gain node (the global volume). The context
-  // starts only after the first tap or key, as browsers ask.
+  // Sounds: decoded after the first frame, played through one gain node (the global volume); one
+  // played before it is decoded starts when it is. The context starts only after the first tap
+  // or key, as browsers ask.
   lk_audio_load__deps: ['$LK'],
   lk_audio_load: function(path) {
     var id = LK.soundIds[UTF8ToString(path)];
@@ -388,25 +498,10 @@ mergeInto(LibraryManager.library, {
   // Plays from startMs, `loops` times in all, each time from startMs. The channel id, or -1.
   lk_audio_play__deps: ['$LK'],
   lk_audio_play: function(id, startMs, loops) {
-    var buffer = LK.buffers[id];
-    if (!buffer || !LK.audio) return -1;
-    var source = LK.audio.createBufferSource();
-    source.buffer = buffer;
-    source.connect(LK.master);
-    var offset = Math.min(Math.max(0, startMs / 1000), buffer.duration);
-    var times = Math.max(1, loops);
-    if (times > 1) {
-      source.loop = true;
-      source.loopStart = offset;
-      source.loopEnd = buffer.duration;
-    }
-    source.start(0, offset);
-    if (times > 1) source.stop(LK.audio.currentTime + times * (buffer.duration - offset));
+    if (id < 0 || id >= LK.buffers.length || LK.buffers[id] === false) return -1;
     var channel = ++LK.nextChannel;
-    LK.playing[channel] = source;
-    source.onended = function() {
-      delete LK.playing[channel];
-    };
+    if (LK.buffers[id] && LK.audio) LK.startSound(channel, {id: id, startMs: startMs, loops: loops});
+    else LK.playing[channel] = {waiting: {id: id, startMs: startMs, loops: loops}};
     return channel;
   },
   lk_audio_stop__deps: ['$LK'],
@@ -414,6 +509,7 @@ mergeInto(LibraryManager.library, {
     var source = LK.playing[channel];
     if (!source) return;
     delete LK.playing[channel];
+    if (source.waiting) return;
     source.onended = null;
     source.stop();
   },
@@ -425,6 +521,7 @@ mergeInto(LibraryManager.library, {
   },
   lk_audio_volume__deps: ['$LK'],
   lk_audio_volume: function(volume) {
+    LK.volume = volume;
     if (LK.master) LK.master.gain.value = volume;
   },
   lk_audio_playing__deps: ['$LK'],
@@ -534,7 +631,31 @@ mergeInto(LibraryManager.library, {
       var text = UTF8ToString(Module['_lurkpaw_web_frame_times']());
       return text ? text.split(',').map(Number) : [];
     };
+    // How many frames were drawn whole and in part, as JSON.
+    window.lurkpawDrawn = function() {
+      return UTF8ToString(Module['_lurkpaw_web_drawn']());
+    };
+    // How many pictures are still to be decoded (the first screen's were before the game began).
+    window.lurkpawPending = function() {
+      return LK.pending;
+    };
     if (Module.lurkpawReady) Module.lurkpawReady();
+  },
+
+  // A console line of the game.
+  lk_console_line: function(text) {
+    out(UTF8ToString(text));
+  },
+
+  // The first frame is drawn (a performance mark, for the start benchmark).
+  lk_first_frame__deps: ['$LK'],
+  lk_first_frame: function() {
+    performance.mark('lurkpaw-first-frame');
+    // What can wait until the player sees the first frame: the sounds, the rest of the art.
+    setTimeout(function() {
+      LK.startAudio();
+      LK.decodeRest();
+    }, 0);
   },
 
   // The game quit. The page shows its own card, with the waving cat read from the packed art;

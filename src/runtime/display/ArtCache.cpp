@@ -117,10 +117,10 @@ void ArtCache::release(ArtAsset& a) {
     ++m_releasedCount;
 }
 
-int ArtCache::releaseIdle(double idleMs) {
+int ArtCache::releaseIdle(double idleMs, double unusedIdleMs) {
     int released = 0;
     for (auto& [path, a] : m_assets) {
-        if (!a->m_bytes || m_now - a->m_lastUsedAt < idleMs) continue;
+        if (!a->m_bytes || m_now - a->m_lastUsedAt < (a.use_count() == 1 ? unusedIdleMs : idleMs)) continue;
         release(*a);
         ++released;
     }
@@ -150,6 +150,7 @@ void ArtAsset::keepMask(const Image& image) {
 const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
     if (!m_valid) return nullptr;
     used();
+    if (m_textures.empty() && !m_cache->m_platform.svgReady(m_fullPath)) return nullptr;
     scale = std::min(scale, std::sqrt(ArtCache::kMaxRasterPixels / (m_width * m_height)));
     // A window shrunk to a few pixels: nothing to see, and nothing wrong with the art.
     if (!(scale >= 0.5 / 10000)) return nullptr;
@@ -182,7 +183,7 @@ int ArtAsset::alphaAt(double ux, double uy) {
     // Written so that NaN (a point mapped through a broken transform) falls outside as well.
     if (!m_valid || !(ux >= 0 && uy >= 0 && ux < m_width && uy < m_height)) return 0;
     used();
-    if (!m_maskTried) {
+    if (!m_maskTried && m_cache->m_platform.svgReady(m_fullPath)) {
         m_maskTried = true;
         double w, h;
         std::string error;

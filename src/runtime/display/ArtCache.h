@@ -73,9 +73,10 @@ public:
     // The clock that draws and hit tests are stamped with.
     void setNow(double ms) { m_now = ms; }
     // Lets go of the pixels of art last drawn or hit `idleMs` or more ago, held by a shape or not (a
-    // screen left behind, which something may still keep): drawn again, it is rasterised again.
-    // How many pieces were let go.
-    int releaseIdle(double idleMs);
+    // screen left behind, which something may still keep), and of art that no shape holds any
+    // more (its screen is gone) once `unusedIdleMs` have passed: drawn again, it is rasterised
+    // again. How many pieces were let go.
+    int releaseIdle(double idleMs, double unusedIdleMs);
     // How many pieces of art have been let go so far, either way.
     int releasedCount() const { return m_releasedCount; }
     Platform& platform() { return m_platform; }

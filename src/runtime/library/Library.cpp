@@ -38,6 +38,40 @@ std::string numberText(double v) {
     return out.str();
 }
 
+// strtod, with the common case done directly: a plain decimal of at most 15 digits is its digits
+// as a whole number over a power of ten, both exact in a double, so one division rounds it
+// exactly as strtod would (Clinger's fast path). A browser's strtod works in 128-bit long double
+// in software, and the library holds thousands of numbers, all read before the first frame.
+double readNumber(const char* s, char** end) {
+    const char* p = s;
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false, any = false;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            any = true;
+            if (digits == 0 && *p == '0' && !point) continue;  // leading zeros
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
+            if (point) ++decimals;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool plain = any && count <= 15 && decimals <= 22 && *p != 'e' && *p != 'E' && *p != 'x' &&
+                       *p != 'X' && !(p[-1] == '.' && p - 1 == s + (negative || *s == '+'));
+    if (!plain) return std::strtod(s, end);
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    *end = const_cast<char*>(p);
+    const double v = static_cast<double>(digits) / kTens[decimals];
+    return negative ? -v : v;
+}
+
 int lineOf(const std::string& text, ptrdiff_t offset) {
     if (offset < 0) return 0;
     return 1 + static_cast<int>(
@@ -74,7 +108,7 @@ struct Reader {
         auto a = n.attribute(attr);
         if (!a) return std::nullopt;
         char* end = nullptr;
-        double v = std::strtod(a.value(), &end);
+        double v = readNumber(a.value(), &end);
         if (end == a.value() || *end || std::isnan(v)) {
             problem(n, std::string("attribute ") + attr + "=\"" + a.value() + "\" is not a number");
             return std::nullopt;
@@ -306,7 +340,12 @@ void Library::loadDirectory(Platform& platform, const std::string& dir) {
         return;
     }
     std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    // The weight of every symbol is worked out once, when all are read, not again after each
+    // file (a browser's first frame waits for this).
+    ++m_loadingDirectory;
     for (auto& f : *files) loadFile(platform, prefix + f);
+    --m_loadingDirectory;
+    refuseHeavy();
 }
 
 bool Library::loadFile(Platform& platform, const std::string& path) {
@@ -363,7 +402,7 @@ bool Library::loadText(const std::string& xml, const std::string& file) {
         fresh.push_back(name);
     }
     refuseCycles(fresh);
-    refuseHeavy();
+    if (!m_loadingDirectory) refuseHeavy();
     return true;
 }
 

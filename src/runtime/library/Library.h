@@ -67,6 +67,7 @@ private:
     std::vector<std::string> m_problems;
     std::map<std::string, bool> m_reportedUnknown;
     double m_fps = 40;
+    int m_loadingDirectory = 0;  // loadDirectory checks the weights once, after its last file
 };
 
 }  // namespace runtime

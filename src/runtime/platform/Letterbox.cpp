@@ -31,6 +31,19 @@ Letterbox Letterbox::fitHeight(int outputWidth, int outputHeight) {
     return l;
 }
 
+Letterbox::Pixels Letterbox::pixelsOf(const Rect& area) const {
+    if (area.empty() || !(scale > 0)) return {};
+    if (!std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(area.width) ||
+        !std::isfinite(area.height))
+        return {x, y, width, height};
+    auto edge = [](double v, double lo, double hi) { return std::clamp(v, lo, hi); };
+    const double l = edge(std::floor(x + area.x * scale) - 1, x, x + width);
+    const double t = edge(std::floor(y + area.y * scale) - 1, y, y + height);
+    const double r = edge(std::ceil(x + (area.x + area.width) * scale) + 1, x, x + width);
+    const double b = edge(std::ceil(y + (area.y + area.height) * scale) + 1, y, y + height);
+    return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t)};
+}
+
 bool texelForPixel(const Matrix& m) {
     return m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) &&
            m.ty == std::floor(m.ty);

@@ -32,6 +32,19 @@ struct Letterbox {
     Point toStage(double px, double py) const { return {(px - x) / scale, (py - y) / scale}; }
     // No bars: the stage covers every pixel of the output.
     bool fillsOutput() const { return x == 0 && y == 0 && width == outputWidth && height == outputHeight; }
+
+    // Whole output pixels, rows from the top.
+    struct Pixels {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+    // The pixels a draw inside `area` (stage units) can reach: rounded outwards with a pixel to
+    // spare for a rasteriser's rounding, within the stage's pixels.
+    Pixels pixelsOf(const Rect& area) const;
+    // Those pixels in stage units.
+    Rect areaOf(const Pixels& p) const {
+        return {(p.x - x) / scale, (p.y - y) / scale, p.width / scale, p.height / scale};
+    }
 };
 
 // Art drawn texel for pixel: unscaled, unturned, at a whole-pixel offset in the output. Linear

@@ -75,6 +75,27 @@ public:
     // Draws the whole texture; imageToStage maps texture pixel coordinates to stage units.
     virtual void drawTexture(const Texture& texture, const Matrix& imageToStage, double alpha) = 0;
     virtual void endFrame() = 0;
+    // Partial redraw, for a renderer that can keep the frame it drew (all of this is optional).
+    // Begins a frame that changes only `area` (stage units) of the last frame drawn: the pixels
+    // outside it stay, the area is cleared and the draws that follow are clipped to it; called
+    // again before endFrame, it adds another area to the same frame (the draws that follow go
+    // to that one), and endFrame shows them all. The renderer may widen `area` to its own pixels
+    // (by two at most), and says where it clips. False when it kept no frame (none yet, a
+    // resize, a lost context, or it never keeps them): begin the frame whole instead, which
+    // beginFrame may do even after a part was begun.
+    virtual bool beginFrameIn(Rect& area) {
+        (void)area;
+        return false;
+    }
+    // Whether the whole frames begun from now on should be kept for beginFrameIn: a renderer for
+    // which keeping costs something (a copy through a texture of its own) keeps only when asked.
+    virtual void keepFrames(bool on) { (void)on; }
+    // False when a draw of `texture` cut by beginFrameIn's clip would not give the same pixels
+    // as drawn whole (the area is then widened to hold all of it).
+    virtual bool clipsExactly(const Texture& texture, const Matrix& imageToStage) const {
+        (void)texture, (void)imageToStage;
+        return true;
+    }
     // Device pixels per stage unit: art is rasterised at this scale so it stays sharp.
     virtual double pixelScale() const = 0;
     // Short name for reports ("opengl", "software").
@@ -120,6 +141,12 @@ public:
     // error to a line naming the file and the fault. Also reports the SVG's own size in units.
     virtual std::optional<Image> rasterizeSvg(const std::string& path, double scale, double& unitWidth,
                                               double& unitHeight, std::string& error) = 0;
+    // False while the device is still preparing this SVG (a browser decoding it after the
+    // first frame): the art draws nothing and takes no taps yet, and is asked for again later.
+    virtual bool svgReady(const std::string& path) {
+        (void)path;
+        return true;
+    }
     // Renders text into an image of exactly ceil(style.width * scale) x ceil(style.height * scale).
     virtual Image renderText(const std::string& utf8, const TextStyle& style, double scale) = 0;
 

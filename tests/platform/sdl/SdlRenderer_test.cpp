@@ -481,3 +481,49 @@ TEST(SdlRendererTest, SurfaceImageIsPremultipliedRgba) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The software renderer's surface keeps the frame: a frame begun in part changes its parts
+// only, each cleared and clipped, and leaves the rest of the stage and the bars as they were.
+TEST(SdlRendererTest, AFrameInPartChangesOnlyItsParts) {
+    SurfaceRender r(1000, 480);  // bars of 100 pixels left and right
+    runtime::Rect area{100, 100, 20, 20};
+    EXPECT_FALSE(r.renderer->beginFrameIn(area)) << "nothing kept yet";
+    r.renderer->beginFrame();
+    auto red = r.renderer->createTexture(solid(800, 480, kRed));
+    auto blue = r.renderer->createTexture(solid(800, 480, kBlue));
+    auto half = r.renderer->createTexture(solid(10, 10, {0, 128, 0, 128}));
+    r.renderer->drawTexture(*red, Matrix{}, 1);
+    r.finish();
+    ASSERT_EQ(r.renderer->keptBy(), SdlRenderer::Kept::Surface);
+
+    runtime::Rect second{600.4, 300.6, 10, 10};
+    ASSERT_TRUE(r.renderer->beginFrameIn(area));
+    EXPECT_LE(area.x, 100);
+    EXPECT_GE(area.x + area.width, 120);
+    EXPECT_EQ(area.x, std::floor(area.x)) << "widened to whole pixels";
+    r.renderer->drawTexture(*blue, Matrix{}, 1);
+    ASSERT_TRUE(r.renderer->beginFrameIn(second));
+    r.renderer->drawTexture(*half, Matrix::translation(600, 300), 1);  // over the cleared part
+    Image img = r.finish();
+    expectNear(at(img, 210, 110), kBlue, 210, 110, 0);
+    expectNear(at(img, 150, 110), kRed, 150, 110, 0);
+    expectNear(at(img, 50, 110), kBlack, 50, 110, 0);
+    expectNear(at(img, 705, 305), {0, 128, 0, 255}, 705, 305, 2);  // on black, not on red
+    expectNear(at(img, 705, 320), kRed, 705, 320, 0);
+}
+
+TEST(SdlRendererTest, OnlyAScaledUnturnedPictureMustNotBeCutBySoftwareClipping) {
+    SurfaceRender r(800, 480);
+    auto tex = r.renderer->createTexture(solid(40, 40, kRed));
+    EXPECT_TRUE(r.renderer->clipsExactly(*tex, Matrix::translation(10, 10)));
+    EXPECT_FALSE(r.renderer->clipsExactly(*tex, Matrix::translation(10, 10) * Matrix::scaling(0.5, 0.5)));
+    EXPECT_TRUE(r.renderer->clipsExactly(*tex, Matrix::compose(100, 100, 1, 1, 30))) << "turned: triangles";
+    EXPECT_TRUE(r.renderer->clipsExactly(*tex, Matrix::translation(100, 10) * Matrix::scaling(-1.5, 1)))
+        << "flipped: scaled whole, then cut";
+}
+
+}  // namespace
+}  // namespace platform

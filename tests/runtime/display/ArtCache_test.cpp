@@ -20,6 +20,28 @@ namespace {
 
 using ArtCacheTest = testsupport::RuntimeFixture;
 
+// A browser decodes art after the first frame: art asked for before it is ready draws nothing
+// and takes no tap, without a fault, and is drawn and hit as soon as it is.
+TEST_F(ArtCacheTest, ArtNotReadyYetIsAskedForAgainUntilItIs) {
+    struct Decoding : platform::HeadlessPlatform {
+        bool svgReady(const std::string&) override { return ready; }
+        bool ready = false;
+    } device;
+    ArtCache cache(device, LURKPAW_FIXTURES_DIR "/art");
+    testsupport::CountingRenderer screen;
+    console.clear();
+    auto ring = cache.get("basic/ring.svg");
+    ASSERT_TRUE(ring->valid()) << "its size is read from the file at once";
+    EXPECT_EQ(ring->texture(screen, 1), nullptr);
+    EXPECT_EQ(ring->alphaAt(50, 5), 0);
+    EXPECT_EQ(cache.rasterCount(), 0);
+    EXPECT_TRUE(console.empty());
+    device.ready = true;
+    EXPECT_NE(ring->texture(screen, 1), nullptr);
+    EXPECT_GT(ring->alphaAt(50, 5), 0) << "the ring's top";
+    cache.forgetRenderer(&screen);
+}
+
 // A folder given as art once made a read of a size no allocator has; art that is not a plain
 // SVG with a finite size is told once and drawn as nothing.
 TEST_F(ArtCacheTest, ArtThatIsNoPictureIsToldOnceAndDrawsNothing) {
@@ -84,7 +106,7 @@ TEST_F(ArtCacheTest, ArtIsRasterisedAtAboutTheSizeItIsDrawn) {
             CountingRenderer::drawTexture(t, m, a);
         }
         std::vector<int> sides;
-        std::vector<double> drawn;  // how wide each texture's 4 texels land (CountingRenderer's are 4 wide)
+        std::vector<double> drawn;  // how wide each texture lands (as wide as its image)
     };
     TempDir dir;
     dir.write("big.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="6000" height="6000">)"
@@ -104,7 +126,7 @@ TEST_F(ArtCacheTest, ArtIsRasterisedAtAboutTheSizeItIsDrawn) {
         EXPECT_LE(screen.sides[0] - 1, std::sqrt(ArtCache::kMaxRasterPixels)) << placed;
         // Whatever the raster's scale, the picture lands where it is placed (to its last texel,
         // which may be partly empty).
-        const double texel = screen.drawn.back() / 4;
+        const double texel = screen.drawn.back() / screen.sides[0];
         EXPECT_NEAR(texel * screen.sides[0], wanted, texel) << placed;
     }
     const std::size_t drawing = cache.bytesHeld();
@@ -202,6 +224,28 @@ TEST_F(ArtCacheTest, ArtNotDrawnForAWhileIsLetGoAndRasterisedAgainWhenShown) {
     ring->visible = true;
     rt().render(screen);
     EXPECT_EQ(rt().art().rasterCount(), rasters + 1) << "the ring is rasterised again";
+    rt().art().forgetRenderer(&screen);
+}
+
+// The art of a screen that is gone (no shape holds it) goes within a second or two, as a player
+// moves on, rather than ten seconds later.
+TEST_F(ArtCacheTest, ArtOfAScreenLeftBehindIsLetGoWithinSeconds) {
+    auto main = showMain();
+    testsupport::CountingRenderer screen;
+    rt().render(screen);
+    const std::size_t shown = rt().art().bytesHeld();
+    ASSERT_GT(shown, 0u);
+    stage().removeChild(main.get());
+    main.reset();
+    for (double t = 0; t < 2500; t += rt().frameMs()) {
+        rt().advance(rt().frameMs());
+        rt().render(screen);
+    }
+    EXPECT_EQ(rt().art().bytesHeld(), 0u) << "nothing of it is held";
+    const int rasters = rt().art().rasterCount();
+    showMain();
+    rt().render(screen);
+    EXPECT_GT(rt().art().rasterCount(), rasters) << "shown again, it is rasterised again";
     rt().art().forgetRenderer(&screen);
 }
 
