@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "BenchSupport.h"
 #include "GameBench.h"
+#include "game/levels/LevelRegistry.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "runtime/display/ChangedFrames.h"
@@ -425,9 +427,50 @@ void drawGame(benchmark::State& state, const std::string& scene, bool paired) {
     rt.art().forgetRenderer(g_renderer);
 }
 
-// The hiding-spot scenes measured; the page reports the heaviest of them.
-const std::vector<std::string> kGameScenes = {"Bedroom1", "RestaurentKitchen1", "FishMarketLevel1",
-                                              "CarParking", "DhobiGhat1"};
+// The scenes measured in full; FishMarketLevel4 is the heaviest of every level by the survey below.
+const std::vector<std::string> kGameScenes = {"Bedroom1",         "RestaurentKitchen1", "FishMarketLevel1",
+                                              "FishMarketLevel4", "CarParking",         "DhobiGhat1"};
+
+// Every level the game can play, one after another in one booted game: each shown, a second of
+// untimed frames, then 40 timed frames (one step + drawing, as above). The mean of each is a
+// counter "level:ID", so the page can name the heaviest from what was measured. Registered when
+// LURKPAW_BENCH_SURVEY=1 (bench/run.sh runs it once, apart from the repeated benchmarks).
+void BM_FrameGameSurvey(benchmark::State& state) {
+    platform::HeadlessPlatform services;
+    bench::GameRun run(services);
+    auto& rt = run.rt();
+    rt.advance(bench::kHomeAfterIntroMs);
+    ReadBackRenderer renderer(*g_renderer);
+    std::vector<std::pair<std::string, double>> means;
+    for (auto _ : state) {
+        means.clear();
+        for (const auto& entry : lurkpaw::levelClasses()) {
+            if (!entry.level || !lurkpaw::isDrawn(entry, rt.library())) continue;
+            run.game().startFromEpisode(0);
+            run.game().clickCount = 999;
+            run.changeTo(entry.id);
+            run.game().gameBegin();
+            for (int i = 0; i < 40; ++i) {
+                rt.advance(rt.frameMs());
+                rt.render(renderer);
+            }
+            double sum = 0;
+            for (int i = 0; i < 40; ++i) {
+                SDL_PumpEvents();
+                const auto t0 = std::chrono::steady_clock::now();
+                rt.advance(rt.frameMs());
+                rt.render(renderer);
+                sum +=
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            }
+            means.push_back({entry.id, sum / 40});
+        }
+        state.SetIterationTime(1);
+    }
+    for (auto& [id, ms] : means) state.counters["level:" + id] = ms;
+    state.counters["levels"] = static_cast<double>(means.size());
+    rt.art().forgetRenderer(g_renderer);
+}
 
 void registerGameFrames() {
     std::vector<std::string> missing;
@@ -444,6 +487,11 @@ void registerGameFrames() {
     add("HomeScreen", "");
     for (auto& name : bench::drawnClasses(kGameScenes, missing)) add(name, name);
     bench::reportMissing(missing);
+    const char* survey = std::getenv("LURKPAW_BENCH_SURVEY");
+    if (survey && std::string(survey) == "1")
+        benchmark::RegisterBenchmark("BM_FrameGameSurvey", BM_FrameGameSurvey)
+            ->UseManualTime()
+            ->Iterations(1);
 }
 
 // The GL driver's own name (e.g. llvmpipe), which SDL's renderer name ("opengl") does not tell.

@@ -1,42 +1,64 @@
 #!/usr/bin/env bash
-# The game against a bare SDL program, in one run and interleaved round by round, so that load from
-# elsewhere on a shared machine falls on both: the window's start to its first frame and resident
-# memory while a level is played (the reference frame against bare SDL is bench_draw's, drawn in
-# turn in one window); then the window's CPU on still screens and the headless play-through.
+# The game against a bare SDL program (and the web build against the desktop), in one run and
+# interleaved round by round, so that load from elsewhere on a shared machine falls on all of
+# them: the window's start to its first frame against a bare SDL window's and the web page's;
+# memory where a player is (the first level paused, reached from the title) and on a level just
+# opened, against the bare program drawing the reference frame and the SVG rasteriser alone; then
+# every screen of the game left alone for ten seconds, and the headless play-through. (The
+# reference frame against bare SDL is bench_draw's, drawn in turn in one window.)
 # Writes JSON into OUT (read by report.py). Run by bench/run.sh, under Xvfb.
 #
-#   bench/contenders.sh BUILD OUT ART_DIR
+#   bench/contenders.sh BUILD OUT ART_DIR [WEB_SITE]
 set -euo pipefail
 
-build=$1 out=$2 art=$3
+build=$1 out=$2 art=$3 site=${4:-}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(dirname "$here")"
 rounds=${CONTENDER_ROUNDS:-7}
 sample="python3 $here/proc_sample.py"
 mkdir -p "$out"
 data="$(mktemp -d "${TMPDIR:-/tmp}/lurkpaw-contenders.XXXXXX")"
 trap 'rm -rf "$data"' EXIT
 export SDL_AUDIODRIVER=dummy
+loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 
-cut -d' ' -f1-3 /proc/loadavg >"$out/load_before.txt"
+loadavg >"$out/load_before.txt"
 "$build/bare_art" "$art/background.svg" 1 "$data/background.rgba"
 "$build/bare_art" "$art/sprite.svg" 1 "$data/sprite.rgba"
 fresh() { rm -rf "$data/d" && mkdir -p "$data/d" && echo "$data/d"; }
+# The art a player meets on the way to the pause, for the SVG rasteriser alone.
+player_art=("$root"/assets/art/{splash,common,home,menu,tutorial,pause,shell,ui}/*.svg)
 
 for r in $(seq 1 "$rounds"); do
     echo "== round $r of $rounds: start, memory"
+    loadavg >"$out/load_round_$r.txt"
     # Start: exec to the first present (the game with a fresh data folder each time, as a first run).
     hyperfine -N --style none --warmup 2 --runs 10 --export-json "$out/start_$r.json" \
         --prepare "rm -rf $data/s" "$build/bare_sdl start" \
         "$build/lurkpaw --data-dir $data/s --quit-after-first-frame" >/dev/null
-    # Memory: the bare program drawing the reference frame at 40 fps, the game playing a level.
+    # The web page's start in the same round: a fresh browser context each time.
+    if [ -n "$site" ]; then
+        node "$here/web/run.mjs" start "$site" "$out/web_start_$r.json" 3 ||
+            echo "contenders.sh: the web page's start was not measured" >&2
+    fi
+    # Memory: the bare program drawing the reference frame at 40 fps; the game where a player is
+    # (the first level paused, reached through the menu) and on a level just opened; the SVG
+    # rasteriser alone on the art of the way there.
     $sample "$out/memory_bare_$r.json" -- "$build/bare_sdl" hold "$data/background.rgba" "$data/sprite.rgba" 4
     $sample "$out/memory_game_$r.json" -- "$build/lurkpaw" --data-dir "$(fresh)" \
+        --script "$here/scripts/memory_pause.txt" >/dev/null
+    $sample "$out/memory_level_$r.json" -- "$build/lurkpaw" --data-dir "$(fresh)" \
         --script "$here/scripts/play_level.txt" >/dev/null
+    $sample "$out/memory_art_$r.json" -- "$build/bare_art" hold "${player_art[@]}"
 done
 
-echo "== still screens: a paused level, the title after its intro"
-$sample "$out/idle_paused.json" -- "$build/lurkpaw" --data-dir "$(fresh)" --script "$here/scripts/idle_paused.txt"
-$sample "$out/idle_title.json" -- "$build/lurkpaw" --data-dir "$(fresh)" --script "$here/scripts/idle_title.txt"
+echo "== every screen left alone for ten seconds (about five minutes)"
+loadavg >"$out/load_idle_before.txt"
+$sample "$out/idle_screens.json" -- "$build/lurkpaw" --data-dir "$(fresh)" --script "$here/scripts/idle_screens.txt"
+# The two screens with goals of their own again, with llvmpipe's own pool of a thread per core.
+LP_NUM_THREADS="$(nproc)" $sample "$out/idle_pool.json" -- "$build/lurkpaw" --data-dir "$(fresh)" \
+    --script "$here/scripts/idle_moving.txt"
+loadavg >"$out/load_idle_after.txt"
 
 echo "== headless play-through of every level"
 "$build/bot" --as-player 14 --seed 5 --quiet --record "$data/play.txt" >"$data/bot.out"
@@ -48,4 +70,4 @@ for r in 1 2 3; do
     $sample "$out/headless_$r.json" -- "$build/lurkpaw" --headless --seed 5 --data-dir "$(fresh)" \
         --script "$data/replay.txt"
 done
-cut -d' ' -f1-3 /proc/loadavg >"$out/load_after.txt"
+loadavg >"$out/load_after.txt"

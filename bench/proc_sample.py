@@ -51,7 +51,7 @@ def rollup(pid):
 def mappings(pid):
     """Resident and private kB by what is mapped: a library's name, [heap], [stack], or [anon] for
     unnamed memory."""
-    rss, private = {}, {}
+    rss, private, clean = {}, {}, {}
     name = "[anon]"
     try:
         with open(f"/proc/{pid}/smaps") as f:
@@ -65,9 +65,11 @@ def mappings(pid):
                     rss[name] = rss.get(name, 0) + int(line.split()[1])
                 elif first in ("Private_Clean:", "Private_Dirty:"):
                     private[name] = private.get(name, 0) + int(line.split()[1])
+                    if first == "Private_Clean:":
+                        clean[name] = clean.get(name, 0) + int(line.split()[1])
     except OSError:
         pass
-    return rss, private
+    return rss, private, clean
 
 
 def main():
@@ -76,8 +78,15 @@ def main():
     out, command = sys.argv[1], sys.argv[3:]
     started = time.monotonic()
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, text=True, errors="replace")
-    marks = []
+    marks, lines = [], []
     for line in proc.stdout:
+        if line.startswith("frames "):
+            # The script's `frames`: drawn whole, in part, and the stage area the parts redrew.
+            numbers = line.split()[1:4]
+            if len(numbers) == 3 and all(n.isdigit() for n in numbers):
+                lines.append({"time": time.monotonic(), "whole": int(numbers[0]), "part": int(numbers[1]),
+                              "area": int(numbers[2])})
+            continue
         if not line.startswith("mark "):
             continue
         ticks, mem = stat(proc.pid)
@@ -90,13 +99,13 @@ def main():
         if line.split()[-1] == "memory":
             entry["name"] = line[5:].strip()[:-len("memory")].strip()
             entry["pss_kb"], entry["uss_kb"] = rollup(proc.pid)
-            entry["mapped_kb"], entry["private_kb"] = mappings(proc.pid)
+            entry["mapped_kb"], entry["private_kb"], entry["private_clean_kb"] = mappings(proc.pid)
         marks.append(entry)
     code = proc.wait()
     ended = time.monotonic()
     with open(out, "w") as f:
         json.dump({"command": command, "exit": code, "clock_ticks": os.sysconf("SC_CLK_TCK"),
-                   "started": started, "ended": ended, "marks": marks}, f, indent=1)
+                   "started": started, "ended": ended, "marks": marks, "lines": lines}, f, indent=1)
     sys.exit(0 if code == 0 else 1)
 
 

@@ -6,425 +6,70 @@ Every figure in the page comes from the JSON files; nothing here is a measured n
 
 import argparse
 import datetime
-import json
 import os
 import platform
 import sys
 
-# Goals the figures are checked against.
+from report_contenders import contender_goals, contender_section, load_contenders
+from report_util import (cpu_model, failed, fmt_ms, fmt_us, load, missing_note, runs, spread, to_ms, total,
+                         with_prefix, worst, yes_no)
+from report_web import web_goals, web_section
+
+# Goals the figures are checked against (the contenders' and the web build's are in their modules).
 FRAME_RATIO_GOAL = 3.0  # reference frame / empty frame
 STEP_GOAL_MS = 0.2
 COLD_START_GOAL_MS = 200.0
 SCREEN_CHANGE_GOAL_MS = 2.0
 SCENE_CREATE_GOAL_MS = 2.0
 GAME_FRAME_RATIO_GOAL = 3.0  # a real game screen's frame / empty frame
-# Against the bare SDL program, measured interleaved in the same run (bench/contenders.sh).
-START_VS_BARE_GOAL = 1.3  # the window's first frame / bare SDL's first present
 FRAME_VS_BARE_GOAL = 0.9  # the reference frame / bare SDL drawing the same quads
-MEMORY_OVER_BARE_GOAL_MB = 20.0  # window while a level is played, above bare SDL drawing
-HEADLESS_MEMORY_GOAL_MB = 50.0  # peak over a whole play-through
-IDLE_CPU_GOAL = 2.0  # % of one core on a still screen, over 10 s
-HEADLESS_SPEED_GOAL = 2000.0  # game time / wall time for a play-through of every level
+PART_VS_WHOLE_GOAL = 0.3  # one small thing changed, drawn in part / the whole frame
 
 
-def load(path):
-    with open(path) as f:
-        return json.load(f)
+def reps_of(b, key):
+    """A counter of each repetition, for the spread column."""
+    return [r[key] for r in b.get("_reps", []) if key in r]
 
 
-def runs(doc):
-    """Benchmark name (without the min_time/manual_time decorations) -> its run, or with repetitions
-    the median aggregate; "_reps" holds the single runs."""
-    reps, median = {}, {}
-    for b in doc.get("benchmarks", []):
-        name = b.get("run_name", b["name"]).replace("/manual_time", "")
-        name = name.split("/min_time")[0].split("/iterations")[0]
-        if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") == "median":
-                median[name] = b
-        else:
-            reps.setdefault(name, []).append(b)
-    out = {}
-    for name, rs in reps.items():
-        bad = [r for r in rs if r.get("error_occurred")]
-        b = dict(bad[0] if bad else median.get(name, rs[0]))
-        b["_reps"] = rs
-        out[name] = b
-    return out
+def span(values, fmt):
+    return f"{fmt.format(min(values))} … {fmt.format(max(values))} ({len(values)} runs)" if values else ""
 
 
-def spread(b, key="mean_ms"):
-    """Each repetition's figure, so the page shows how steady the machine was."""
-    rs = b.get("_reps", [])
-    return " / ".join(fmt_ms(r[key]) for r in rs if key in r) if len(rs) > 1 else ""
+def survey_of(r):
+    """Every level's frame from bench_draw's survey: (id, mean ms), heaviest first."""
+    path = os.path.join(r, "survey.json")
+    if not os.path.exists(path):
+        return []
+    for b in load(path).get("benchmarks", []):
+        if b.get("name", "").startswith("BM_FrameGameSurvey"):
+            return sorted(((k[6:], v) for k, v in b.items() if k.startswith("level:")), key=lambda kv: -kv[1])
+    return []
 
 
-def worst(b, key):
-    return max(r.get(key, 0) for r in b.get("_reps", [b]))
-
-
-def total(b, key):
-    return sum(r.get(key, 0) for r in b.get("_reps", [b]))
-
-
-def to_ms(b, key="real_time"):
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
-    return b[key] * scale
-
-
-def fmt_ms(v):
-    if v is None:
-        return "n/a"
-    if v >= 100:
-        return f"{v:.0f}"
-    if v >= 10:
-        return f"{v:.1f}"
-    if v >= 0.1:
-        return f"{v:.3f}"
-    return f"{v:.4f}"
-
-
-def fmt_us(ms):
-    us = ms * 1000.0
-    return f"{us:.3f}" if us < 1 else f"{us:.2f}" if us < 100 else f"{us:.0f}"
-
-
-def yes_no(ok):
-    return "yes" if ok else "**no**"
-
-
-def failed(b):
-    return b is None or b.get("error_occurred", False)
-
-
-def with_prefix(rs, prefix):
-    """Label after the prefix -> run, in the program's order (repetitions run shuffled)."""
-    found = [(name[len(prefix):], b) for name, b in rs.items() if name.startswith(prefix)]
-    return sorted(found, key=lambda nb: nb[1].get("family_index", 0))
-
-
-def missing_note(*docs):
-    names = []
-    for d in docs:
-        for n in d.get("context", {}).get("not_in_library", "").split():
-            if n not in names:
-                names.append(n)
-    return f"Not in the library (not drawn yet), so not measured: {', '.join(f'`{n}`' for n in names)}." if names else ""
-
-
-def cpu_model():
-    try:
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    return line.split(":", 1)[1].strip()
-    except OSError:
-        pass
-    return platform.processor() or "unknown CPU"
-
-
-
-def median(values):
-    v = sorted(values)
-    if not v:
-        return None
-    n = len(v)
-    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
-
-
-def mean(values):
-    return sum(values) / len(values) if values else None
-
-
-def mb(kb):
-    return kb / 1024.0
-
-
-def load_contenders(results):
-    """What bench/contenders.sh wrote, or None when it did not run."""
-    d = os.path.join(results, "contenders")
-    if not os.path.isdir(d):
-        return None
-
-    def numbered(prefix):
-        found = []
-        for name in os.listdir(d):
-            if name.startswith(prefix) and name.endswith(".json"):
-                try:
-                    found.append((int(name[len(prefix):-5]), load(os.path.join(d, name))))
-                except (ValueError, json.JSONDecodeError):
-                    pass
-        return [doc for _, doc in sorted(found, key=lambda x: x[0])]
-
-    def optional(name):
-        path = os.path.join(d, name)
-        try:
-            return load(path) if name.endswith(".json") else open(path).read().strip()
-        except (OSError, json.JSONDecodeError):
-            return None
-
-    return {
-        "start": numbered("start_"),
-        "memory_bare": numbered("memory_bare_"),
-        "memory_game": numbered("memory_game_"),
-        "idle_paused": optional("idle_paused.json"),
-        "idle_title": optional("idle_title.json"),
-        "playthrough": optional("playthrough.json"),
-        "headless": numbered("headless_"),
-        "load": f"{optional('load_before.txt') or '?'} / {optional('load_after.txt') or '?'}",
-    }
-
-
-def mark(doc, name):
-    for m in (doc or {}).get("marks", []):
-        if m["name"] == name:
-            return m
-    return None
-
-
-def idle_share(doc):
-    """% of one core between the run's first and last mark, and the seconds between them."""
-    marks = (doc or {}).get("marks", [])
-    if (doc or {}).get("exit") != 0 or len(marks) < 2:
-        return None, None
-    a, b = marks[0], marks[-1]
-    seconds = b["time"] - a["time"]
-    cpu = (b["ticks"] - a["ticks"]) / doc["clock_ticks"]
-    return (100.0 * cpu / seconds if seconds > 0 else None), seconds
-
-
-def contender_goals(c, draw):
-    """Goal rows from the interleaved rounds (and the drawing benchmark's bare SDL floor), and the
-    figures the section prints."""
-    goals, f = [], {}
-    # Start: all runs of all rounds pooled; the medians are compared (a burst of load elsewhere moves
-    # a mean more than a median), the means shown too.
-    bare_t, game_t, round_ratios = [], [], []
-    for doc in c["start"]:
-        res = doc.get("results", [])
-        if len(res) < 2:
+def partial_section(w, draw):
+    """One small thing changed: drawn in part against the whole frame."""
+    w("### One small thing changed: partial redraw")
+    w("")
+    w("The reference scene with only sprite 0 turning: each frame drawn in part (`ChangedFrames`: the union of "
+      "the changed quad's old and new place, cleared and redrawn, the rest of the frame kept) and drawn whole, "
+      "in turn frame by frame in the same window; both leave the same picture, so what was kept stays right. "
+      "The window keeps its frame in its back buffer, never swapped, and shows a partial frame by copying the "
+      "changed part to the window (`GLX_MESA_copy_sub_buffer`: on a software rasteriser a swap copies the "
+      "whole picture anyway); the other way to keep it, a texture of the renderer's own copied to the window "
+      "each frame, is measured too. `tools/mesh_equality.sh` shows partial redraw gives the same pictures.")
+    w("")
+    w("| Frame kept in | Drawn in part, mean (ms) | Whole, mean (ms) | Ratio | CPU in part (ms) | CPU whole (ms) | "
+      "CPU ratio | Redrawn share of the stage | Ratio of each run |")
+    w("|---|---|---|---|---|---|---|---|---|")
+    for label, key in (("the back buffer, never swapped (the window's way)", "BM_FrameOneSpriteChangedPartVsWhole"),
+                       ("a texture of its own", "BM_FrameOneSpriteChangedPartVsWholeTarget")):
+        b = draw.get(key)
+        if failed(b):
+            w(f"| {label} | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | | |")
             continue
-        bare_t += res[0]["times"]
-        game_t += res[1]["times"]
-        if res[0]["median"] > 0:
-            round_ratios.append(res[1]["median"] / res[0]["median"])
-        f.setdefault("start_exit_ok", True)
-        f["start_exit_ok"] = f["start_exit_ok"] and all(e == 0 for r in res for e in r.get("exit_codes", [0]))
-    if bare_t and game_t:
-        f["start"] = (mean(bare_t) * 1000, median(bare_t) * 1000, mean(game_t) * 1000, median(game_t) * 1000,
-                      len(bare_t), len(game_t), round_ratios)
-        ratio = median(game_t) / median(bare_t)
-        goals.append(("Window start to its first (splash) frame vs. a bare SDL window + renderer + one "
-                      "present, same run, interleaved; medians",
-                      f"≤ {START_VS_BARE_GOAL:g}×",
-                      f"{ratio:.2f}× ({median(game_t) * 1000:.0f} ms / {median(bare_t) * 1000:.0f} ms)",
-                      ratio <= START_VS_BARE_GOAL and f["start_exit_ok"]))
-    else:
-        goals.append(("Window start vs. bare SDL", f"≤ {START_VS_BARE_GOAL:g}×", "not measured", False))
-    # Frame: the drawing benchmark draws the reference frame and the bare SDL floor in turn, frame by
-    # frame, in one window (section 1, cover meshes).
-    bare = draw.get("BM_FrameReference60VsBareSdl")
-    if not failed(bare):
-        r = bare["game_over_bare"]
-        goals.append(("Reference frame vs. bare SDL drawing the same quads, in turn in one window, same run",
-                      f"≤ {FRAME_VS_BARE_GOAL:g}×",
-                      f"{r:.2f}× ({fmt_ms(bare['game_mean_ms'])} ms / {fmt_ms(bare['bare_mean_ms'])} ms)",
-                      r <= FRAME_VS_BARE_GOAL))
-    else:
-        goals.append(("Reference frame vs. bare SDL", f"≤ {FRAME_VS_BARE_GOAL:g}×", "benchmark failed", False))
-    # Memory while a level is played, at the run's last mark, round by round.
-    mem = []
-    for bare_doc, game_doc in zip(c["memory_bare"], c["memory_game"]):
-        b, g = mark(bare_doc, "end"), mark(game_doc, "end")
-        if b and g and bare_doc.get("exit") == 0 and game_doc.get("exit") == 0:
-            mem.append((b, g))
-    f["memory"] = mem
-    if mem:
-        over = median([mb(g["rss_kb"] - b["rss_kb"]) for b, g in mem])
-        goals.append(("Window resident memory (VmRSS) while a level is played, above the bare SDL program "
-                      "drawing the reference frame, same run; median",
-                      f"≤ {MEMORY_OVER_BARE_GOAL_MB:g} MB",
-                      f"+{over:.1f} MB ({median([mb(g['rss_kb']) for _, g in mem]):.0f} MB / "
-                      f"{median([mb(b['rss_kb']) for b, _ in mem]):.0f} MB)", over <= MEMORY_OVER_BARE_GOAL_MB))
-    else:
-        goals.append(("Window memory above bare SDL", f"≤ {MEMORY_OVER_BARE_GOAL_MB:g} MB", "not measured", False))
-    # Still screens.
-    for key, label in (("idle_paused", "a paused level (the first tutorial, its card's cat settled)"),
-                       ("idle_title", "the title after its intro")):
-        share, seconds = idle_share(c[key])
-        f[key] = (share, seconds)
-        goals.append((f"Window CPU on a still screen, {label}, over {seconds:.0f} s (all threads)"
-                       if seconds else f"Window CPU on a still screen, {label}",
-                       f"< {IDLE_CPU_GOAL:g} % of one core",
-                       f"{share:.2f} %" if share is not None else "not measured",
-                       share is not None and share < IDLE_CPU_GOAL))
-    # Headless play-through of every level.
-    pt = c["playthrough"] or {}
-    speeds, peaks = [], []
-    for doc in c["headless"]:
-        if doc.get("exit") != 0 or not pt.get("game_ms"):
-            continue
-        wall = doc["ended"] - doc["started"]
-        if wall > 0:
-            speeds.append(pt["game_ms"] / 1000.0 / wall)
-        end = mark(doc, "end")
-        if end:
-            peaks.append(mb(end["hwm_kb"]))
-    f["headless"] = (speeds, peaks, pt)
-    levels = pt.get("levels", 0)
-    if speeds:
-        goals.append((f"Headless play-through of every level ({levels} levels, "
-                      f"{pt['game_ms'] / 1000:.0f} s of game), game time / wall time; median",
-                      f"≥ {HEADLESS_SPEED_GOAL:,.0f}×", f"{median(speeds):,.0f}×",
-                      median(speeds) >= HEADLESS_SPEED_GOAL))
-    else:
-        goals.append(("Headless play-through speed", f"≥ {HEADLESS_SPEED_GOAL:,.0f}×", "not measured", False))
-    if peaks:
-        goals.append(("Headless peak resident memory (VmHWM) over that play-through, worst run",
-                      f"< {HEADLESS_MEMORY_GOAL_MB:g} MB", f"{max(peaks):.1f} MB",
-                      max(peaks) < HEADLESS_MEMORY_GOAL_MB))
-    else:
-        goals.append(("Headless peak memory", f"< {HEADLESS_MEMORY_GOAL_MB:g} MB", "not measured", False))
-    return goals, f
-
-
-def contender_section(w, c, f):
-    w("## 9. Against a bare SDL program; still screens; the headless play-through")
-    w("")
-    w("`bench/contenders.sh`, in one Xvfb, after the benchmarks above. The contender is `bench/bare/bare_sdl` "
-      "(SDL alone, no part of the game). Each round runs the bare program and the game one after the other, "
-      f"so load from elsewhere on the machine falls on both. Load average before / after: {c['load']}.")
-    w("")
-    st = f.get("start")
-    w("### Start to the first frame")
-    w("")
-    w("hyperfine, 10 runs of each (2 warm-ups) per round, whole processes: `bare_sdl start` (a window and "
-      "renderer made as the game makes them, one present, then `_Exit`) against `lurkpaw "
-      "--quit-after-first-frame` (a first run: a fresh data folder; it leaves the same way right after "
-      "presenting the splash).")
-    w("")
-    if st:
-        bare_mean, bare_med, game_mean, game_med, nb, ng, rr = st
-        w("| Program | Runs | Mean (ms) | Median (ms) |")
-        w("|---|---|---|---|")
-        w(f"| bare SDL: window + renderer + one present | {nb} | {bare_mean:.1f} | {bare_med:.1f} |")
-        w(f"| the game: its first splash frame | {ng} | {game_mean:.1f} | {game_med:.1f} |")
-        w("")
-        w(f"Game / bare: {game_med / bare_med:.2f}× by the medians, {game_mean / bare_mean:.2f}× by the means; "
-          "per round (medians): " + ", ".join(f"{x:.2f}×" for x in rr) + ".")
-        w("")
-    else:
-        w("Not measured.")
-        w("")
-    w("### Memory while a level is played")
-    w("")
-    w("`proc_sample.py` reads `/proc/PID/status` at the marks the programs print. Bare SDL: `bare_sdl hold` "
-      "drawing the reference frame at 40 frames a second, read after 4 s. The game: "
-      "`bench/scripts/play_level.txt` (from the title straight into `FishMarketLevel1`, its spots tapped, "
-      "read 15 s into the level). RSS splits into anonymous memory (heap, the GL driver's buffers and "
-      "textures) and file pages (the libraries' code and data).")
-    w("")
-    if f["memory"]:
-        w("| Round | bare RSS (MB) | bare anon / file (MB) | game RSS (MB) | game anon / file (MB) | game peak "
-          "VmHWM (MB) | game − bare (MB) |")
-        w("|---|---|---|---|---|---|---|")
-        for i, (b, g) in enumerate(f["memory"], 1):
-            w(f"| {i} | {mb(b['rss_kb']):.1f} | {mb(b['anon_kb']):.1f} / {mb(b['file_kb']):.1f} | "
-              f"{mb(g['rss_kb']):.1f} | {mb(g['anon_kb']):.1f} / {mb(g['file_kb']):.1f} | {mb(g['hwm_kb']):.1f} | "
-              f"+{mb(g['rss_kb'] - b['rss_kb']):.1f} |")
-        w("")
-        anon = median([mb(g["anon_kb"] - b["anon_kb"]) for b, g in f["memory"]])
-        files = median([mb(g["file_kb"] - b["file_kb"]) for b, g in f["memory"]])
-        w(f"Of the game's extra, {files:.1f} MB (median) are file pages, the code and data of the libraries the "
-          f"bare program does not load (the SVG rasteriser and its stack, ICU's dates, text), and {anon:.1f} MB "
-          "anonymous memory (the level's textures, the library, hit masks, the allocator's slack).")
-        w("")
-        memory_by_family(w, f["memory"])
-    else:
-        w("Not measured.")
-        w("")
-    w("### Still screens")
-    w("")
-    w("The window under Xvfb driven by a script; the CPU time of the whole process (utime + stime of every "
-      "thread, Mesa's llvmpipe threads and the audio thread included) between two marks ten seconds apart: "
-      "`bench/scripts/idle_paused.txt` (the first tutorial paused, read once the cat on the card has bobbed "
-      "up and settled) and `bench/scripts/idle_title.txt` (the title once it has landed).")
-    w("")
-    w("| Screen | Seconds | CPU, % of one core |")
-    w("|---|---|---|")
-    for key, label in (("idle_paused", "A paused level"), ("idle_title", "The title after its intro")):
-        share, seconds = f[key]
-        w(f"| {label} | {seconds:.1f} | {share:.2f} |" if share is not None else f"| {label} | | not measured |")
-    w("")
-    speeds, peaks, pt = f["headless"]
-    w("### Headless play-through of every level")
-    w("")
-    w("The bot plays all fourteen episodes as a player would (`bot --as-player 14 --seed 5`) and records "
-      "the session; the binary replays it headless (`lurkpaw --headless --seed 5 --script`), three times: "
-      "the whole process, from exec to exit, against the game time the script waits.")
-    w("")
-    if speeds:
-        w("| Levels | Game time (s) | Wall time of each run (s) | Game time / wall time, each run | "
-          "Peak VmHWM, each run (MB) |")
-        w("|---|---|---|---|---|")
-        walls = [pt["game_ms"] / 1000.0 / s for s in speeds]
-        w(f"| {pt.get('levels', '?')} | {pt['game_ms'] / 1000:.0f} | {' / '.join(f'{x:.2f}' for x in walls)} | "
-          f"{' / '.join(f'{x:,.0f}×' for x in speeds)} | {' / '.join(f'{x:.1f}' for x in peaks)} |")
-        w("")
-    else:
-        w("Not measured.")
-        w("")
-
-
-# What each resident mapping belongs to, by the start of its file's name (first match wins).
-MEMORY_FAMILIES = (
-    ("The game's binary and its XML reader", ("lurkpaw", "libpugixml")),
-    ("ICU (the long date and time strings)", ("libicu",)),
-    ("The SVG rasteriser and its stack (librsvg, cairo, pixman, GLib, GIO, Pango, libxml2, "
-     "gdk-pixbuf, fontconfig)", ("librsvg", "libcairo", "libpixman", "libgio", "libglib", "libgobject",
-                                  "libgmodule", "libpango", "libxml2", "libgdk_pixbuf", "libfontconfig",
-                                  "libfribidi", "libthai", "libdatrie", "libmount", "libblkid", "libselinux",
-                                  "libpcre2", "libffi", "libpng", "libjpeg", "libexpat")),
-    ("Text (SDL_ttf, HarfBuzz, FreeType)", ("libSDL2_ttf", "libharfbuzz", "libfreetype", "libgraphite2",
-                                            "libbrotli", "libbz2")),
-    ("Sound (SDL_mixer and the decoders it links)", ("libSDL2_mixer", "libvorbis", "libogg", "libFLAC",
-                                                    "libmpg123", "libopus", "libfluidsynth", "libinstpatch",
-                                                    "libmodplug", "libgomp", "libdb-", "libreadline",
-                                                    "libsndfile", "libjack", "libpulse", "libmp3lame",
-                                                    "libsamplerate", "libtinfo", "libasyncns")),
-    ("Heap and other anonymous memory (textures, the GL driver's buffers, the library)",
-     ("[heap]", "[anon]", "[stack]")),
-)
-
-
-def memory_family(name):
-    for label, prefixes in MEMORY_FAMILIES:
-        if name.startswith(prefixes):
-            return label
-    return "Everything else (SDL, the GL driver, libc, ...)"
-
-
-def memory_by_family(w, rounds):
-    """The game's extra over the bare program, by what the resident pages belong to (smaps)."""
-    rows = []
-    for b, g in rounds:
-        if "mapped_kb" not in b or "mapped_kb" not in g:
-            return
-        fam = {}
-        for side, m in (("bare", b["mapped_kb"]), ("game", g["mapped_kb"])):
-            for name, kb in m.items():
-                fam.setdefault(memory_family(name), {"bare": 0, "game": 0})[side] += kb
-        rows.append(fam)
-    labels = [label for label, _ in MEMORY_FAMILIES] + ["Everything else (SDL, the GL driver, libc, ...)"]
-    w("By what the resident pages belong to (`/proc/PID/smaps` at the same mark; medians over the rounds):")
-    w("")
-    w("| Pages of | bare (MB) | game (MB) | game − bare (MB) |")
-    w("|---|---|---|---|")
-    for label in labels:
-        bare = median([mb(r.get(label, {}).get("bare", 0)) for r in rows])
-        game = median([mb(r.get(label, {}).get("game", 0)) for r in rows])
-        over = median([mb(r.get(label, {}).get("game", 0) - r.get(label, {}).get("bare", 0)) for r in rows])
-        w(f"| {label} | {bare:.1f} | {game:.1f} | {over:+.1f} |")
+        w(f"| {label} | {fmt_ms(b['part_mean_ms'])} | {fmt_ms(b['whole_mean_ms'])} | {b['part_over_whole']:.3f}× | "
+          f"{fmt_ms(b['part_cpu_ms'])} | {fmt_ms(b['whole_cpu_ms'])} | {b['part_over_whole_cpu']:.3f}× | "
+          f"{b['part_share']:.1%} | {' / '.join(f'{x:.2f}' for x in reps_of(b, 'part_over_whole'))} |")
     w("")
 
 
@@ -478,61 +123,6 @@ def cover_meshes(w, draw, mesh):
           f"{b['box_fraction']:.1%} | {b['triangles_mean']:.2f} ({int(b['triangles_max'])}) | "
           f"{fmt_ms(to_ms(b))} |")
     w("")
-
-
-def web_section(path, desktop_ref):
-    """The web build's block: the reference scene in headless Chromium and the page's size."""
-    doc = load(path)
-    out = ["## 8. In a web browser (the web build in headless Chromium)", ""]
-    out.append(f"The scenes of section 1 drawn by the web build's WebGL renderer (`src/platform/web`) through "
-               f"`Runtime::render` into an 800 × 480 canvas at a device-pixel ratio of 1, in "
-               f"{doc.get('browser', 'Chromium')} (Debian's, headless) on `{doc.get('gl_renderer', '?')}`, one "
-               "pixel read back with `glReadPixels` per frame; measured in the same run as the desktop figures. "
-               "Built by `web/build.sh --bench` (Emscripten, `-O2`); `bench/web/run.mjs` runs `bench.html`. "
-               "Mean and p99 are over the frames of all the runs (the scenes take turns); the browser's clock "
-               "counts in steps of 0.1 ms.")
-    out.append("")
-    out.append("| Frame | Mean (ms) | p99 (ms) | Max (ms) | Frames | Rasterised after the first frame | "
-               "Mean of each run (ms) |")
-    out.append("|---|---|---|---|---|---|---|")
-    labels = {"BM_FrameEmpty": "Empty (cleared to black)", "BM_FrameBackground": "Background only",
-              "BM_FrameSprites60Only": "60 sprites, no background", "BM_FrameReference60":
-              "Reference: background + 60 sprites"}
-    ref = None
-    for b in doc.get("benchmarks", []):
-        if b["name"] == "BM_FrameReference60":
-            ref = b
-        drawn = "" if b.get("drawn", True) else " (**the art was not drawn**)"
-        out.append(f"| {labels.get(b['name'], b['name'])}{drawn} | {fmt_ms(b['mean_ms'])} | {fmt_ms(b['p99_ms'])} | "
-                   f"{fmt_ms(b['max_ms'])} | {int(b['samples'])} | {int(b['rasters_after_first_frame'])} | "
-                   f"{' / '.join(fmt_ms(m) for m in b.get('run_means', []))} |")
-    out.append("")
-    if ref and desktop_ref:
-        out.append(f"The reference frame takes {ref['mean_ms'] / desktop_ref['mean_ms']:.2f}× the desktop "
-                   f"renderer's ({fmt_ms(ref['mean_ms'])} ms against {fmt_ms(desktop_ref['mean_ms'])} ms); both "
-                   "rasterise on the CPU here (SwiftShader, llvmpipe).")
-        out.append("")
-    start = doc.get("page_start_ms")
-    if start:
-        out.append(f"Opening the game's page in a fresh browser context until the game has booted (the download "
-                   f"from a local server, every SVG, sound and the font decoded, the splash made): median "
-                   f"{fmt_ms(start['median'])} ms of {start['runs']} (from {fmt_ms(start['min'])} to "
-                   f"{fmt_ms(start['max'])} ms).")
-        out.append("")
-    out.append("What the page downloads (`build-web/site`): the wasm, the packed assets with the font "
-               "(`--preload-file`), and the JavaScript that loads them.")
-    out.append("")
-    out.append("| File | Size (KiB) | Gzipped (KiB) |")
-    out.append("|---|---|---|")
-    files = doc.get("files", [])
-    for f in files:
-        out.append(f"| `{f['name']}` | {f['bytes'] / 1024:,.0f} | {f['gzip_bytes'] / 1024:,.0f} |")
-    wasm_data = [f for f in files if f["name"] in ("lurkpaw.wasm", "lurkpaw.data")]
-    if wasm_data:
-        out.append(f"| wasm + data | {sum(f['bytes'] for f in wasm_data) / 1024:,.0f} | "
-                   f"{sum(f['gzip_bytes'] for f in wasm_data) / 1024:,.0f} |")
-    out.append("")
-    return out
 
 
 def main():
@@ -591,9 +181,12 @@ def main():
     scenes = [(n, b) for n, b in with_prefix(draw, "BM_FrameGame/") if n != "HomeScreen"]
     drawn_scenes = [(n, b) for n, b in scenes if not failed(b)]
     heaviest = max(drawn_scenes, key=lambda nb: nb[1]["mean_ms"]) if drawn_scenes else None
+    survey = survey_of(r)
+    if survey:
+        heaviest = next(((n, b) for n, b in drawn_scenes if n == survey[0][0]), heaviest)
     for label, b in (("Home screen after its intro", home),
-                     (f"Heaviest hiding-spot scene (`{heaviest[0]}`, of {len(scenes)})" if heaviest
-                      else "Heaviest hiding-spot scene", heaviest[1] if heaviest else None)):
+                     (f"Heaviest of the {len(scenes)} scenes measured in full (`{heaviest[0]}`)" if heaviest
+                      else "Heaviest scene measured in full", heaviest[1] if heaviest else None)):
         label = f"{label}: frame (one step + drawing) vs. empty frame, mean"
         if failed(b) or failed(empty):
             goals.append((label, f"≤ {GAME_FRAME_RATIO_GOAL:g}×", "benchmark failed", False))
@@ -602,6 +195,22 @@ def main():
         goals.append((label, f"≤ {GAME_FRAME_RATIO_GOAL:g}×",
                       f"{ratio:.2f}× ({fmt_ms(b['mean_ms'])} ms / {fmt_ms(empty['mean_ms'])} ms; "
                       f"p99 {fmt_ms(b['p99_ms'])} ms)", ratio <= GAME_FRAME_RATIO_GOAL))
+    if survey and not failed(empty):
+        name, ms = survey[0]
+        goals.append((f"Heaviest level of all {len(survey)} (`{name}`, by the survey of section 1): frame (one step + "
+                      "drawing) vs. empty frame", f"≤ {GAME_FRAME_RATIO_GOAL:g}×",
+                      f"{ms / empty['mean_ms']:.2f}× ({fmt_ms(ms)} ms / {fmt_ms(empty['mean_ms'])} ms)",
+                      ms / empty["mean_ms"] <= GAME_FRAME_RATIO_GOAL))
+    pw = draw.get("BM_FrameOneSpriteChangedPartVsWhole")
+    if not failed(pw):
+        goals.append(("A frame where one small thing changed (a sprite of the reference scene), drawn in part vs. the "
+                      "whole frame, in turn in one window; median run", f"≤ {PART_VS_WHOLE_GOAL:g}×",
+                      f"{pw['part_over_whole']:.2f}× ({fmt_ms(pw['part_mean_ms'])} ms / {fmt_ms(pw['whole_mean_ms'])} "
+                      f"ms; CPU {pw['part_over_whole_cpu']:.2f}×)", pw["part_over_whole"] <= PART_VS_WHOLE_GOAL,
+                      span(reps_of(pw, "part_over_whole"), "{:.2f}×")))
+    else:
+        goals.append(("A frame where one small thing changed vs. the whole frame", f"≤ {PART_VS_WHOLE_GOAL:g}×",
+                      "benchmark failed", False))
     changes = with_prefix(game, "BM_ScreenChange/")
     for name, b in changes:
         label = f"Screen change to `{name}` (built and placed, art cached), mean"
@@ -628,11 +237,22 @@ def main():
     goals.append(("Cold start to the first drawn frame (whole process), mean", f"≤ {COLD_START_GOAL_MS:g} ms",
                   f"{fmt_ms(cold_mean)} ms", cold_ok and cold_mean <= COLD_START_GOAL_MS))
     # Against the bare SDL program, still screens, the headless play-through (section 8).
+    bare = draw.get("BM_FrameReference60VsBareSdl")
+    if not failed(bare):
+        goals.append(("Reference frame vs. bare SDL drawing the same quads, in turn in one window, same run; median run",
+                      f"≤ {FRAME_VS_BARE_GOAL:g}×",
+                      f"{bare['game_over_bare']:.2f}× ({fmt_ms(bare['game_mean_ms'])} ms / {fmt_ms(bare['bare_mean_ms'])} ms)",
+                      bare["game_over_bare"] <= FRAME_VS_BARE_GOAL, span(reps_of(bare, "game_over_bare"), "{:.2f}×")))
+    else:
+        goals.append(("Reference frame vs. bare SDL", f"≤ {FRAME_VS_BARE_GOAL:g}×", "benchmark failed", False))
+    if a.web:
+        goals += web_goals(a.web)
     contenders = load_contenders(r)
     contender_figures = None
     if contenders:
         more, contender_figures = contender_goals(contenders, draw)
         goals += more
+    goals = [g if len(g) == 5 else (*g, "") for g in goals]
 
     w("# Performance")
     w("")
@@ -667,10 +287,14 @@ def main():
         w("")
     w("## Goals")
     w("")
-    w("| Goal | Target | Measured | Met |")
-    w("|---|---|---|---|")
+    w("Each figure is a ratio or a share measured in this run; the spread is over the blocks (or runs, or "
+      "rounds) it was taken in, which took turns with what it is held to. The machine is shared: where the "
+      "spread is wide, or the load average was high, a figure near its target may be noise.")
+    w("")
+    w("| Goal | Target | Measured | Spread over blocks | Met |")
+    w("|---|---|---|---|---|")
     for g in goals:
-        w(f"| {g[0]} | {g[1]} | {g[2]} | {yes_no(g[3])} |")
+        w(f"| {g[0]} | {g[1]} | {g[2]} | {g[4]} | {yes_no(g[3])} |")
     w("")
 
     w("## 1. Drawing (desktop renderer, 800 × 480 window under `xvfb-run`)")
@@ -737,6 +361,23 @@ def main():
 
     mesh_json = os.path.join(r, "mesh.json")
     cover_meshes(w, draw, runs(load(mesh_json)) if os.path.exists(mesh_json) else None)
+    partial_section(w, draw)
+    if survey:
+        w("### Every level's frame")
+        w("")
+        w(f"`BM_FrameGameSurvey`: every level the game can play ({len(survey)}), one after another in one booted "
+          "game, each after a second of untimed frames: 40 frames of one step + drawing, whole, into the same "
+          "window. The heaviest and the lightest, against the empty frame above:")
+        w("")
+        w("| Level | Frame, mean (ms) | vs. empty |")
+        w("|---|---|---|")
+        for name, ms in survey[:8] + [("…", None)] + survey[-3:]:
+            if ms is None:
+                w(f"| {name} | | |")
+                continue
+            vs = "" if failed(empty) else f"{ms / empty['mean_ms']:.2f}×"
+            w(f"| `{name}` | {fmt_ms(ms)} | {vs} |")
+        w("")
 
     w("## 2. Logic step (headless, virtual clock)")
     w("")

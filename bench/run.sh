@@ -58,6 +58,9 @@ bench() {  # name, repetitions, then what the program runs under (if anything)
 # The drawing runs on the desktop renderer: SDL's OpenGL renderer on Mesa inside Xvfb. The
 # benchmarks with goals report the median of several runs.
 bench draw 7 xvfb-run -a -s "-screen 0 1024x768x24"
+echo "== draw: every level's frame, once (the survey that names the heaviest)"
+LURKPAW_BENCH_SURVEY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench_draw" --benchmark_filter=Survey \
+    --benchmark_out="$work/survey.json" --benchmark_out_format=json >/dev/null
 bench step 5
 bench game 5
 bench hittest 1
@@ -74,13 +77,17 @@ hyperfine --style basic --warmup 3 --runs 30 --shell=none --export-json "$work/c
 [ -s "$work/first-frame.png" ] || { echo "bench/run.sh: the cold-start run drew no frame" >&2; exit 1; }
 
 # --- The web build: the same reference scene drawn by its WebGL renderer in Debian's headless
-# Chromium (SwiftShader, the browser's software GPU), and the size of the game's page.
+# Chromium (SwiftShader, the browser's software GPU), in turn with PixiJS and Phaser drawing it
+# (bench/web's locked npm dev dependencies), and the size of the game's page.
 echo "== web (headless Chromium)"
 web_report=()
-if LURKPAW_WEB_JOBS="$cores" "$root/web/build.sh" --bench >"$work/web-build.log" 2>&1 &&
+site=""
+if LURKPAW_WEB_JOBS="$jobs" LURKPAW_BENCH_DIR="$art" "$root/web/build.sh" --bench >"$work/web-build.log" 2>&1 &&
     "$root/tests/web/setup.sh" >>"$work/web-build.log" 2>&1 &&
-    node "$here/web/run.mjs" "$root/build-web/site" "$work/web.json"; then
+    (cd "$here/web" && npm ci --no-audit --no-fund --loglevel=error) >>"$work/web-build.log" 2>&1 &&
+    LURKPAW_BENCH_DIR="$art" node "$here/web/run.mjs" draw "$root/build-web/site" "$work/web.json"; then
     web_report=(--web "$work/web.json")
+    site="$root/build-web/site"
 else
     tail -n 30 "$work/web-build.log" >&2
     echo "bench/run.sh: the web benchmark failed; the page is written without it" >&2
@@ -89,8 +96,8 @@ fi
 
 # The game against a bare SDL program (start, frame, memory), interleaved round by round; the
 # window on still screens; the headless play-through of every level (about five minutes).
-echo "== against bare SDL, still screens, the play-through"
-xvfb-run -a -s "-screen 0 1024x768x24" "$here/contenders.sh" "$build" "$work/contenders" "$art"
+echo "== against bare SDL and the web page, memory, every screen left alone, the play-through"
+xvfb-run -a -s "-screen 0 1024x768x24" "$here/contenders.sh" "$build" "$work/contenders" "$art" "$site"
 
 commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || true)"
 if [ -n "$commit" ] && [ -n "$(git -C "$root" status --porcelain -- src bench CMakeLists.txt 2>/dev/null)" ]; then

@@ -38,3 +38,14 @@ echo "== partial redraw, software renderer, every level"
 "$build/meshcheck" --redraw --all | tail -n 1
 echo "== partial redraw, window (OpenGL under Xvfb), every level"
 xvfb-run -a -s "-screen 0 1024x768x24" "$build/meshcheck" --redraw --window --all | tail -n 2
+
+# The window drawing in part while its size changes (full screen on and off, over a moving hand):
+# the frame kept at the old size must not be shown at the new one (an X error would end the run).
+echo "== partial redraw while the window changes size"
+{
+    printf 'wait 13500\nlevel Tutorial_01\nwait 500\n'
+    for _ in 1 2 3 4; do printf 'key f11\nwait 400\n'; done
+    printf 'frames\nquit\n'
+} >"$work/resize.txt"
+xvfb-run -a -s "-screen 0 1280x800x24" "$build/lurkpaw" --data-dir "$work/resize-data" --script "$work/resize.txt" |
+    grep '^frames' || { echo "mesh_equality: the window ended before its last frame" >&2; exit 1; }

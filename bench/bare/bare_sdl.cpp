@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     if (mode != "start" && !(argc == 5 && mode == "hold")) return usage();
 
+    // The software rasteriser's threads as the game's window asks for them
+    // (platform::preferFewRasteriserThreads).
+    setenv("LP_NUM_THREADS", "2", 0);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());

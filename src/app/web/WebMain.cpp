@@ -203,6 +203,8 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_start() {
     lk_expose();
     p.last = emscripten_get_now();
     emscripten_set_main_loop(frame, 0, 0);
+    // The first frame now, as the window draws its own: no need to wait for the browser's next one.
+    frame();
 }
 
 // kind: 0 press, 1 move, 2 release; x, y in canvas pixels.

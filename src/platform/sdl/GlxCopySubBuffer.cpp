@@ -56,8 +56,19 @@ std::optional<GlxCopySubBuffer> GlxCopySubBuffer::ofCurrentContext() {
     // GLX hands out an entry point for any name: the extension must be listed.
     if (!hasWord(extensions(g.m_display, screen), "GLX_MESA_copy_sub_buffer")) return std::nullopt;
     g.m_copy = glProc<Copy>("glXCopySubBufferMESA");
-    if (!g.m_copy) return std::nullopt;
+    g.m_query = glProc<Query>("glXQueryDrawable");
+    if (!g.m_copy || !g.m_query) return std::nullopt;
     return g;
+}
+
+bool GlxCopySubBuffer::windowSize(int& width, int& height) const {
+    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+    unsigned w = 0, h = 0;
+    m_query(m_display, m_drawable, kGlxWidth, &w);
+    m_query(m_display, m_drawable, kGlxHeight, &h);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return w > 0 && h > 0;
 }
 
 void GlxCopySubBuffer::copy(int x, int y, int width, int height, int outputHeight) const {

@@ -15,12 +15,17 @@ public:
     static std::optional<GlxCopySubBuffer> ofCurrentContext();
     // The pixels from (x, y), rows counted from the top of an output `outputHeight` high.
     void copy(int x, int y, int width, int height, int outputHeight) const;
+    // The window's size as the X server has it now (a round trip), for telling whether the back
+    // buffer may be behind it: the driver sizes the back buffer anew only after a swap.
+    bool windowSize(int& width, int& height) const;
 
 private:
     using Copy = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+    using Query = int (*)(void* display, unsigned long drawable, int attribute, unsigned* value);
     void* m_display = nullptr;
     unsigned long m_drawable = 0;
     Copy m_copy = nullptr;
+    Query m_query = nullptr;
 };
 
 }  // namespace platform

@@ -447,9 +447,24 @@ void SdlRenderer::endFrame() {
         // A surface renderer may still hold queued commands; the caller reads the surface next.
         SDL_RenderFlush(m_renderer);
     } else if (m_keptBy == Kept::SubBuffer) {
-        SDL_RenderFlush(m_renderer);
-        if (m_parts.empty()) m_parts.push_back(m_frameRect);
-        for (const SDL_Rect& r : m_parts) m_copy->copy(r.x, r.y, r.w, r.h, m_layout.outputHeight);
+        int w = 0, h = 0;
+        const bool settled = m_swappedWidth == m_layout.outputWidth && m_swappedHeight == m_layout.outputHeight &&
+                             m_copy->windowSize(w, h) && w == m_layout.outputWidth && h == m_layout.outputHeight;
+        if (settled) {
+            SDL_RenderFlush(m_renderer);
+            if (m_parts.empty()) m_parts.push_back(m_frameRect);
+            for (const SDL_Rect& r : m_parts) m_copy->copy(r.x, r.y, r.w, r.h, m_layout.outputHeight);
+        } else {
+            // A new size (the first frame, a resize, full screen): swapped, and nothing kept.
+            SDL_RenderPresent(m_renderer);
+            m_swappedWidth = m_layout.outputWidth;
+            m_swappedHeight = m_layout.outputHeight;
+            m_intoTarget = false;
+            m_parts.clear();
+            m_kept = false;
+            m_keptBox = m_layout;
+            return;
+        }
     } else {
         if (m_intoTarget) {
             SDL_SetRenderTarget(m_renderer, nullptr);
@@ -486,6 +501,10 @@ std::vector<std::uint8_t> SdlRenderer::readPixels() {
                              m_layout.outputWidth * 4) != 0)
         pixels.clear();
     return pixels;
+}
+
+void preferFewRasteriserThreads() {
+    setenv("LP_NUM_THREADS", "2", 0);
 }
 
 runtime::Image readSurfaceImage(SDL_Surface* surface) {

@@ -100,8 +100,20 @@ private:
     bool m_intoTarget = false;         // the frame being drawn goes to m_target
     SDL_Rect m_frameRect{0, 0, 0, 0};  // what this frame (or its part being drawn) changes, in output pixels
     std::vector<SDL_Rect> m_parts;     // a frame changed in part: each part
+    // Kept::SubBuffer: the output's size at the last swap. The driver sizes the back buffer anew
+    // only after a swap, so a copy at another size would reach outside it (an X error ends the
+    // program): a frame at a new size is swapped, and copies begin again after it.
+    int m_swappedWidth = 0, m_swappedHeight = 0;
     bool m_wholeFrame = true;
 };
+
+// Asks Mesa's software rasteriser (llvmpipe, where there is no GPU) for two threads, unless
+// LP_NUM_THREADS says otherwise. Its pool of a thread per core wakes every thread for every
+// frame: for the small frames of partial redraw that costs more than the drawing (the game-over
+// screen: about 6 % of a core against 2.5 %), while two still draw a whole full-screen frame in
+// good time. A GPU's driver ignores it. Call it before the first window is made, while no other
+// thread runs.
+void preferFewRasteriserThreads();
 
 // The pixels of a software-rendered surface as premultiplied RGBA, e.g. for a PNG screenshot.
 runtime::Image readSurfaceImage(SDL_Surface* surface);

@@ -20,7 +20,9 @@
 
 namespace platform {
 
-SdlWindowPlatform::SdlWindowPlatform() = default;
+SdlWindowPlatform::SdlWindowPlatform() {
+    preferFewRasteriserThreads();
+}
 
 SdlWindowPlatform::~SdlWindowPlatform() {
     if (runtime::Runtime::exists() && m_renderer) {

@@ -7,6 +7,9 @@
 
 mergeInto(LibraryManager.library, {
   $LK__deps: ['malloc'],
+  // While the wasm and the packed assets download: the date formatting, which the boot asks for
+  // and which takes the browser milliseconds to make.
+  $LK__postset: 'LK.early();',
   $LK: {
     art: {},       // art path -> {image, x, y, w, h}: where it lies in its folder's decoded sheet
     broken: {},    // art path -> why the browser could not decode it
@@ -91,12 +94,12 @@ mergeInto(LibraryManager.library, {
       }
       return w > 0 && h > 0 ? [w, h] : null;
     },
-    // The SVGs of one folder as one document: each file a nested <svg> at its own place in a
-    // row-packed sheet, its ids prefixed so that the files' gradients and clips stay their own.
-    // Chromium's cost of an SVG image grows with the number of them alive (hundreds take
-    // seconds), so one sheet per folder keeps the art decoded and quick to draw.
-    sheet: function(folder) {
-      var paths = LK.folders[folder], sheetIndex = LK.sheets++;
+    // SVGs (one folder's, or the first screen's) as one document: each file a nested <svg> at its
+    // own place in a row-packed sheet, its ids prefixed so that the files' gradients and clips stay
+    // their own. Chromium's cost of an SVG image grows with the number of them alive (hundreds
+    // take seconds), so one sheet per folder keeps the art decoded and quick to draw.
+    sheet: function(paths) {
+      var sheetIndex = LK.sheets++;
       var NS = 'http://www.w3.org/2000/svg', GAP = 4, ROW = 2048;
       var doc = document.implementation.createDocument(NS, 'svg', null), root = doc.documentElement;
       root.setAttribute('xmlns:xlink', 'http://www.w3.org/1999/xlink');
@@ -164,8 +167,14 @@ mergeInto(LibraryManager.library, {
     unlocked: false,
     // The folders left, one after another, each in a task of its own between the game's frames.
     decodeRest: function() {
-      if (!LK.queue.length) return performance.mark('lurkpaw-all-art');
-      LK.sheet(LK.queue.shift()).then(function() {
+      var paths = [];
+      while (!paths.length && LK.queue.length) {
+        paths = LK.folders[LK.queue.shift()].filter(function(p) {
+          return LK.undecoded[p] !== undefined;
+        });
+      }
+      if (!paths.length) return performance.mark('lurkpaw-all-art');
+      LK.sheet(paths).then(function() {
         setTimeout(LK.decodeRest, 0);
       });
     },
@@ -218,6 +227,12 @@ mergeInto(LibraryManager.library, {
       source.onended = function() {
         delete LK.playing[channel];
       };
+    },
+    early: function() {
+      try {
+        LK.dateFormat = new Intl.DateTimeFormat(undefined, {dateStyle: 'long', timeStyle: 'long'});
+      } catch (e) {
+      }
     },
     unlockAudio: function() {
       if (!LK.audio || document.hidden) return;
@@ -278,24 +293,26 @@ mergeInto(LibraryManager.library, {
     LK.pending = svgs.length;
     var lines = function(p) {
       return UTF8ToString(p).split('\n').filter(function(l) {
-        return l && folders[folderOf(l)];
-      }).map(folderOf);
+        return l && LK.undecoded[l] !== undefined;
+      });
     };
-    var firstFolders = lines(first), soonFolders = lines(soon);
-    if (!firstFolders.length) firstFolders = Object.keys(folders).sort();
-    var order = [];
-    firstFolders.concat(soonFolders, Object.keys(folders).sort()).forEach(function(f) {
-      if (order.indexOf(f) < 0) order.push(f);
+    // The first screen's files in a sheet of their own (nothing else of their folders waits for
+    // them); with none named, every folder before the start.
+    var firstPaths = lines(first), soonFolders = lines(soon).map(folderOf);
+    var now = firstPaths.length ? [firstPaths.filter(function(p, i, all) {
+      return all.indexOf(p) === i;
+    })] : Object.keys(folders).sort().map(function(f) {
+      return folders[f];
     });
-    var now = order.slice(0, firstFolders.filter(function(f, i, all) {
-      return all.indexOf(f) === i;
-    }).length);
-    LK.queue = order.slice(now.length);
+    LK.queue = [];
+    soonFolders.concat(Object.keys(folders).sort()).forEach(function(f) {
+      if (LK.queue.indexOf(f) < 0) LK.queue.push(f);
+    });
     LK.folders = folders;
 
     var total = 2, done = 0;
-    now.forEach(function(f) {
-      total += folders[f].length;
+    now.forEach(function(paths) {
+      total += paths.length;
     });
     function tick() {
       done++;
@@ -320,11 +337,11 @@ mergeInto(LibraryManager.library, {
       LK.buffers.push(null);
       LK.soundPaths.push(path);
     });
-    jobs.push(now.reduce(function(chain, folder) {
+    jobs.push(now.reduce(function(chain, paths) {
       return chain.then(function() {
-        return LK.sheet(folder);
+        return LK.sheet(paths);
       }).then(function() {
-        folders[folder].forEach(tick);
+        paths.forEach(tick);
       });
     }, Promise.resolve()));
     Promise.all(jobs).then(function() {
