@@ -448,8 +448,9 @@ void SdlRenderer::endFrame() {
         SDL_RenderFlush(m_renderer);
     } else if (m_keptBy == Kept::SubBuffer) {
         int w = 0, h = 0;
-        const bool settled = m_swappedWidth == m_layout.outputWidth && m_swappedHeight == m_layout.outputHeight &&
-                             m_copy->windowSize(w, h) && w == m_layout.outputWidth && h == m_layout.outputHeight;
+        const bool settled = m_swappedWidth == m_layout.outputWidth &&
+                             m_swappedHeight == m_layout.outputHeight && m_copy->windowSize(w, h) &&
+                             w == m_layout.outputWidth && h == m_layout.outputHeight;
         if (settled) {
             SDL_RenderFlush(m_renderer);
             if (m_parts.empty()) m_parts.push_back(m_frameRect);
