@@ -44,6 +44,7 @@ const SETTLE_FRAMES = 40;  // untimed, after a level's first frame
 const HEAVY_FRAMES = 400;  // each of the five heaviest again, in turns
 const ROUNDS = 4;
 const REFERENCE_RUNS = 3;  // page loads of bench.html
+const REFERENCE_FRAMES = 300;  // frames of the reference scene in each
 
 const server = await serve(site);
 const result = {cpu_slowdown: CPU_SLOWDOWN, network: NETWORK, viewport: phone.viewport,
@@ -233,8 +234,21 @@ try {
     result.reference_runs = [];
     for (let i = 0; i < REFERENCE_RUNS; i++) {
       await opened.page.goto(server.url + 'bench.html?fill');
-      await opened.page.waitForFunction(() => window.lurkpawBench, null, {timeout: 600000, polling: 1000});
-      result.reference_runs.push(JSON.parse(await opened.page.evaluate(() => window.lurkpawBench)));
+      await opened.page.waitForFunction(() => window.lurkpawBenchInfo, null, {timeout: 600000, polling: 1000});
+      const info = JSON.parse(await opened.page.evaluate(() => window.lurkpawBenchInfo));
+      if (info.error) throw new Error(info.error);
+      // A block of each of bench_web's scenes, summed up as the report reads a benchmark.
+      const benchmarks = [];
+      for (const [scene, name] of ['BM_FrameEmpty', 'BM_FrameBackground', 'BM_FrameSprites60Only',
+                                   'BM_FrameReference60'].entries()) {
+        const block = JSON.parse(await opened.page.evaluate(([s, n]) => window.lurkpawBenchBlock(s, n),
+                                                            [scene, REFERENCE_FRAMES]));
+        const times = block.times.slice().sort((a, b) => a - b);
+        benchmarks.push({name, samples: times.length, max_ms: times[times.length - 1],
+                         mean_ms: times.reduce((a, b) => a + b, 0) / times.length,
+                         p99_ms: times[Math.min(times.length - 1, Math.floor(times.length * 0.99))]});
+      }
+      result.reference_runs.push({output_size: info.output_size, benchmarks});
     }
     await opened.close();
     rmSync(profile, {recursive: true, force: true});
