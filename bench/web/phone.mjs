@@ -16,7 +16,11 @@
 // our own to the browser (its WebSocket endpoint), which attaches to every service worker as it
 // starts, before it runs.
 //
-// Usage: node bench/web/phone.mjs SITE_DIR OUT.json   (SITE_DIR from web/build.sh --bench)
+// Each first start also keeps its timeline: the page's marks and every request it made (from
+// the browser's resource timing), to show where its time goes.
+//
+// Usage: node bench/web/phone.mjs SITE_DIR OUT.json [--starts]   (SITE_DIR from web/build.sh
+// --bench; --starts: the starts only, for a quick look)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -31,9 +35,10 @@ if (typeof WebSocket === 'undefined') {
   process.exit(again.status === null ? 1 : again.status);
 }
 
-const [site, outFile] = process.argv.slice(2);
-if (!site || !outFile) {
-  console.error('usage: node bench/web/phone.mjs SITE_DIR OUT.json');
+const [site, outFile, only] = process.argv.slice(2);
+const startsOnly = only === '--starts';
+if (!site || !outFile || (only && !startsOnly)) {
+  console.error('usage: node bench/web/phone.mjs SITE_DIR OUT.json [--starts]');
   process.exit(2);
 }
 const CPU_SLOWDOWN = 4;
@@ -132,10 +137,15 @@ async function start(page) {
   // The packed assets downloaded, and the game booted once its art, sounds and font were decoded.
   const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime])));
   const toHome = Object.fromEntries(server.sent);
+  const requests = await page.evaluate(() => performance.getEntriesByType('resource').map(r => ({
+    name: new URL(r.name).pathname.replace(/^\//, ''), start_ms: r.startTime, first_byte_ms: r.responseStart,
+    end_ms: r.responseEnd})));
   const kept = await page.evaluate(() => window.lurkpawOffline);
+  // (The bundle fetched after the start, and its art decoded, once all of it is kept.)
+  const later = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime])));
   return {splash_ms: times.splash, home_ms: times.home, downloaded_ms: marks['lurkpaw-downloaded'],
           booted_ms: marks['lurkpaw-ready'], sent_to_home: toHome, sent_in_all: Object.fromEntries(server.sent),
-          kept_for_offline: kept};
+          kept_for_offline: kept, timeline: {marks: {...later, splash: times.splash, home: times.home}, requests}};
 }
 
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -171,7 +181,7 @@ try {
 
   // 2. Frames, on the real clock: the home screen after its intro, then every level of
   // episodes.xml as the script's `level ID` plays it.
-  {
+  if (!startsOnly) {
     const profile = mkdtempSync(join(tmpdir(), 'lurkpaw-phone-bench-'));
     const opened = await phonePage(profile);
     const {page} = opened;
@@ -227,7 +237,7 @@ try {
 
   // 3. The reference scene, the canvas filling the phone's screen at its device pixels as the
   // game's page does (bench.html?fill: at most two a CSS pixel, as the page draws).
-  if (existsSync(join(site, 'bench.html'))) {
+  if (!startsOnly && existsSync(join(site, 'bench.html'))) {
     const profile = mkdtempSync(join(tmpdir(), 'lurkpaw-phone-bench-'));
     const opened = await phonePage(profile);
     result.reference_runs = [];

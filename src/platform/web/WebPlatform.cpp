@@ -10,6 +10,7 @@
 
 extern "C" {
 int lk_svg_ready(const char* path);
+int lk_assets_arrived();
 int lk_svg_raster(const char* path, double drawWidth, double drawHeight, int width, int height,
                   std::uint8_t* out, char** why);
 void lk_text(const char* utf8, int px, int bold, int color, int align, int wrap, int width, int height,
@@ -102,7 +103,13 @@ std::optional<runtime::Image> WebPlatform::rasterizeSvg(const std::string& path,
 }
 
 bool WebPlatform::svgReady(const std::string& path) {
-    return lk_svg_ready(path.c_str()) != 0;
+    if (lk_svg_ready(path.c_str())) return true;
+    ++m_notReady;
+    return false;
+}
+
+bool WebPlatform::assetsArrived() {
+    return lk_assets_arrived() != 0;
 }
 
 runtime::Image WebPlatform::renderText(const std::string& utf8, const runtime::TextStyle& style,
