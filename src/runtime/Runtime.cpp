@@ -276,7 +276,8 @@ bool Runtime::readyToShow(const std::string& symbol) {
         if (!s) continue;
         for (const auto& p : s->placements) {
             if (p.kind == Placement::Kind::Clip) next.push_back(p.source);
-            if (p.kind == Placement::Kind::Svg && !m_platform.svgReady(m_options.assetsDir + "/art/" + p.source))
+            if (p.kind == Placement::Kind::Svg &&
+                !m_platform.svgReady(m_options.assetsDir + "/art/" + p.source))
                 return false;
         }
     }

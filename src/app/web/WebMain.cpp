@@ -69,7 +69,7 @@ struct Page {
     // can be tapped that the player cannot see.
     bool artWaited = false;
     bool pressDropped = false;  // its release goes the same way
-    std::string answer;  // what the last hook returned, alive until the next call
+    std::string answer;         // what the last hook returned, alive until the next call
 };
 
 Page& page() {

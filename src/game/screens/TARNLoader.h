@@ -10,9 +10,10 @@ class IOErrorEvent;
 namespace lurkpaw {
 
 // The splash: fades the maker's caption in and out, asks for the home screen 5 s after it
-// appeared (or later, once the home screen's art is ready to show), and meanwhile loads the first-run configuration (first start only) and the
-// episodes. The loads finish even if it is replaced sooner; the fades and the move home stop
-// with it, so a player who has already left the splash is not sent home again.
+// appeared (or later, once the home screen's art is ready to show), and meanwhile loads the
+// first-run configuration (first start only) and the episodes. The loads finish even if it is replaced
+// sooner; the fades and the move home stop with it, so a player who has already left the splash is not sent
+// home again.
 class TARNLoader : public Scene {
 public:
     TARNLoader();
