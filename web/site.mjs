@@ -115,6 +115,20 @@ export function artOf(symbols, names) {
   return out;
 }
 
+// An SVG's size in units as the runtime reads it (width and height, else the viewBox's), or
+// nothing when it has none.
+export function svgSize(text) {
+  const open = /<svg\b[^>]*>/.exec(text);
+  if (!open) return [];
+  const attr = name => (new RegExp(`\\s${name}\\s*=\\s*["']([^"']*)["']`).exec(open[0]) || [])[1];
+  let w = parseFloat(attr('width')), h = parseFloat(attr('height'));
+  if (!(w > 0 && h > 0)) {
+    const box = (attr('viewBox') || '').trim().split(/[\s,]+/).map(Number);
+    if (box.length === 4) [w, h] = [box[2], box[3]];
+  }
+  return w > 0 && h > 0 ? [w, h] : [];
+}
+
 // What the game draws before the rest arrives: the splash, and the turn card over it on a phone
 // held upright. The page's leave card shows the waving cat.
 const START_SYMBOLS = ['TARNLoader', 'TurnCard'];
@@ -165,9 +179,12 @@ function pack(assets, out, site) {
   const bodies = bundle.map(name => readFileSync(join(all, name)));
   mkdirSync(site, {recursive: true});
   writeFileSync(join(site, BUNDLE), Buffer.concat(bodies));
-  // Each file's path and size, in the bundle's order: where one ends the next begins.
-  writeFileSync(join(out, 'start', 'bundle.json'),
-                JSON.stringify({file: BUNDLE, files: bundle.map((name, i) => [name, bodies[i].length])}));
+  // Each file's path and size, in the bundle's order (where one ends the next begins), and an
+  // SVG's width and height in units, which the game reads before the file has arrived.
+  writeFileSync(join(out, 'start', 'bundle.json'), JSON.stringify({
+    file: BUNDLE,
+    files: bundle.map((name, i) => [name, bodies[i].length, ...(name.endsWith('.svg') ? svgSize(bodies[i].toString('utf8')) : [])]),
+  }));
   rmSync(all, {recursive: true, force: true});
   writeFileSync(join(out, 'stamp'), '');
 }

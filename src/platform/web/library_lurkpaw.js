@@ -25,6 +25,7 @@ mergeInto(LibraryManager.library, {
     // is written into the file system: path -> true.
     coming: {},
     comingCount: 0,
+    sizes: {},  // SVG path -> [width, height] in units, told before it arrives
     scratch: null, // the canvas that art and text are drawn on before their pixels are read
     fontMetrics: {},
     audio: null,
@@ -381,6 +382,7 @@ mergeInto(LibraryManager.library, {
       LK.later.files.forEach(function(f) {
         LK.coming[root + '/' + f[0]] = true;
         LK.comingCount++;
+        if (f.length === 4) LK.sizes[root + '/' + f[0]] = [f[2], f[3]];
       });
       LK.fetchLater(root);
     }
@@ -458,6 +460,18 @@ mergeInto(LibraryManager.library, {
       performance.mark('lurkpaw-decoded');
       Module['_lurkpaw_web_start']();
     });
+  },
+
+  // A file of the bundle that has not arrived yet: 1, and for an SVG of known size a stand-in of
+  // that size in *svg (malloc'd; else 0), which the runtime reads its size from; 0 for any other.
+  lk_coming__deps: ['$LK'],
+  lk_coming: function(path, svg) {
+    path = UTF8ToString(path);
+    if (!LK.coming[path]) return 0;
+    var size = LK.sizes[path];
+    HEAP32[svg >> 2] = size ? LK.string('<svg xmlns="http://www.w3.org/2000/svg" width="' + size[0] + '" height="' +
+                                        size[1] + '"/>') : 0;
+    return 1;
   },
 
   // 1 once every file of the bundle has arrived (or there is none), 0 while it downloads.
