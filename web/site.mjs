@@ -1,6 +1,6 @@
 // Build steps of the web site (web/CMakeLists.txt runs them; node comes with Emscripten).
 //
-//   node site.mjs pack ASSETS_DIR OUT_DIR SITE_DIR
+//   node site.mjs pack ASSETS_DIR OUT_DIR SITE_DIR FONT...
 //     The assets as the page packs them: library/, art/, sound/ and data/, with the comments and
 //     the spaces between tags left out of the XML and SVG (nothing a parser keeps), and the music
 //     (any sound longer than a few seconds) encoded again at Vorbis quality 1 with sox, for a
@@ -9,6 +9,8 @@
 //     turn card's art), preloaded with the page; and SITE_DIR/lurkpaw-assets.bin, the rest of the
 //     art (the home screen's first) and the sounds, one file after another, which the page fetches
 //     once the game has started. OUT_DIR/start/bundle.json lists what the bundle holds, in order.
+//     The fonts go into OUT_DIR/fonts with the Latin letters and the punctuation only (the
+//     game's text is English) and without hinting, which a phone's browser does not use.
 //   node site.mjs finish SITE_DIR ICON_SVG SW_TEMPLATE
 //     What makes the page installable and playable offline: the icons drawn from the game's own
 //     icon (192 and 512 px, and a maskable 512 px one with the art inside the safe circle), the
@@ -18,7 +20,7 @@ import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, relative } from 'node:path';
+import { basename, dirname, extname, join, relative } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
@@ -149,7 +151,19 @@ export function split(paths, symbols) {
   return {start: paths.filter(p => !later.includes(p)), bundle: order.map(o => o[2])};
 }
 
-function pack(assets, out, site) {
+// The characters the page's fonts keep.
+const FONT_UNICODES = 'U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2122,U+2190-2193';
+
+function subsetFont(font, to) {
+  try {
+    execFileSync('pyftsubset', [font, `--unicodes=${FONT_UNICODES}`, '--layout-features=*', '--no-hinting',
+                                `--output-file=${to}`]);
+  } catch (e) {
+    throw new Error(`site.mjs: cannot subset ${font} with pyftsubset (Debian: fonttools): ${e.message}`);
+  }
+}
+
+function pack(assets, out, site, ...fonts) {
   rmSync(out, {recursive: true, force: true});
   const all = join(out, 'all');
   const paths = [];
@@ -186,6 +200,8 @@ function pack(assets, out, site) {
     files: bundle.map((name, i) => [name, bodies[i].length, ...(name.endsWith('.svg') ? svgSize(bodies[i].toString('utf8')) : [])]),
   }));
   rmSync(all, {recursive: true, force: true});
+  mkdirSync(join(out, 'fonts'), {recursive: true});
+  for (const font of fonts) subsetFont(font, join(out, 'fonts', basename(font)));
   writeFileSync(join(out, 'stamp'), '');
 }
 
@@ -252,10 +268,10 @@ function finish(site, iconSvg, template) {
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [command, ...args] = process.argv.slice(2);
-  if (command === 'pack' && args.length === 3) pack(...args);
+  if (command === 'pack' && args.length >= 3) pack(...args);
   else if (command === 'finish' && args.length === 3) finish(...args);
   else {
-    console.error('usage: node site.mjs pack ASSETS_DIR OUT_DIR SITE_DIR | finish SITE_DIR ICON_SVG SW_TEMPLATE');
+    console.error('usage: node site.mjs pack ASSETS_DIR OUT_DIR SITE_DIR FONT... | finish SITE_DIR ICON_SVG SW_TEMPLATE');
     process.exit(2);
   }
 }

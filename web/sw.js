@@ -12,8 +12,6 @@
 const CACHE = '@CACHE@';
 // Path, relative to this worker, -> SHA-256 of its content, for every file of the build.
 const FILES = @FILES@;
-// What the first visit keeps before it takes the page; the rest follows as the game loads it.
-const FIRST = ['index.html', 'manifest.webmanifest'];
 
 const base = new URL('./', self.location).pathname;
 // Files the page is fetching through this worker right now -> the promise of their keeping: a
@@ -55,9 +53,9 @@ self.addEventListener('install', event => {
     // An update: all of it now, in the background, so that the next start has a whole build.
     event.waitUntil(keepAll());
   } else {
-    // The first visit: the page waits for this worker, so take it at once with the page itself.
-    event.waitUntil(caches.open(CACHE).then(cache => Promise.all(FIRST.map(name => download(cache, name))))
-                      .then(() => self.skipWaiting()));
+    // The first visit: the page waits for this worker, so take it at once; the files are kept as
+    // the game loads them, and the rest (the page itself among them) once it runs.
+    event.waitUntil(self.skipWaiting());
   }
 });
 

@@ -19,6 +19,7 @@ mergeInto(LibraryManager.library, {
     queue: [],     // the folders still to decode after the first screen's, next first
     sheets: 0,
     started: false,   // the first frame is drawn: the rest may be decoded
+    restAfterMs: 300,
     decoding: false,  // a sheet is being decoded
     allArt: false,
     // The files of the bundle fetched after the start (bundle.json), until each has arrived and
@@ -798,14 +799,15 @@ mergeInto(LibraryManager.library, {
   lk_first_frame__deps: ['$LK'],
   lk_first_frame: function() {
     performance.mark('lurkpaw-first-frame');
-    // What can wait until the player sees the first frame: the sounds, the rest of the art. (After
-    // the browser's next frame, which puts the first one on the screen.)
+    // What can wait until the player sees the first frame: the sounds, the rest of the art. (A
+    // moment later: decoding holds the page's thread for a while, and the first frame has to
+    // reach the screen first; the splash shows for seconds.)
     requestAnimationFrame(function() {
       setTimeout(function() {
         LK.started = true;
         LK.startAudio();
         LK.decodeRest();
-      }, 0);
+      }, LK.restAfterMs);
     });
   },
 
