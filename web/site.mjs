@@ -9,13 +9,14 @@
 //     turn card's art), preloaded with the page; and SITE_DIR/lurkpaw-assets.bin, the rest of the
 //     art (the home screen's first) and the sounds, one file after another, which the page fetches
 //     once the game has started. OUT_DIR/start/bundle.json lists what the bundle holds, in order.
-//     The fonts go into OUT_DIR/fonts with the Latin letters and the punctuation only (the
-//     game's text is English) and without hinting, which a phone's browser does not use.
+//     The fonts go into OUT_DIR/fonts with Latin-1 and the punctuation only (the game's text is
+//     English) and without hinting, which a phone's browser does not use.
 //   node site.mjs finish SITE_DIR ICON_SVG SW_TEMPLATE
 //     What makes the page installable and playable offline: the icons drawn from the game's own
 //     icon (192 and 512 px, and a maskable 512 px one with the art inside the safe circle), the
 //     service worker with this build's files, their SHA-256 and a cache named by their hash, and
-//     beside each text or binary file its gzipped copy (NAME.gz), for a server to send as it is.
+//     beside each text or binary file its gzipped copy (NAME.gz), for a server to send as it is
+//     (made by zopfli, a twentieth smaller than zlib's best; zlib's where zopfli is missing).
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -151,8 +152,10 @@ export function split(paths, symbols) {
   return {start: paths.filter(p => !later.includes(p)), bundle: order.map(o => o[2])};
 }
 
-// The characters the page's fonts keep.
-const FONT_UNICODES = 'U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2122,U+2190-2193';
+// The characters the page's fonts keep: Latin-1 and the common punctuation (a character beyond
+// them is drawn in the browser's own font).
+const FONT_UNICODES = 'U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026,U+2030,U+2039-203A,U+20AC,' +
+                      'U+2122,U+2190-2193';
 
 function subsetFont(font, to) {
   try {
@@ -257,9 +260,20 @@ function finish(site, iconSvg, template) {
                                          .replace('@FILES@', JSON.stringify(list, null, 2));
   writeFileSync(join(site, 'sw.js'), sw);
 
+  let told = false;
+  const compress = path => {
+    try {
+      return execFileSync('zopfli', ['-c', path], {maxBuffer: 1 << 30});
+    } catch (e) {
+      if (e.code !== 'ENOENT') throw new Error(`site.mjs: zopfli ${path} failed: ${e.message}`);
+      if (!told) console.log('site: no zopfli (Debian: zopfli); gzipped with zlib');
+      told = true;
+      return gzipSync(readFileSync(path), {level: 9});
+    }
+  };
   for (const path of files(site)) {
     if (!compressible.has(extname(path))) continue;
-    const bytes = readFileSync(path), gz = gzipSync(bytes, {level: 9});
+    const bytes = readFileSync(path), gz = compress(path);
     if (gz.length < bytes.length) writeFileSync(path + '.gz', gz);
     else rmSync(path + '.gz', {force: true});
   }
