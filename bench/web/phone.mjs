@@ -144,7 +144,7 @@ async function start(page) {
   // (The bundle fetched after the start, and its art decoded, once all of it is kept.)
   const later = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime])));
   return {splash_ms: times.splash, home_ms: times.home, downloaded_ms: marks['lurkpaw-downloaded'],
-          booted_ms: marks['lurkpaw-ready'], sent_to_home: toHome, sent_in_all: Object.fromEntries(server.sent),
+          booted_ms: marks['lurkpaw-ready'], rest_arrived_ms: later['lurkpaw-all-arrived'], sent_to_home: toHome, sent_in_all: Object.fromEntries(server.sent),
           kept_for_offline: kept, timeline: {marks: {...later, splash: times.splash, home: times.home}, requests}};
 }
 
