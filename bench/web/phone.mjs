@@ -49,6 +49,9 @@ const SETTLE_FRAMES = 40;  // untimed, after a level's first frame
 const HEAVY_FRAMES = 400;  // each of the five heaviest again, in turns
 const ROUNDS = 4;
 const REFERENCE_RUNS = 3;  // page loads of bench.html
+const REFERENCE_SCENES = ['BM_FrameEmpty', 'BM_FrameBackground', 'BM_FrameSprites60Only', 'BM_FrameReference60'];
+const REFERENCE_FRAMES = 750;  // each scene, a page load
+const REFERENCE_BLOCKS = 5;
 
 const server = await serve(site);
 const result = {cpu_slowdown: CPU_SLOWDOWN, network: NETWORK, viewport: phone.viewport,
@@ -243,8 +246,22 @@ try {
     result.reference_runs = [];
     for (let i = 0; i < REFERENCE_RUNS; i++) {
       await opened.page.goto(server.url + 'bench.html?fill');
-      await opened.page.waitForFunction(() => window.lurkpawBench, null, {timeout: 600000, polling: 1000});
-      result.reference_runs.push(JSON.parse(await opened.page.evaluate(() => window.lurkpawBench)));
+      await opened.page.waitForFunction(() => window.lurkpawBenchInfo, null, {timeout: 600000, polling: 1000});
+      const info = JSON.parse(await opened.page.evaluate(() => window.lurkpawBenchInfo));
+      if (info.error) throw new Error(`bench.html: ${info.error}`);
+      // The scenes in turns, a block each at a time, pooled.
+      const times = REFERENCE_SCENES.map(() => []);
+      for (let block = 0; block < REFERENCE_BLOCKS; block++) {
+        for (let s = 0; s < REFERENCE_SCENES.length; s++) {
+          const r = JSON.parse(await opened.page.evaluate(([s, n]) => window.lurkpawBenchBlock(s, n),
+                                                          [s, REFERENCE_FRAMES / REFERENCE_BLOCKS]));
+          times[s].push(...r.times);
+        }
+      }
+      result.reference_runs.push({output_size: info.output_size, benchmarks: REFERENCE_SCENES.map((name, s) => {
+        const st = stats(times[s]);
+        return {name, samples: st.frames, mean_ms: st.mean_ms, p99_ms: st.p99_ms, max_ms: st.max_ms};
+      })});
     }
     await opened.close();
     rmSync(profile, {recursive: true, force: true});

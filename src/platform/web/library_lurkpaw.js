@@ -415,7 +415,11 @@ mergeInto(LibraryManager.library, {
       return !LK.coming[p];
     });
     var now = firstPaths.length ? [firstPaths] : Object.keys(folders).sort().map(function(f) {
-      return folders[f];
+      return folders[f].filter(function(p) {
+        return !LK.coming[p];
+      });
+    }).filter(function(paths) {
+      return paths.length;
     });
     folders['#soon'] = lines(soon).filter(unique);
     LK.queue = ['#soon'].concat(Object.keys(folders).sort().filter(function(f) {
