@@ -21,8 +21,8 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-packages=(emscripten node-acorn cmake make dpkg-dev nlohmann-json3-dev fonts-quicksand librsvg2-bin sox
-    libsox-fmt-base)
+packages=(emscripten node-acorn cmake make dpkg-dev nlohmann-json3-dev fonts-quicksand fonttools librsvg2-bin
+    sox libsox-fmt-base zopfli)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,10 +12,11 @@
 const CACHE = '@CACHE@';
 // Path, relative to this worker, -> SHA-256 of its content, for every file of the build.
 const FILES = @FILES@;
-// What the first visit keeps before it takes the page; the rest follows as the game loads it.
-const FIRST = ['index.html', 'manifest.webmanifest'];
 
 const base = new URL('./', self.location).pathname;
+// Files the page is fetching through this worker right now -> the promise of their keeping: a
+// download of the whole build waits for them rather than fetching them a second time.
+const fetching = new Map();
 
 async function sha256(bytes) {
   const digest = await crypto.subtle.digest('SHA-256', bytes);
@@ -33,6 +34,7 @@ async function keep(cache, name, bytes, type) {
 }
 
 async function download(cache, name) {
+  if (fetching.has(name) && await fetching.get(name)) return true;
   if (await cache.match(name)) return true;
   const res = await fetch(new Request(name, {cache: 'no-cache'}));
   if (!res.ok) throw new Error(`${name}: ${res.status}`);
@@ -51,9 +53,9 @@ self.addEventListener('install', event => {
     // An update: all of it now, in the background, so that the next start has a whole build.
     event.waitUntil(keepAll());
   } else {
-    // The first visit: the page waits for this worker, so take it at once with the page itself.
-    event.waitUntil(caches.open(CACHE).then(cache => Promise.all(FIRST.map(name => download(cache, name))))
-                      .then(() => self.skipWaiting()));
+    // The first visit: the page waits for this worker, so take it at once; the files are kept as
+    // the game loads them, and the rest (the page itself among them) once it runs.
+    event.waitUntil(self.skipWaiting());
   }
 });
 
@@ -85,16 +87,35 @@ self.addEventListener('fetch', event => {
   if (request.method !== 'GET' || url.origin !== self.location.origin || !url.pathname.startsWith(base)) return;
   const name = url.pathname.slice(base.length) || 'index.html';
   if (!(name in FILES)) return;
+  // Known from the first moment: a download of the whole build asked for meanwhile waits for it.
+  let settle;
+  const kept = new Promise(resolve => settle = resolve);
+  if (!fetching.has(name)) {
+    fetching.set(name, kept);
+    kept.then(() => fetching.delete(name));
+  }
+  event.waitUntil(kept);
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(name);
-    if (hit) return hit;
-    const res = await fetch(new Request(name, {cache: 'no-cache'}));
-    if (!res.ok || !res.body) return res;
-    const type = res.headers.get('Content-Type');
-    const [toPage, toCache] = res.body.tee();
-    event.waitUntil(new Response(toCache).arrayBuffer().then(bytes => keep(cache, name, bytes, type)));
-    // The body arrives decoded: only its type goes with it.
-    return new Response(toPage, {status: res.status, headers: {'Content-Type': type || 'application/octet-stream'}});
+    try {
+      const cache = await caches.open(CACHE);
+      const hit = await cache.match(name);
+      if (hit) {
+        settle(true);
+        return hit;
+      }
+      const res = await fetch(new Request(name, {cache: 'no-cache'}));
+      if (!res.ok || !res.body) {
+        settle(false);
+        return res;
+      }
+      const type = res.headers.get('Content-Type');
+      const [toPage, toCache] = res.body.tee();
+      new Response(toCache).arrayBuffer().then(bytes => keep(cache, name, bytes, type)).then(settle, () => settle(false));
+      // The body arrives decoded: only its type goes with it.
+      return new Response(toPage, {status: res.status, headers: {'Content-Type': type || 'application/octet-stream'}});
+    } catch (e) {
+      settle(false);
+      throw e;
+    }
   })());
 });

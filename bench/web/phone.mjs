@@ -16,7 +16,11 @@
 // our own to the browser (its WebSocket endpoint), which attaches to every service worker as it
 // starts, before it runs.
 //
-// Usage: node bench/web/phone.mjs SITE_DIR OUT.json   (SITE_DIR from web/build.sh --bench)
+// Each first start also keeps its timeline: the page's marks and every request it made (from
+// the browser's resource timing), to show where its time goes.
+//
+// Usage: node bench/web/phone.mjs SITE_DIR OUT.json [--starts]   (SITE_DIR from web/build.sh
+// --bench; --starts: the starts only, for a quick look)
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -31,9 +35,10 @@ if (typeof WebSocket === 'undefined') {
   process.exit(again.status === null ? 1 : again.status);
 }
 
-const [site, outFile] = process.argv.slice(2);
-if (!site || !outFile) {
-  console.error('usage: node bench/web/phone.mjs SITE_DIR OUT.json');
+const [site, outFile, only] = process.argv.slice(2);
+const startsOnly = only === '--starts';
+if (!site || !outFile || (only && !startsOnly)) {
+  console.error('usage: node bench/web/phone.mjs SITE_DIR OUT.json [--starts]');
   process.exit(2);
 }
 const CPU_SLOWDOWN = 4;
@@ -44,7 +49,9 @@ const SETTLE_FRAMES = 40;  // untimed, after a level's first frame
 const HEAVY_FRAMES = 400;  // each of the five heaviest again, in turns
 const ROUNDS = 4;
 const REFERENCE_RUNS = 3;  // page loads of bench.html
-const REFERENCE_FRAMES = 300;  // frames of the reference scene in each
+const REFERENCE_SCENES = ['BM_FrameEmpty', 'BM_FrameBackground', 'BM_FrameSprites60Only', 'BM_FrameReference60'];
+const REFERENCE_FRAMES = 750;  // each scene, a page load
+const REFERENCE_BLOCKS = 5;
 
 const server = await serve(site);
 const result = {cpu_slowdown: CPU_SLOWDOWN, network: NETWORK, viewport: phone.viewport,
@@ -133,10 +140,15 @@ async function start(page) {
   // The packed assets downloaded, and the game booted once its art, sounds and font were decoded.
   const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime])));
   const toHome = Object.fromEntries(server.sent);
+  const requests = await page.evaluate(() => performance.getEntriesByType('resource').map(r => ({
+    name: new URL(r.name).pathname.replace(/^\//, ''), start_ms: r.startTime, first_byte_ms: r.responseStart,
+    end_ms: r.responseEnd})));
   const kept = await page.evaluate(() => window.lurkpawOffline);
+  // (The bundle fetched after the start, and its art decoded, once all of it is kept.)
+  const later = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map(m => [m.name, m.startTime])));
   return {splash_ms: times.splash, home_ms: times.home, downloaded_ms: marks['lurkpaw-downloaded'],
-          booted_ms: marks['lurkpaw-ready'], sent_to_home: toHome, sent_in_all: Object.fromEntries(server.sent),
-          kept_for_offline: kept};
+          booted_ms: marks['lurkpaw-ready'], rest_arrived_ms: later['lurkpaw-all-arrived'], sent_to_home: toHome, sent_in_all: Object.fromEntries(server.sent),
+          kept_for_offline: kept, timeline: {marks: {...later, splash: times.splash, home: times.home}, requests}};
 }
 
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -172,7 +184,7 @@ try {
 
   // 2. Frames, on the real clock: the home screen after its intro, then every level of
   // episodes.xml as the script's `level ID` plays it.
-  {
+  if (!startsOnly) {
     const profile = mkdtempSync(join(tmpdir(), 'lurkpaw-phone-bench-'));
     const opened = await phonePage(profile);
     const {page} = opened;
@@ -228,7 +240,7 @@ try {
 
   // 3. The reference scene, the canvas filling the phone's screen at its device pixels as the
   // game's page does (bench.html?fill: at most two a CSS pixel, as the page draws).
-  if (existsSync(join(site, 'bench.html'))) {
+  if (!startsOnly && existsSync(join(site, 'bench.html'))) {
     const profile = mkdtempSync(join(tmpdir(), 'lurkpaw-phone-bench-'));
     const opened = await phonePage(profile);
     result.reference_runs = [];
@@ -236,19 +248,20 @@ try {
       await opened.page.goto(server.url + 'bench.html?fill');
       await opened.page.waitForFunction(() => window.lurkpawBenchInfo, null, {timeout: 600000, polling: 1000});
       const info = JSON.parse(await opened.page.evaluate(() => window.lurkpawBenchInfo));
-      if (info.error) throw new Error(info.error);
-      // A block of each of bench_web's scenes, summed up as the report reads a benchmark.
-      const benchmarks = [];
-      for (const [scene, name] of ['BM_FrameEmpty', 'BM_FrameBackground', 'BM_FrameSprites60Only',
-                                   'BM_FrameReference60'].entries()) {
-        const block = JSON.parse(await opened.page.evaluate(([s, n]) => window.lurkpawBenchBlock(s, n),
-                                                            [scene, REFERENCE_FRAMES]));
-        const times = block.times.slice().sort((a, b) => a - b);
-        benchmarks.push({name, samples: times.length, max_ms: times[times.length - 1],
-                         mean_ms: times.reduce((a, b) => a + b, 0) / times.length,
-                         p99_ms: times[Math.min(times.length - 1, Math.floor(times.length * 0.99))]});
+      if (info.error) throw new Error(`bench.html: ${info.error}`);
+      // The scenes in turns, a block each at a time, pooled.
+      const times = REFERENCE_SCENES.map(() => []);
+      for (let block = 0; block < REFERENCE_BLOCKS; block++) {
+        for (let s = 0; s < REFERENCE_SCENES.length; s++) {
+          const r = JSON.parse(await opened.page.evaluate(([s, n]) => window.lurkpawBenchBlock(s, n),
+                                                          [s, REFERENCE_FRAMES / REFERENCE_BLOCKS]));
+          times[s].push(...r.times);
+        }
       }
-      result.reference_runs.push({output_size: info.output_size, benchmarks});
+      result.reference_runs.push({output_size: info.output_size, benchmarks: REFERENCE_SCENES.map((name, s) => {
+        const st = stats(times[s]);
+        return {name, samples: st.frames, mean_ms: st.mean_ms, p99_ms: st.p99_ms, max_ms: st.max_ms};
+      })});
     }
     await opened.close();
     rmSync(profile, {recursive: true, force: true});

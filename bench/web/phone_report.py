@@ -31,6 +31,10 @@ def kib(n):
     return f"{n / 1024:,.0f}"
 
 
+def median_start(starts):
+    return sorted(starts, key=lambda s: s["splash_ms"])[len(starts) // 2]
+
+
 def section(r, nproc, load, commit):
     net = r["network"]
     first, cached = r["first_start"], r["cached_start"]
@@ -86,16 +90,29 @@ def section(r, nproc, load, commit):
     def part(s, key):
         return f"{s[key] / 1000:.2f}" if s.get(key) is not None else "?"
 
-    out.append(f"Starts, each in a fresh browser: the packed assets downloaded / the game booted (its art, sounds "
-               f"and font decoded) / the splash drawn / the home screen, "
+    out.append(f"Starts, each in a fresh browser: the preloaded package downloaded / the game booted (the fonts and "
+               f"the splash's art decoded) / the splash drawn / the rest of the art and the sounds arrived (the bundle "
+               f"fetched after main) / the home screen, "
                + ", ".join(f"{part(s, 'downloaded_ms')} / {part(s, 'booted_ms')} / {part(s, 'splash_ms')} / "
-                           f"{part(s, 'home_ms')} s" for s in starts)
+                           f"{part(s, 'rest_arrived_ms')} / {part(s, 'home_ms')} s" for s in starts)
                + f"; by the home screen the server had sent {sent_to_home:,} bytes. "
                f"A start again, over the same network, from the service worker's cache: splash "
                f"{cached['splash_ms'] / 1000:.2f} s, home screen {cached['home_ms'] / 1000:.2f} s, "
                f"{sum(cached['sent_in_all'].values()):,} bytes sent (the page and the worker looking for a newer "
                f"build).")
     out.append("")
+    timeline = median_start(starts).get("timeline")
+    if timeline:
+        names = {"lurkpaw-main": "main", "lurkpaw-library": "library read", "lurkpaw-decoded": "fonts and splash art "
+                 "decoded", "lurkpaw-ready": "booted", "lurkpaw-first-frame": "first frame", "splash": "splash seen",
+                 "lurkpaw-all-art": "all art decoded", "lurkpaw-all-arrived": "bundle arrived", "home": "home screen"}
+        marks = sorted(((v, names[k]) for k, v in timeline["marks"].items() if k in names and v is not None))
+        reqs = sorted(timeline["requests"], key=lambda q: q["start_ms"])
+        out.append("Where the median first start's time goes, in ms from the navigation: requests (start, first byte, "
+                   "end) " + ", ".join(f"`{q['name']}` {q['start_ms']:.0f}/{q['first_byte_ms']:.0f}/{q['end_ms']:.0f}"
+                                       for q in reqs)
+                   + "; marks " + ", ".join(f"{n} {v:.0f}" for v, n in marks) + ".")
+        out.append("")
     out.append("| File | Size (KiB) | Sent on the first start (KiB) |")
     out.append("|---|---|---|")
     for f in sorted(r["files"], key=lambda f: -f["sent_in_all"]):

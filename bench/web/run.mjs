@@ -81,7 +81,7 @@ async function draw(browser, server) {
                   blocks: BLOCKS, frames_per_block: FRAMES, loads, scenes,
                   peers: peers.map(p => ({label: p.label, info: p.info, blocks: p.blocks, black: p.black || 0}))};
   // What a player downloads: each file of the page, as stored and gzipped (as a server may send it).
-  result.files = ['lurkpaw.wasm', 'lurkpaw.data', 'lurkpaw.js', 'index.html'].map(name => {
+  result.files = ['lurkpaw.wasm', 'lurkpaw.data', 'lurkpaw.js', 'index.html', 'lurkpaw-assets.bin'].map(name => {
     const bytes = readFileSync(join(site, name));
     return {name, bytes: statSync(join(site, name)).size, gzip_bytes: gzipSync(bytes, {level: 9}).length};
   });

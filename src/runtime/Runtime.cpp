@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 #include "runtime/Console.h"
 #include "runtime/display/MovieClip.h"
@@ -261,6 +263,25 @@ bool Runtime::appendDataFile(const std::string& name, const std::string& line) {
     if (m_platform.appendFile(m_options.dataDir + "/" + name, line + "\n", error)) return true;
     Console::fault("data: " + error);
     return false;
+}
+
+bool Runtime::readyToShow(const std::string& symbol) {
+    if (!m_platform.assetsArrived()) return false;
+    std::set<std::string> seen;
+    std::vector<std::string> next{symbol};
+    while (!next.empty()) {
+        const std::string name = next.back();
+        next.pop_back();
+        const Symbol* s = seen.insert(name).second ? m_library.symbol(name) : nullptr;
+        if (!s) continue;
+        for (const auto& p : s->placements) {
+            if (p.kind == Placement::Kind::Clip) next.push_back(p.source);
+            if (p.kind == Placement::Kind::Svg &&
+                !m_platform.svgReady(m_options.assetsDir + "/art/" + p.source))
+                return false;
+        }
+    }
+    return true;
 }
 
 int Runtime::soundId(const std::string& name) {

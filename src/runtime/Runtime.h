@@ -50,6 +50,9 @@ public:
     ArtCache& art() { return m_art; }
     Stage& stage() { return *m_stage; }
     const RuntimeOptions& options() const { return m_options; }
+    // True when a screen of this library symbol can be shown whole: every asset has arrived and
+    // every SVG it (or a symbol it places) draws is ready (Platform::svgReady).
+    bool readyToShow(const std::string& symbol);
 
     // The clock: milliseconds since start, moved only by steps.
     double now() const { return m_now; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ class Main;
 }  // namespace lurkpaw
 
 namespace testsupport {
+
+// The headless device, which a test may make still fetching or decoding art, as a browser is
+// while the game starts.
+struct FixturePlatform : platform::HeadlessPlatform {
+    bool assetsArrived() override { return arrived; }
+    bool svgReady(const std::string& path) override { return !unready.count(path); }
+    bool arrived = true;
+    std::set<std::string> unready;  // art paths not decoded yet
+};
 
 // The whole game as App.cpp boots it (library, registerGame, startGame, activate) on the real
 // assets and a fresh data directory, headless on the virtual clock, console captured. restart()
@@ -103,7 +113,7 @@ protected:
     std::string assetsDir;
     std::string dataDir;
     std::uint64_t seed = 7;  // the runtime's random numbers, from the next boot
-    platform::HeadlessPlatform platform;
+    FixturePlatform platform;
     std::vector<std::string> console;
 
 private:

@@ -52,6 +52,8 @@ const screenIs = async cls => (await tree()).includes(` ${cls} `);
 async function open(query) {
   await page.goto(base + query);
   await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+  // The splash waits for the home screen's art, which the manual clock would outrun.
+  await page.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
 }
 
 // Where a stage point is on the page, in CSS pixels: the canvas's drawing buffer fits the stage
@@ -285,7 +287,7 @@ try {
     const opened = context.waitForEvent('page');
     await page.evaluate(url => window.open(url), base + '?seed=1&clock=manual');
     const own = await opened;
-    await own.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+    await own.waitForFunction(() => window.lurkpawTree && window.lurkpawPending() === 0, null, {timeout: 60000});
     await own.evaluate(() => window.lurkpawAdvance(13500));
     await own.evaluate(() => history.back());
     await own.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));

@@ -1,6 +1,8 @@
 // web/site.mjs packs the library and the art without comments and indentation: what an XML
 // parser keeps must stay as it was (text, attribute values, elements), whatever the markup holds.
-import { minifyXml } from '../../web/site.mjs';
+// It splits the files into what is preloaded and the bundle fetched after the start, and tells
+// each bundled SVG's size, which the game reads before the file arrives.
+import { minifyXml, readSymbols, split, svgSize } from '../../web/site.mjs';
 
 const cases = [
   ['comments go', '<!-- a\n comment --><a>b</a><!--x-->', '<a>b</a>'],
@@ -14,10 +16,39 @@ const cases = [
   ['an unclosed comment is left for the parser', '<a/><!-- open', '<a/><!-- open'],
 ];
 let failed = 0;
-for (const [what, input, want] of cases) {
-  const got = minifyXml(input);
-  const ok = got === want;
+function check(what, got, want) {
+  const ok = JSON.stringify(got) === JSON.stringify(want);
   if (!ok) failed++;
   console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${ok ? '' : `: ${JSON.stringify(got)}, not ${JSON.stringify(want)}`}`);
+}
+for (const [what, input, want] of cases) check(what, minifyXml(input), want);
+
+// The SVG size as the runtime reads it: width and height, else the viewBox; none without either.
+for (const [what, svg, want] of [
+  ['width and height', '<svg xmlns="x" width="800" height="480.5" viewBox="0 0 10 10">', [800, 480.5]],
+  ['units after the numbers', "<svg width='60px' height='64px'>", [60, 64]],
+  ['the viewBox, commas or spaces', '<svg viewBox="0,0 142 100">', [142, 100]],
+  ['a zero width falls back to the viewBox', '<svg width="0" height="5" viewBox="0 0 3 4">', [3, 4]],
+  ['no size at all', '<svg xmlns="x"><rect/></svg>', []],
+  ['not an SVG', '<html/>', []],
+]) check(`svg size: ${what}`, svgSize(svg), want);
+
+// The splash's art (and what its clips place) is preloaded, the home screen's comes first in the
+// bundle, then the rest of the art in order, then the sounds; the library and data stay.
+{
+  const symbols = readSymbols([
+    '<library><symbol name="TARNLoader"><svg src="splash/bg.svg"/><clip symbol="Caption"/></symbol>' +
+    '<symbol name="Caption"><svg src="common/paw.svg"/><text>x</text></symbol>' +
+    '<symbol name="TurnCard"><svg src="turn/bg.svg"/></symbol><symbol name="Empty"/></library>',
+    '<library><symbol name="HomeScreen"><svg src="home/room.svg"/><clip symbol="Intro"/><clip symbol="Missing"/></symbol>' +
+    '<symbol name="Intro"><svg src="common/cat.svg"/><clip symbol="HomeScreen"/><svg src="home/room.svg"/></symbol></library>']);
+  const paths = ['art/a/one.svg', 'art/common/cat.svg', 'art/common/paw.svg', 'art/home/room.svg', 'art/splash/bg.svg',
+                 'art/turn/bg.svg', 'art/web/cat_wave.svg', 'data/episodes.xml', 'library/a.xml', 'sound/Meow.ogg'];
+  const {start, bundle} = split(paths, symbols);
+  check('the start set: the splash, the turn card and the leave card\'s art, the library and data', start,
+        ['art/common/paw.svg', 'art/splash/bg.svg', 'art/turn/bg.svg', 'art/web/cat_wave.svg', 'data/episodes.xml',
+         'library/a.xml']);
+  check('the bundle: the home screen\'s art in the order it is placed, the rest, the sounds', bundle,
+        ['art/home/room.svg', 'art/common/cat.svg', 'art/a/one.svg', 'sound/Meow.ogg']);
 }
 process.exit(failed ? 1 : 0);

@@ -273,6 +273,50 @@ try {
   }
   await wait(1000);
   check(consoleLines.includes('==Loadig Config=='), 'the game starts afresh');
+
+  // 4. The art and sounds fetched after the start, held back on the network (and the first try
+  // cut off): the splash stays (it hands over to a whole home screen only), a level opened
+  // meanwhile takes no tap while its art cannot be shown, and nothing is reported missing; once
+  // they are in, both go on.
+  {
+    const slow = await browser.newContext({viewport: {width: 800, height: 480}, deviceScaleFactor: 1,
+                                           serviceWorkers: 'block'});
+    const p3 = await slow.newPage();
+    const said = [];
+    p3.on('console', m => said.push(m.text()));
+    p3.on('pageerror', e => check(false, 'the page runs without errors while the art downloads', e.message));
+    let release;
+    const released = new Promise(resolve => release = resolve);
+    let tries = 0;
+    await p3.route(/lurkpaw-assets\.bin$/, route => (++tries === 1 ? route.abort() : released.then(() => route.continue())));
+    await p3.goto(base + '?seed=1&clock=manual');
+    await p3.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+    const tree3 = () => p3.evaluate(() => window.lurkpawTree());
+    const shown3 = () => p3.evaluate(() => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const tapCat = async () => {
+      const [x, y, w, h] = find(await tree3(), 'catBtn').bounds;
+      await p3.mouse.click(Math.round(x + w / 2), Math.round(y + h / 2));
+      await p3.evaluate(() => window.lurkpawAdvance(300));
+    };
+    await p3.evaluate(() => window.lurkpawAdvance(13500));
+    check((await tree3()).includes(' TARNLoader '), 'without the rest of the art the splash stays past its time');
+    check(await p3.evaluate(() => window.lurkpawLevel('Tutorial_01')), 'a level opened meanwhile starts');
+    await p3.evaluate(() => window.lurkpawAdvance(300));
+    await shown3();
+    const budget = field(await tree3(), 'clicksCount');
+    await tapCat();
+    check(field(await tree3(), 'clicksCount') === budget && (await tree3()).includes(' Tutorial_01 '),
+          'a tap on its cat, not drawn yet, is not taken', `${budget} -> ${field(await tree3(), 'clicksCount')}`);
+    const missing = said.filter(l => /^(art|sound): /.test(l));
+    check(missing.length === 1 && /^art: cannot download lurkpaw-assets\.bin .*trying again/.test(missing[0]),
+          'a cut download is told once and tried again; nothing is reported missing', missing.slice(0, 3).join(' | '));
+    release();
+    await p3.waitForFunction(() => window.lurkpawPending() === 0, null, {timeout: 60000});
+    await shown3();
+    await tapCat();
+    check((await tree3()).includes(' Tutorial_02 ') && tries >= 2, 'once the art is in, the cat is found');
+    await slow.close();
+  }
 } catch (e) {
   check(false, 'the test ran to its end', e.stack);
 } finally {

@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -63,7 +64,12 @@ struct Page {
     bool portrait = false;  // the page taller than wide on a touch screen
     double last = 0;
     bool firstFrame = false;
-    std::string answer;  // what the last hook returned, alive until the next call
+    // The last frame drew art that is not decoded yet as nothing (a screen come before its
+    // folder): the game's clock and taps wait until it is whole, so nothing moves on and nothing
+    // can be tapped that the player cannot see.
+    bool artWaited = false;
+    bool pressDropped = false;  // its release goes the same way
+    std::string answer;         // what the last hook returned, alive until the next call
 };
 
 Page& page() {
@@ -87,11 +93,13 @@ void frame() {
     const double now = emscripten_get_now();
     const double dt = now - p.last;
     p.last = now;
-    if (!p.manualClock) p.front.advance(*p.rt, dt);
+    if (!p.manualClock && !p.artWaited) p.front.advance(*p.rt, dt);
     if (p.rt->quitRequested()) return finish();
     if (p.renderer->lost()) return;  // the game plays on; nothing can be drawn until it is back
     if (p.timing) p.front.redraw();
+    const std::uint64_t notReady = p.platform.artNotReadyCount();
     const bool drawn = p.front.draw(*p.rt, *p.renderer);
+    p.artWaited = p.platform.artNotReadyCount() != notReady;
     if (drawn && p.timing) {
         p.renderer->readPixel(0, 0);  // the drawing done, not only handed to the GPU
         p.frameMs.push_back(emscripten_get_now() - now);
@@ -212,9 +220,13 @@ EMSCRIPTEN_KEEPALIVE void lurkpaw_web_pointer(int kind, double x, double y) {
     auto& p = page();
     double sx, sy;
     if (!p.rt || !p.renderer->toStage(x, y, sx, sy)) return;
+    if (kind == 0 && p.artWaited) {
+        p.pressDropped = true;
+        return;
+    }
     if (kind == 0) p.front.press(*p.rt, sx, sy);
     if (kind == 1) lk_cursor(p.front.move(*p.rt, sx, sy));
-    if (kind == 2) p.front.release(*p.rt, sx, sy);
+    if (kind == 2 && !std::exchange(p.pressDropped, false)) p.front.release(*p.rt, sx, sy);
 }
 
 // portrait: the page is taller than wide on a touch screen, which the game covers with its turn
@@ -318,7 +330,7 @@ int main(int argc, char** argv) {
             std::cerr << "lurkpaw: unknown page option " << argv[i]
                       << " (known: seed=N, clock=manual, quads=full, redraw=full, timing=frames)\n";
     // The first frame waits for the splash's art only; the home screen's is decoded next, then
-    // the rest, while the splash shows.
+    // the rest, while the splash shows (and the page downloads what was not preloaded).
     EM_ASM(performance.mark('lurkpaw-main'));
     // A console line goes to the browser's console whole: through standard output it would go a
     // character at a time, which costs the first frame tens of milliseconds.
@@ -326,7 +338,9 @@ int main(int argc, char** argv) {
     auto& p = page();
     p.library.loadDirectory(p.platform, std::string(kAssets) + "/library");
     EM_ASM(performance.mark('lurkpaw-library'));
-    const std::string first = artOf(p.library, lurkpaw::screens::TARNLoader.name);
+    // (And the turn card's, which covers the splash on a phone held upright.)
+    const std::string first =
+        artOf(p.library, lurkpaw::screens::TARNLoader.name) + artOf(p.library, "TurnCard");
     const std::string soon = artOf(p.library, lurkpaw::screens::HomeScreen.name);
     lk_prepare("/assets/art", "/assets/sound", "/fonts/Quicksand-Bold.ttf", "/fonts/Quicksand-Medium.ttf",
                first.c_str(), soon.c_str());

@@ -44,6 +44,12 @@ void TARNLoader::fadeOut() {
 }
 
 void TARNLoader::jump() {
+    // A browser may still be downloading or decoding the home screen's art: the splash stays
+    // until the home screen can be shown whole.
+    if (!runtime::Runtime::current().readyToShow(screens::HomeScreen.name)) {
+        after(kReadyCheckMs, [this] { jump(); });
+        return;
+    }
     runtime::Console::line("JUMPING");
     GameSingleton::getInstance().changeScreenTo(screens::HomeScreen);
 }

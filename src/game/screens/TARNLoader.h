@@ -10,9 +10,10 @@ class IOErrorEvent;
 namespace lurkpaw {
 
 // The splash: fades the maker's caption in and out, asks for the home screen 5 s after it
-// appeared, and meanwhile loads the first-run configuration (first start only) and the
-// episodes. The loads finish even if it is replaced sooner; the fades and the move home stop
-// with it, so a player who has already left the splash is not sent home again.
+// appeared (or later, once the home screen's art is ready to show), and meanwhile loads the
+// first-run configuration (first start only) and the episodes. The loads finish even if it is replaced
+// sooner; the fades and the move home stop with it, so a player who has already left the splash is not sent
+// home again.
 class TARNLoader : public Scene {
 public:
     TARNLoader();
@@ -29,6 +30,7 @@ private:
     void onEpisodes(runtime::Event& e);
     void onError(runtime::IOErrorEvent& e);
 
+    static constexpr double kReadyCheckMs = 100;
     Debug m_debug{"TARNLoader", true};
     Config m_config = Config::All;
 };

@@ -10,6 +10,8 @@
 
 extern "C" {
 int lk_svg_ready(const char* path);
+int lk_assets_arrived();
+int lk_coming(const char* path, char** svg);
 int lk_svg_raster(const char* path, double drawWidth, double drawHeight, int width, int height,
                   std::uint8_t* out, char** why);
 void lk_text(const char* utf8, int px, int bold, int color, int align, int wrap, int width, int height,
@@ -102,7 +104,13 @@ std::optional<runtime::Image> WebPlatform::rasterizeSvg(const std::string& path,
 }
 
 bool WebPlatform::svgReady(const std::string& path) {
-    return lk_svg_ready(path.c_str()) != 0;
+    if (lk_svg_ready(path.c_str())) return true;
+    ++m_notReady;
+    return false;
+}
+
+bool WebPlatform::assetsArrived() {
+    return lk_assets_arrived() != 0;
 }
 
 runtime::Image WebPlatform::renderText(const std::string& utf8, const runtime::TextStyle& style,
@@ -129,7 +137,13 @@ runtime::Image WebPlatform::renderText(const std::string& utf8, const runtime::T
 
 std::optional<std::string> WebPlatform::readFile(const std::string& path, std::string& error) {
     const std::string key = storageKey(path);
-    if (key.empty()) return readWholeFile(path, error);
+    if (key.empty()) {
+        // Art still downloading reads as an empty picture of its size, which is all the runtime
+        // reads before it draws (and it draws only art that is ready).
+        char* standIn = nullptr;
+        if (lk_coming(path.c_str(), &standIn) && standIn) return take(standIn);
+        return readWholeFile(path, error);
+    }
     int status = 0;
     std::string value = take(lk_store_get(key.c_str(), &status));
     if (status == 1) return value;
@@ -185,7 +199,12 @@ bool WebPlatform::renameFile(const std::string& from, const std::string& to) {
 
 bool WebPlatform::fileExists(const std::string& path) {
     const std::string key = storageKey(path);
-    if (key.empty()) return platform::fileExists(path);
+    if (key.empty()) {
+        char* standIn = nullptr;
+        const bool coming = lk_coming(path.c_str(), &standIn);
+        std::free(standIn);
+        return coming || platform::fileExists(path);
+    }
     int status = 0;
     std::free(lk_store_get(key.c_str(), &status));
     // Storage that refuses to be read still holds something: the store then plays without saving.

@@ -14,7 +14,8 @@ namespace platform {
 //
 // The runtime asks for pixels synchronously, and only a decoded SVG image can be drawn at once:
 // the first screen's art is decoded before the game starts (library_lurkpaw.js, lk_prepare),
-// the rest after it, and art asked for before it is decoded is not ready yet (svgReady).
+// the rest after it (and after it has downloaded), and art asked for before it is decoded is not
+// ready yet (svgReady).
 class WebPlatform : public runtime::Platform {
 public:
     // Paths under dataDir (e.g. "/local") are kept in localStorage under "lurkpaw:" + the rest.
@@ -26,6 +27,11 @@ public:
     runtime::Image renderText(const std::string& utf8, const runtime::TextStyle& style,
                               double scale) override;
     bool svgReady(const std::string& path) override;
+    // False while the art and sounds fetched after the start are still downloading.
+    bool assetsArrived() override;
+    // How many times art was found not ready so far: a frame that raised it drew something as
+    // nothing.
+    std::uint64_t artNotReadyCount() const { return m_notReady; }
 
     std::optional<std::string> readFile(const std::string& path, std::string& error) override;
     std::optional<std::vector<std::string>> listFiles(const std::string& dir, const std::string& suffix,
@@ -54,6 +60,7 @@ private:
     std::string m_dataDir;
     std::int64_t m_epoch;
     int m_quitCode = -1;
+    std::uint64_t m_notReady = 0;
 };
 
 }  // namespace platform

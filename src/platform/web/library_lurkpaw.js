@@ -15,9 +15,18 @@ mergeInto(LibraryManager.library, {
     broken: {},    // art path -> why the browser could not decode it
     undecoded: {}, // art path -> its folder, until the folder's sheet is decoded
     pending: 0,    // how many of them
-    folders: {},   // folder -> its art paths
+    folders: {},   // folder (or '#soon', the next screen's art) -> its art paths
     queue: [],     // the folders still to decode after the first screen's, next first
     sheets: 0,
+    started: false,   // the first frame is drawn: the rest may be decoded
+    restAfterMs: 300,
+    decoding: false,  // a sheet is being decoded
+    allArt: false,
+    // The files of the bundle fetched after the start (bundle.json), until each has arrived and
+    // is written into the file system: path -> true.
+    coming: {},
+    comingCount: 0,
+    sizes: {},  // SVG path -> [width, height] in units, told before it arrives
     scratch: null, // the canvas that art and text are drawn on before their pixels are read
     fontMetrics: {},
     audio: null,
@@ -165,18 +174,92 @@ mergeInto(LibraryManager.library, {
     // Sound may start once the player has touched or pressed something; it holds still while the
     // page is hidden (another app, the phone locked) and goes on where it was when it is back.
     unlocked: false,
-    // The folders left, one after another, each in a task of its own between the game's frames.
+    // The folders left, one after another, each in a task of its own between the game's frames:
+    // the first in the queue whose files have all arrived.
     decodeRest: function() {
-      var paths = [];
-      while (!paths.length && LK.queue.length) {
-        paths = LK.folders[LK.queue.shift()].filter(function(p) {
+      if (!LK.started || LK.decoding) return;
+      var paths = null;
+      for (var i = 0; i < LK.queue.length && !paths; i++) {
+        var left = LK.folders[LK.queue[i]].filter(function(p) {
           return LK.undecoded[p] !== undefined;
         });
+        if (!left.length) {
+          LK.queue.splice(i--, 1);
+        } else if (!left.some(function(p) { return LK.coming[p]; })) {
+          LK.queue.splice(i, 1);
+          paths = left;
+        }
       }
-      if (!paths.length) return performance.mark('lurkpaw-all-art');
+      if (!paths) {
+        if (!LK.queue.length && !LK.allArt) {
+          LK.allArt = true;
+          performance.mark('lurkpaw-all-art');
+        }
+        return;
+      }
+      LK.decoding = true;
       LK.sheet(paths).then(function() {
+        LK.decoding = false;
         setTimeout(LK.decodeRest, 0);
       });
+    },
+    // The bundle of the files not preloaded (bundle.json: each path and size, in order), fetched
+    // once and read as it streams in: each file is written into the file system as soon as its
+    // last byte is there, so the next screen's art, which comes first, is decoded while the rest
+    // still downloads. A failed download is tried again, keeping what had arrived.
+    later: null,
+    tries: 0,
+    fetchLater: function(root) {
+      var later = LK.later, total = 0, at = [];
+      later.files.forEach(function(f) {
+        at.push(total);
+        total += f[1];
+      });
+      var buffer = new Uint8Array(total), got = 0, next = 0;
+      var take = function() {
+        for (; next < later.files.length && at[next] + later.files[next][1] <= got; next++)
+          LK.arrive(root + '/' + later.files[next][0], buffer.subarray(at[next], at[next] + later.files[next][1]));
+        if (Module.lurkpawDownload) Module.lurkpawDownload(got, total);
+      };
+      LK.tries++;
+      fetch(later.file).then(function(res) {
+        if (!res.ok) throw new Error('the server answered ' + res.status);
+        var reader = res.body.getReader();
+        var read = function() {
+          return reader.read().then(function(chunk) {
+            if (chunk.done) {
+              if (got !== total) throw new Error('it ended after ' + got + ' of ' + total + ' bytes');
+              return;
+            }
+            if (got + chunk.value.length > total) throw new Error('it is longer than this build\'s (' + total + ' bytes)');
+            buffer.set(chunk.value, got);
+            got += chunk.value.length;
+            take();
+            return read();
+          });
+        };
+        return read();
+      }).then(function() {
+        performance.mark('lurkpaw-all-arrived');
+        if (LK.tries > 1) out('art: ' + later.file + ' downloaded');
+      }, function(e) {
+        // Once in the console, not at every try (a phone out of reach for a while).
+        if (LK.tries === 1) err('art: cannot download ' + later.file + ' (' + e.message + '); trying again until it comes');
+        setTimeout(function() {
+          LK.fetchLater(root);
+        }, Math.min(10000, 1000 * LK.tries));
+      });
+    },
+    // A file of the bundle has arrived: into the file system, then decoded when its turn comes.
+    arrive: function(path, bytes) {
+      if (!LK.coming[path]) return;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+      delete LK.coming[path];
+      LK.comingCount--;
+      var sound = LK.soundIds[path];
+      if (sound !== undefined && LK.audio) LK.decodeSound(sound);
+      LK.decodeRest();
     },
     // The audio context, and every sound decoded into it.
     startAudio: function() {
@@ -189,24 +272,28 @@ mergeInto(LibraryManager.library, {
         err('sound: no Web Audio in this browser: ' + e);
       }
       LK.soundPaths.forEach(function(path, id) {
-        var failed = function() {
-          LK.buffers[id] = false;  // never: what waits for it is dropped
-          Object.keys(LK.playing).forEach(function(channel) {
-            if (LK.playing[channel].waiting && LK.playing[channel].waiting.id === id) delete LK.playing[channel];
-          });
-        };
-        if (!LK.audio) return failed();
-        var bytes = FS.readFile(path).buffer;
-        LK.audio.decodeAudioData(bytes).then(function(buffer) {
-          LK.buffers[id] = buffer;
-          Object.keys(LK.playing).forEach(function(channel) {
-            var c = LK.playing[channel];
-            if (c.waiting && c.waiting.id === id) LK.startSound(+channel, c.waiting);
-          });
-        }, function(e) {
-          err('sound: the browser cannot decode ' + path + ': ' + e);
-          failed();
+        if (!LK.coming[path]) LK.decodeSound(id);
+      });
+    },
+    decodeSound: function(id) {
+      var path = LK.soundPaths[id];
+      var failed = function() {
+        LK.buffers[id] = false;  // never: what waits for it is dropped
+        Object.keys(LK.playing).forEach(function(channel) {
+          if (LK.playing[channel].waiting && LK.playing[channel].waiting.id === id) delete LK.playing[channel];
         });
+      };
+      if (!LK.audio) return failed();
+      var bytes = FS.readFile(path).buffer;
+      LK.audio.decodeAudioData(bytes).then(function(buffer) {
+        LK.buffers[id] = buffer;
+        Object.keys(LK.playing).forEach(function(channel) {
+          var c = LK.playing[channel];
+          if (c.waiting && c.waiting.id === id) LK.startSound(+channel, c.waiting);
+        });
+      }, function(e) {
+        err('sound: the browser cannot decode ' + path + ': ' + e);
+        failed();
       });
     },
     startSound: function(channel, s) {
@@ -271,8 +358,9 @@ mergeInto(LibraryManager.library, {
 
   // Loads the two faces of the font and decodes the art the first screen draws (`first`: art
   // paths, one a line; empty: all of it), then calls lurkpaw_web_start; the rest of the art is
-  // decoded after that, folder by folder, `soon` (what the next screens draw) first, and the
-  // sounds alongside. Art stays decoded as vector images, so that rasterising later, at whatever
+  // decoded after that, `soon` (what the next screen draws) first, then folder by folder, and the
+  // sounds alongside. What was not preloaded (bundle.json beside the art folder names it) is
+  // fetched from now on, and each file waits for its bytes. Art stays decoded as vector images, so that rasterising later, at whatever
   // scale the screen needs, is a synchronous drawImage (the runtime asks for pixels
   // synchronously; an SVG the browser has yet to decode cannot be drawn at once: lk_svg_ready
   // says so, and moves its folder to the front of what is left).
@@ -280,11 +368,32 @@ mergeInto(LibraryManager.library, {
   lk_prepare: function(artDir, soundDir, boldFont, regularFont, first, soon) {
     // The page's timeline (performance marks), for the start benchmark.
     performance.mark('lurkpaw-prepare');
-    var svgs = LK.files(UTF8ToString(artDir), '.svg', []);
-    var sounds = LK.files(UTF8ToString(soundDir), '', []);
+    artDir = UTF8ToString(artDir);
+    soundDir = UTF8ToString(soundDir);
     var folderOf = function(path) {
       return path.slice(0, path.lastIndexOf('/'));
     };
+    var root = folderOf(artDir);
+    try {
+      LK.later = JSON.parse(FS.readFile(root + '/bundle.json', {encoding: 'utf8'}));
+    } catch (e) {
+      LK.later = null;  // everything was preloaded
+    }
+    if (LK.later) {
+      LK.later.files.forEach(function(f) {
+        LK.coming[root + '/' + f[0]] = true;
+        LK.comingCount++;
+        if (f.length === 4) LK.sizes[root + '/' + f[0]] = [f[2], f[3]];
+      });
+      LK.fetchLater(root);
+    }
+    var inside = function(dir, suffix) {
+      return Object.keys(LK.coming).filter(function(p) {
+        return p.startsWith(dir + '/') && p.endsWith(suffix);
+      });
+    };
+    var svgs = LK.files(artDir, '.svg', []).concat(inside(artDir, '.svg')).sort();
+    var sounds = LK.files(soundDir, '', []).concat(inside(soundDir, '')).sort();
     var folders = {};
     svgs.forEach(function(path) {
       (folders[folderOf(path)] = folders[folderOf(path)] || []).push(path);
@@ -296,18 +405,26 @@ mergeInto(LibraryManager.library, {
         return l && LK.undecoded[l] !== undefined;
       });
     };
-    // The first screen's files in a sheet of their own (nothing else of their folders waits for
-    // them); with none named, every folder before the start.
-    var firstPaths = lines(first), soonFolders = lines(soon).map(folderOf);
-    var now = firstPaths.length ? [firstPaths.filter(function(p, i, all) {
+    var unique = function(p, i, all) {
       return all.indexOf(p) === i;
-    })] : Object.keys(folders).sort().map(function(f) {
-      return folders[f];
+    };
+    // The first screen's files in a sheet of their own (nothing else of their folders waits for
+    // them), and the next screen's in the next; with none named, every folder before the start.
+    // Only what is here can be decoded before the start: anything else is fetched.
+    var firstPaths = lines(first).filter(unique).filter(function(p) {
+      return !LK.coming[p];
     });
-    LK.queue = [];
-    soonFolders.concat(Object.keys(folders).sort()).forEach(function(f) {
-      if (LK.queue.indexOf(f) < 0) LK.queue.push(f);
+    var now = firstPaths.length ? [firstPaths] : Object.keys(folders).sort().map(function(f) {
+      return folders[f].filter(function(p) {
+        return !LK.coming[p];
+      });
+    }).filter(function(paths) {
+      return paths.length;
     });
+    folders['#soon'] = lines(soon).filter(unique);
+    LK.queue = ['#soon'].concat(Object.keys(folders).sort().filter(function(f) {
+      return f !== '#soon';
+    }));
     LK.folders = folders;
 
     var total = 2, done = 0;
@@ -330,8 +447,8 @@ mergeInto(LibraryManager.library, {
         tick();
       }));
     });
-    // A sound has its id at once; it is decoded after the first frame, and one played before
-    // then starts once it is.
+    // A sound has its id at once; it is decoded after the first frame (and once it has arrived),
+    // and one played before then starts once it is; one played before it has arrived is silent.
     sounds.forEach(function(path) {
       LK.soundIds[path] = LK.buffers.length;
       LK.buffers.push(null);
@@ -350,8 +467,26 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A file of the bundle that has not arrived yet: 1, and for an SVG of known size a stand-in of
+  // that size in *svg (malloc'd; else 0), which the runtime reads its size from; 0 for any other.
+  lk_coming__deps: ['$LK'],
+  lk_coming: function(path, svg) {
+    path = UTF8ToString(path);
+    if (!LK.coming[path]) return 0;
+    var size = LK.sizes[path];
+    HEAP32[svg >> 2] = size ? LK.string('<svg xmlns="http://www.w3.org/2000/svg" width="' + size[0] + '" height="' +
+                                        size[1] + '"/>') : 0;
+    return 1;
+  },
+
+  // 1 once every file of the bundle has arrived (or there is none), 0 while it downloads.
+  lk_assets_arrived__deps: ['$LK'],
+  lk_assets_arrived: function() {
+    return LK.comingCount === 0 ? 1 : 0;
+  },
+
   // 1 once the SVG can be drawn (or never will be: the reason is kept), 0 while it waits to be
-  // decoded; its folder is then decoded next.
+  // decoded (or to arrive); its folder is then decoded next.
   lk_svg_ready__deps: ['$LK'],
   lk_svg_ready: function(path) {
     path = UTF8ToString(path);
@@ -515,7 +650,7 @@ mergeInto(LibraryManager.library, {
   // Plays from startMs, `loops` times in all, each time from startMs. The channel id, or -1.
   lk_audio_play__deps: ['$LK'],
   lk_audio_play: function(id, startMs, loops) {
-    if (id < 0 || id >= LK.buffers.length || LK.buffers[id] === false) return -1;
+    if (id < 0 || id >= LK.buffers.length || LK.buffers[id] === false || LK.coming[LK.soundPaths[id]]) return -1;
     var channel = ++LK.nextChannel;
     if (LK.buffers[id] && LK.audio) LK.startSound(channel, {id: id, startMs: startMs, loops: loops});
     else LK.playing[channel] = {waiting: {id: id, startMs: startMs, loops: loops}};
@@ -668,11 +803,16 @@ mergeInto(LibraryManager.library, {
   lk_first_frame__deps: ['$LK'],
   lk_first_frame: function() {
     performance.mark('lurkpaw-first-frame');
-    // What can wait until the player sees the first frame: the sounds, the rest of the art.
-    setTimeout(function() {
-      LK.startAudio();
-      LK.decodeRest();
-    }, 0);
+    // What can wait until the player sees the first frame: the sounds, the rest of the art. (A
+    // moment later: decoding holds the page's thread for a while, and the first frame has to
+    // reach the screen first; the splash shows for seconds.)
+    requestAnimationFrame(function() {
+      setTimeout(function() {
+        LK.started = true;
+        LK.startAudio();
+        LK.decodeRest();
+      }, LK.restAfterMs);
+    });
   },
 
   // The game quit. The page shows its own card, with the waving cat read from the packed art;

@@ -147,6 +147,9 @@ public:
         (void)path;
         return true;
     }
+    // False while the device is still fetching assets that came after the start (a browser
+    // downloading the rest of the art and the sounds while the game runs).
+    virtual bool assetsArrived() { return true; }
     // Renders text into an image of exactly ceil(style.width * scale) x ceil(style.height * scale).
     virtual Image renderText(const std::string& utf8, const TextStyle& style, double scale) = 0;
 

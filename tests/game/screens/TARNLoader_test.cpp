@@ -96,6 +96,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A browser still downloading the art, or decoding the home screen's (a piece placed inside a
+// clip inside the home screen): the splash stays, and hands over once the home screen is whole.
+TEST_F(TARNLoaderTest, TheSplashWaitsForTheHomeScreensArt) {
+    for (bool decoding : {false, true}) {
+        if (decoding)
+            platform.unready.insert(assetsDir + "/art/home/sofa.svg");
+        else
+            platform.arrived = false;
+        decoding ? restart() : boot();
+        const int from = static_cast<int>(console.size());
+        advance(9000);
+        EXPECT_EQ(screenClass(), "TARNLoader") << decoding;
+        platform.arrived = true;
+        platform.unready.clear();
+        advance(150);
+        EXPECT_EQ(screenClass(), "HomeScreen") << decoding;
+        advance(5000);
+        const int jumped = lineIndex("JUMPING", from);
+        EXPECT_GE(jumped, 0);
+        EXPECT_EQ(lineIndex("JUMPING", jumped + 1), -1) << "the move home is asked once";
+    }
+}
+
 TEST_F(TARNLoaderTest, AMissingFirstRunFileIsReportedAndTriedAgainNextStart) {
     makeOwnAssets();
     std::string saved = ownData("first-run.xml") + ".saved";
