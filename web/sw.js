@@ -69,7 +69,7 @@ self.addEventListener('activate', event => {
 
 self.addEventListener('message', event => {
   if (event.data === 'take-over') {
-    self.skipWaiting();
+    event.waitUntil(self.skipWaiting());
   } else if (event.data === 'keep-all') {
     const client = event.source;
     event.waitUntil(keepAll().then(() => client && client.postMessage('kept-all'), e => {

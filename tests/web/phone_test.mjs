@@ -330,8 +330,17 @@ try {
   check(!(await marker()), 'the next start still plays the build it has');
   await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then(r => !!(r && r.waiting)), null,
                              {timeout: 60000, polling: 200});
-  await page.reload();
-  await page.waitForFunction(() => window.lurkpawTree && document.querySelector('meta[name=lurkpaw-build]'), null, {timeout: 60000});
+  // The browser hands the new build over once the old worker is idle, which a start may not wait
+  // for: then that start plays the old build whole, and a later one takes the new.
+  let starts = 0;
+  do {
+    // Not waited for to its load: the page may load itself again under the new worker.
+    await page.reload({waitUntil: 'commit', timeout: 20000}).catch(async e => {
+      console.log(`# a reload under the update did not commit (${e.message.split('\n')[0]}); loading again`);
+      await page.goto(base + '?seed=1&clock=manual', {waitUntil: 'commit', timeout: 60000});
+    });
+    await page.waitForFunction(() => window.lurkpawTree, null, {timeout: 60000});
+  } while (!(await marker()) && ++starts < 3);
   const newCaches = await page.evaluate(() => caches.keys());
   check(await marker(), 'the start after takes the new build');
   check(newCaches.length === 1 && !oldCaches.includes(newCaches[0]), 'only the new build is kept',
