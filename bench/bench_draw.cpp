@@ -319,6 +319,8 @@ void partialVsWhole(benchmark::State& state, bool target) {
     ReadBackRenderer renderer(*g_renderer);
     runtime::ChangedFrames frames;
     drawn.place(0);
+    // Twice: a window's first frame at its size may be swapped, which keeps nothing.
+    frames.render(rt, renderer, true);
     frames.render(rt, renderer, true);
     std::uint64_t frame = 0;
     InTurn t;
