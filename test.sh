@@ -84,6 +84,7 @@ tools/fuzz.sh --build build-san --seconds 60 --jobs "$jobs"
 stage "window smoke run"
 xvfb-run -a -s "-screen 0 1024x768x24" build/lurkpaw --data-dir "$(mktemp -d)" --script tools/scripts/smoke.txt
 tests/window/window_prefs.sh build/lurkpaw
+tests/window/resize_redraw.sh build/lurkpaw
 tests/window/window_place.sh build/lurkpaw
 tests/window/facebook_share.sh build/lurkpaw
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/gamepad_check "$PWD/assets"

@@ -194,7 +194,7 @@ void BM_FrameReference60MeshesVsQuads(benchmark::State& state) {
 // The floor the reference frame is held to: SDL alone in the same window, drawing what the frame
 // draws as a bare program would (cleared to black, one SDL_RenderGeometry quad per picture,
 // premultiplied blending, linear filtering, the opaque background unblended, one pixel read back,
-// present), from the same rasters.
+// present, and what the swap leaves to the next frame taken up at once), from the same rasters.
 class BareFrame {
 public:
     BareFrame(SDL_Renderer* r, const runtime::Image& background, const runtime::Image& sprite)
@@ -227,6 +227,12 @@ public:
         Uint32 pixel = 0;
         SDL_RenderReadPixels(m_r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
         SDL_RenderPresent(m_r);
+        // A swap leaves work to the next frame's first draw (Mesa's software driver asks the X
+        // server for the window's size again): taken up here, it counts to the frame that swapped,
+        // not to whichever frame comes next (in turn, half the time the game's, whose copies of
+        // its kept frame leave nothing behind).
+        Uint32 after = 0;
+        SDL_RenderReadPixels(m_r, &one, SDL_PIXELFORMAT_ARGB8888, &after, sizeof after);
         return pixel;
     }
 
@@ -319,6 +325,8 @@ void partialVsWhole(benchmark::State& state, bool target) {
     ReadBackRenderer renderer(*g_renderer);
     runtime::ChangedFrames frames;
     drawn.place(0);
+    // Twice: a window's first frame at its size may be swapped, which keeps nothing.
+    frames.render(rt, renderer, true);
     frames.render(rt, renderer, true);
     std::uint64_t frame = 0;
     InTurn t;
@@ -543,6 +551,12 @@ void closeWindow() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // llvmpipe's own pool of a thread per core, unless LURKPAW_BENCH_THREADS=window: the threads
+    // the game's window asks for (LP_NUM_THREADS, when set, wins over both).
+    const char* threads = std::getenv("LURKPAW_BENCH_THREADS");
+    if (threads && std::string(threads) == "window") platform::preferFewRasteriserThreads();
+    const char* lp = std::getenv("LP_NUM_THREADS");
+    benchmark::AddCustomContext("llvmpipe_threads", lp && *lp ? lp : "one per core");
     if (!openWindow()) return 1;
     registerGameFrames();
     benchmark::RunSpecifiedBenchmarks();

@@ -46,30 +46,51 @@ def survey_of(r):
     return []
 
 
-def partial_section(w, draw):
+def window_threads(r):
+    """bench_draw's partial against whole frames with the llvmpipe threads the window asks for (a
+    run of its own: the threads are the process's): (its runs, the threads), or ({}, "")."""
+    path = os.path.join(r, "draw_window.json")
+    if not os.path.exists(path):
+        return {}, ""
+    doc = load(path)
+    return runs(doc), doc.get("context", {}).get("llvmpipe_threads", "")
+
+
+def partial_section(w, draw, pool_threads, window, threads):
     """One small thing changed: drawn in part against the whole frame."""
     w("### One small thing changed: partial redraw")
     w("")
     w("The reference scene with only sprite 0 turning: each frame drawn in part (`ChangedFrames`: the union of "
       "the changed quad's old and new place, cleared and redrawn, the rest of the frame kept) and drawn whole, "
       "in turn frame by frame in the same window; both leave the same picture, so what was kept stays right. "
-      "The window keeps its frame in its back buffer, never swapped, and shows a partial frame by copying the "
-      "changed part to the window (`GLX_MESA_copy_sub_buffer`: on a software rasteriser a swap copies the "
-      "whole picture anyway); the other way to keep it, a texture of the renderer's own copied to the window "
-      "each frame, is measured too. `tools/mesh_equality.sh` shows partial redraw gives the same pictures.")
+      "The window keeps its frame in its back buffer, never swapped, and shows every frame, whole or in part, "
+      "by copying what it drew to the window (`GLX_MESA_copy_sub_buffer`: on a software rasteriser a swap "
+      "copies the whole picture anyway, and costs the next frame a round trip to the X server); the other way "
+      "to keep it, a texture of the renderer's own copied to the window each frame, is measured too. "
+      "A partial frame's cost is mostly llvmpipe handing its few pixels to its threads and waiting for the "
+      "last of them, so it is measured with llvmpipe's own pool (the rest of this section) and, in a run of "
+      "its own, with the threads the game's window asks for (`platform::preferFewRasteriserThreads`). "
+      "`tools/mesh_equality.sh` shows partial redraw gives the same pictures.")
     w("")
-    w("| Frame kept in | Drawn in part, mean (ms) | Whole, mean (ms) | Ratio | CPU in part (ms) | CPU whole (ms) | "
-      "CPU ratio | Redrawn share of the stage | Ratio of each run |")
-    w("|---|---|---|---|---|---|---|---|---|")
-    for label, key in (("the back buffer, never swapped (the window's way)", "BM_FrameOneSpriteChangedPartVsWhole"),
-                       ("a texture of its own", "BM_FrameOneSpriteChangedPartVsWholeTarget")):
-        b = draw.get(key)
-        if failed(b):
-            w(f"| {label} | failed: {b.get('error_message', '') if b else 'missing'} | | | | | | | |")
-            continue
-        w(f"| {label} | {fmt_ms(b['part_mean_ms'])} | {fmt_ms(b['whole_mean_ms'])} | {b['part_over_whole']:.3f}× | "
-          f"{fmt_ms(b['part_cpu_ms'])} | {fmt_ms(b['whole_cpu_ms'])} | {b['part_over_whole_cpu']:.3f}× | "
-          f"{b['part_share']:.1%} | {' / '.join(f'{x:.2f}' for x in reps_of(b, 'part_over_whole'))} |")
+    w("| Frame kept in | llvmpipe threads | Drawn in part, mean (ms) | Whole, mean (ms) | Ratio | CPU in part (ms) | "
+      "CPU whole (ms) | CPU ratio | Redrawn share of the stage | Ratio of each run |")
+    w("|---|---|---|---|---|---|---|---|---|---|")
+    kinds = (("the back buffer, never swapped (the window's way)", "BM_FrameOneSpriteChangedPartVsWhole"),
+             ("a texture of its own", "BM_FrameOneSpriteChangedPartVsWholeTarget"))
+    sets = [(draw, pool_threads or "one per core")]
+    if window:
+        sets.append((window, f"{threads} (the window's)"))
+    for label, key in kinds:
+        for figures, named in sets:
+            b = figures.get(key)
+            if failed(b):
+                w(f"| {label} | {named} | failed: {b.get('error_message', '') if b else 'missing'} "
+                  "| | | | | | | |")
+                continue
+            w(f"| {label} | {named} | {fmt_ms(b['part_mean_ms'])} | {fmt_ms(b['whole_mean_ms'])} | "
+              f"{b['part_over_whole']:.3f}× | {fmt_ms(b['part_cpu_ms'])} | {fmt_ms(b['whole_cpu_ms'])} | "
+              f"{b['part_over_whole_cpu']:.3f}× | {b['part_share']:.1%} | "
+              f"{' / '.join(f'{x:.2f}' for x in reps_of(b, 'part_over_whole'))} |")
     w("")
 
 
@@ -103,7 +124,8 @@ def cover_meshes(w, draw, mesh):
     if not failed(bare):
         w(f"The reference frame and the bare SDL floor drawn the same way in turn in the same window (SDL "
           f"alone: cleared to black, one `SDL_RenderGeometry` quad per picture from the same rasters, one pixel "
-          f"read back, present): {fmt_ms(bare['game_mean_ms'])} ms against {fmt_ms(bare['bare_mean_ms'])} ms, "
+          f"read back, present, and the driver's work that a swap leaves to the next frame taken up at once, so "
+          f"that it counts to the frame that swapped): {fmt_ms(bare['game_mean_ms'])} ms against {fmt_ms(bare['bare_mean_ms'])} ms, "
           f"{bare['game_over_bare']:.3f}× (CPU {bare['game_over_bare_cpu']:.3f}×).")
         w("")
     if not mesh:
@@ -140,6 +162,7 @@ def main():
     r = a.results
     draw_doc = load(os.path.join(r, "draw.json"))
     draw = runs(draw_doc)
+    window, window_lp = window_threads(r)
     step = runs(load(os.path.join(r, "step.json")))
     hit = runs(load(os.path.join(r, "hittest.json")))
     raster = runs(load(os.path.join(r, "raster.json")))
@@ -201,12 +224,17 @@ def main():
                       "drawing) vs. empty frame", f"≤ {GAME_FRAME_RATIO_GOAL:g}×",
                       f"{ms / empty['mean_ms']:.2f}× ({fmt_ms(ms)} ms / {fmt_ms(empty['mean_ms'])} ms)",
                       ms / empty["mean_ms"] <= GAME_FRAME_RATIO_GOAL))
-    pw = draw.get("BM_FrameOneSpriteChangedPartVsWhole")
+    # Measured with the threads the window draws with where that run was made, the pool's beside it.
+    pool = draw.get("BM_FrameOneSpriteChangedPartVsWhole")
+    pw = window.get("BM_FrameOneSpriteChangedPartVsWhole") if window else pool
     if not failed(pw):
+        where = f"llvmpipe's threads as the window asks ({window_lp})" if window else "llvmpipe's own pool"
+        beside = (f"; with llvmpipe's own pool {pool['part_over_whole']:.2f}× ({fmt_ms(pool['part_mean_ms'])} ms / "
+                  f"{fmt_ms(pool['whole_mean_ms'])} ms)" if window and not failed(pool) else "")
         goals.append(("A frame where one small thing changed (a sprite of the reference scene), drawn in part vs. the "
-                      "whole frame, in turn in one window; median run", f"≤ {PART_VS_WHOLE_GOAL:g}×",
+                      f"whole frame, in turn in one window, {where}; median run", f"≤ {PART_VS_WHOLE_GOAL:g}×",
                       f"{pw['part_over_whole']:.2f}× ({fmt_ms(pw['part_mean_ms'])} ms / {fmt_ms(pw['whole_mean_ms'])} "
-                      f"ms; CPU {pw['part_over_whole_cpu']:.2f}×)", pw["part_over_whole"] <= PART_VS_WHOLE_GOAL,
+                      f"ms; CPU {pw['part_over_whole_cpu']:.2f}×{beside})", pw["part_over_whole"] <= PART_VS_WHOLE_GOAL,
                       span(reps_of(pw, "part_over_whole"), "{:.2f}×")))
     else:
         goals.append(("A frame where one small thing changed vs. the whole frame", f"≤ {PART_VS_WHOLE_GOAL:g}×",
@@ -361,7 +389,7 @@ def main():
 
     mesh_json = os.path.join(r, "mesh.json")
     cover_meshes(w, draw, runs(load(mesh_json)) if os.path.exists(mesh_json) else None)
-    partial_section(w, draw)
+    partial_section(w, draw, draw_doc.get("context", {}).get("llvmpipe_threads", ""), window, window_lp)
     if survey:
         w("### Every level's frame")
         w("")

@@ -58,6 +58,12 @@ bench() {  # name, repetitions, then what the program runs under (if anything)
 # The drawing runs on the desktop renderer: SDL's OpenGL renderer on Mesa inside Xvfb. The
 # benchmarks with goals report the median of several runs.
 bench draw 7 xvfb-run -a -s "-screen 0 1024x768x24"
+# A partial frame's cost is mostly llvmpipe handing it to its threads and waiting for the last:
+# partial against whole frames again with the threads the game's window asks for.
+echo "== draw: partial against whole frames with the window's llvmpipe threads"
+LURKPAW_BENCH_THREADS=window xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench_draw" \
+    --benchmark_filter=PartVsWhole --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+    --benchmark_out="$work/draw_window.json" --benchmark_out_format=json
 echo "== draw: every level's frame, once (the survey that names the heaviest)"
 LURKPAW_BENCH_SURVEY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench_draw" --benchmark_filter=Survey \
     --benchmark_out="$work/survey.json" --benchmark_out_format=json >/dev/null

@@ -56,19 +56,37 @@ std::optional<GlxCopySubBuffer> GlxCopySubBuffer::ofCurrentContext() {
     // GLX hands out an entry point for any name: the extension must be listed.
     if (!hasWord(extensions(g.m_display, screen), "GLX_MESA_copy_sub_buffer")) return std::nullopt;
     g.m_copy = glProc<Copy>("glXCopySubBufferMESA");
-    g.m_query = glProc<Query>("glXQueryDrawable");
-    if (!g.m_copy || !g.m_query) return std::nullopt;
+    g.m_readPixels = glProc<ReadPixels>("glReadPixels");
+    g.m_pixelStore = glProc<PixelStore>("glPixelStorei");
+    g.m_getInteger = glProc<GetInteger>("glGetIntegerv");
+    if (!g.m_copy || !g.m_readPixels || !g.m_pixelStore || !g.m_getInteger) return std::nullopt;
     return g;
 }
 
-bool GlxCopySubBuffer::windowSize(int& width, int& height) const {
-    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
-    unsigned w = 0, h = 0;
-    m_query(m_display, m_drawable, kGlxWidth, &w);
-    m_query(m_display, m_drawable, kGlxHeight, &h);
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return w > 0 && h > 0;
+bool GlxCopySubBuffer::backBufferIs(int width, int height) const {
+    if (width <= 0 || height <= 0) return false;
+    constexpr unsigned kPackAlignment = 0x0D05, kPackRowLength = 0x0D02, kPackSkipRows = 0x0D03,
+                       kPackSkipPixels = 0x0D04, kPackBuffer = 0x88ED, kRgba = 0x1908, kFloat = 0x1406;
+    int packBuffer = 0;
+    m_getInteger(kPackBuffer, &packBuffer);
+    if (packBuffer != 0) return false;  // a read would go into a buffer object, not here
+    // The 2 x 2 pixels about the corner (width, height), counted from the bottom left as GL
+    // counts. Mesa's ReadPixels leaves what lies outside the framebuffer unwritten, and a colour
+    // read as floats is never negative: the back buffer is width x height exactly when the
+    // corner's own pixel is read and the two beside it, to the right and above, are not.
+    float px[2][2][4];
+    for (auto& row : px)
+        for (auto& p : row)
+            for (float& c : p) c = -1;
+    const unsigned names[] = {kPackAlignment, kPackRowLength, kPackSkipRows, kPackSkipPixels};
+    int kept[4];
+    for (int i = 0; i < 4; ++i) m_getInteger(names[i], &kept[i]);
+    m_pixelStore(kPackAlignment, 4);
+    for (int i = 1; i < 4; ++i) m_pixelStore(names[i], 0);
+    m_readPixels(width - 1, height - 1, 2, 2, kRgba, kFloat, px);
+    for (int i = 0; i < 4; ++i) m_pixelStore(names[i], kept[i]);
+    auto read = [](const float(&p)[4]) { return p[0] >= 0; };
+    return read(px[0][0]) && !read(px[0][1]) && !read(px[1][0]);
 }
 
 void GlxCopySubBuffer::copy(int x, int y, int width, int height, int outputHeight) const {

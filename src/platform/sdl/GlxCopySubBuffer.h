@@ -15,17 +15,26 @@ public:
     static std::optional<GlxCopySubBuffer> ofCurrentContext();
     // The pixels from (x, y), rows counted from the top of an output `outputHeight` high.
     void copy(int x, int y, int width, int height, int outputHeight) const;
-    // The window's size as the X server has it now (a round trip), for telling whether the back
-    // buffer may be behind it: the driver sizes the back buffer anew only after a swap.
-    bool windowSize(int& width, int& height) const;
+    // Whether the back buffer is `width` x `height` now, asked of the driver itself (no round
+    // trip to the X server). A copy reaching outside the back buffer is an X error that ends the
+    // program, and the back buffer is not the window's size: the driver takes the window's size
+    // from the server once after each swap (Mesa's drisw), whatever the size is later. So this
+    // answer holds until the next swap. Flushes the frame drawn so far; the read framebuffer must
+    // be the window's.
+    bool backBufferIs(int width, int height) const;
 
 private:
     using Copy = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
-    using Query = int (*)(void* display, unsigned long drawable, int attribute, unsigned* value);
+    using ReadPixels = void (*)(int x, int y, int width, int height, unsigned format, unsigned type,
+                                void* pixels);
+    using PixelStore = void (*)(unsigned name, int value);
+    using GetInteger = void (*)(unsigned name, int* value);
     void* m_display = nullptr;
     unsigned long m_drawable = 0;
     Copy m_copy = nullptr;
-    Query m_query = nullptr;
+    ReadPixels m_readPixels = nullptr;
+    PixelStore m_pixelStore = nullptr;
+    GetInteger m_getInteger = nullptr;
 };
 
 }  // namespace platform

@@ -189,6 +189,7 @@ void SdlRenderer::keepInTarget(bool on) {
     if (m_target) SDL_DestroyTexture(m_target);
     m_target = nullptr;
     m_kept = false;
+    m_backWidth = m_backHeight = 0;  // frames kept in the target are swapped
     m_keptBy = on ? Kept::Target : m_copy ? Kept::SubBuffer : Kept::No;
 }
 
@@ -447,19 +448,23 @@ void SdlRenderer::endFrame() {
         // A surface renderer may still hold queued commands; the caller reads the surface next.
         SDL_RenderFlush(m_renderer);
     } else if (m_keptBy == Kept::SubBuffer) {
-        int w = 0, h = 0;
-        const bool settled = m_swappedWidth == m_layout.outputWidth &&
-                             m_swappedHeight == m_layout.outputHeight && m_copy->windowSize(w, h) &&
-                             w == m_layout.outputWidth && h == m_layout.outputHeight;
-        if (settled) {
-            SDL_RenderFlush(m_renderer);
+        const int w = m_layout.outputWidth, h = m_layout.outputHeight;
+        SDL_RenderFlush(m_renderer);
+        // The back buffer's size is asked once after each swap; the driver keeps it until the next.
+        if ((m_backWidth != w || m_backHeight != h) && m_copy->backBufferIs(w, h)) {
+            m_backWidth = w;
+            m_backHeight = h;
+        }
+        // A whole frame is copied too, kept or not: a swap would cost the next frame a round trip
+        // to the X server, where the driver asks for the window's size.
+        if (m_backWidth == w && m_backHeight == h) {
             if (m_parts.empty()) m_parts.push_back(m_frameRect);
-            for (const SDL_Rect& r : m_parts) m_copy->copy(r.x, r.y, r.w, r.h, m_layout.outputHeight);
+            for (const SDL_Rect& r : m_parts) m_copy->copy(r.x, r.y, r.w, r.h, h);
         } else {
-            // A new size (the first frame, a resize, full screen): swapped, and nothing kept.
+            // A frame at another size than the back buffer's (a resize, full screen): swapped, and
+            // nothing kept; after the swap the driver takes the window's size again.
             SDL_RenderPresent(m_renderer);
-            m_swappedWidth = m_layout.outputWidth;
-            m_swappedHeight = m_layout.outputHeight;
+            m_backWidth = m_backHeight = 0;
             m_intoTarget = false;
             m_parts.clear();
             m_kept = false;

@@ -100,10 +100,11 @@ private:
     bool m_intoTarget = false;         // the frame being drawn goes to m_target
     SDL_Rect m_frameRect{0, 0, 0, 0};  // what this frame (or its part being drawn) changes, in output pixels
     std::vector<SDL_Rect> m_parts;     // a frame changed in part: each part
-    // Kept::SubBuffer: the output's size at the last swap. The driver sizes the back buffer anew
-    // only after a swap, so a copy at another size would reach outside it (an X error ends the
-    // program): a frame at a new size is swapped, and copies begin again after it.
-    int m_swappedWidth = 0, m_swappedHeight = 0;
+    // Kept::SubBuffer: the back buffer's size, once the driver has said it (none since the last
+    // swap: 0). The driver sizes it anew only after a swap, so a frame at another size is
+    // swapped, and a copy is made only at this size: one reaching outside the back buffer is an X
+    // error, which ends the program.
+    int m_backWidth = 0, m_backHeight = 0;
     bool m_wholeFrame = true;
 };
 
