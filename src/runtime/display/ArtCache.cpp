@@ -112,7 +112,8 @@ void ArtCache::release(ArtAsset& a) {
     a.m_bytes = 0;
     a.m_textures.clear();
     a.m_textureBytes.clear();
-    a.m_mask = {};
+    // Swapped out rather than cleared: `= {}` keeps the vector's storage, and the pixels with it.
+    std::vector<std::uint8_t>().swap(a.m_mask);
     a.m_maskTried = false;
     ++m_releasedCount;
 }
@@ -143,8 +144,14 @@ void ArtAsset::used() {
 void ArtAsset::keepMask(const Image& image) {
     m_maskWidth = image.width;
     m_maskHeight = image.height;
-    m_mask.resize(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < m_mask.size(); ++i) m_mask[i] = image.pixels[i * 4 + 3];
+    m_maskStride = (image.width + 7) / 8;
+    m_mask.assign(static_cast<size_t>(m_maskStride) * image.height, 0);
+    const std::uint8_t* alpha = image.pixels.data() + 3;
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* row = m_mask.data() + static_cast<size_t>(y) * m_maskStride;
+        for (int x = 0; x < image.width; ++x, alpha += 4)
+            if (*alpha >= kHitAlpha) row[x / 8] |= static_cast<std::uint8_t>(1u << (x % 8));
+    }
 }
 
 const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
@@ -179,9 +186,9 @@ const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
     return tex.get();
 }
 
-int ArtAsset::alphaAt(double ux, double uy) {
+bool ArtAsset::hitAt(double ux, double uy) {
     // Written so that NaN (a point mapped through a broken transform) falls outside as well.
-    if (!m_valid || !(ux >= 0 && uy >= 0 && ux < m_width && uy < m_height)) return 0;
+    if (!m_valid || !(ux >= 0 && uy >= 0 && ux < m_width && uy < m_height)) return false;
     used();
     if (!m_maskTried && m_cache->m_platform.svgReady(m_fullPath)) {
         m_maskTried = true;
@@ -197,10 +204,10 @@ int ArtAsset::alphaAt(double ux, double uy) {
             Console::fault("art: " + error);
         }
     }
-    if (m_mask.empty()) return 0;
+    if (m_mask.empty()) return false;
     int px = std::clamp(static_cast<int>(ux * m_maskWidth / m_width), 0, m_maskWidth - 1);
     int py = std::clamp(static_cast<int>(uy * m_maskHeight / m_height), 0, m_maskHeight - 1);
-    return m_mask[static_cast<size_t>(py) * m_maskWidth + px];
+    return (m_mask[static_cast<size_t>(py) * m_maskStride + px / 8] >> (px % 8)) & 1;
 }
 
 }  // namespace runtime

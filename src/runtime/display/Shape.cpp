@@ -28,7 +28,7 @@ void Shape::render(RenderContext& ctx, const Matrix& m, double a) {
 bool Shape::hitsContent(Point p, const Matrix& m) const {
     if (!m_art || !m_art->valid()) return false;
     Point local = m.inverted().apply(p);
-    return m_art->alphaAt(local.x, local.y) >= kHitAlpha;
+    return m_art->hitAt(local.x, local.y);
 }
 
 }  // namespace runtime
