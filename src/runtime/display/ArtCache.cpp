@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "runtime/Console.h"
@@ -13,6 +14,13 @@
 namespace runtime {
 
 namespace {
+bool oneColour(const Image& image) {
+    const auto* p = image.pixels.data();
+    for (std::size_t i = 4; i < image.pixels.size(); i += 4)
+        if (std::memcmp(p, p + i, 4) != 0) return false;
+    return true;
+}
+
 double parseLength(const char* s) {
     if (!s || !*s) return 0;
     char* end = nullptr;
@@ -112,6 +120,7 @@ void ArtCache::release(ArtAsset& a) {
     a.m_bytes = 0;
     a.m_textures.clear();
     a.m_textureBytes.clear();
+    a.m_textureSpans.clear();
     // Swapped out rather than cleared: `= {}` keeps the vector's storage, and the pixels with it.
     std::vector<std::uint8_t>().swap(a.m_mask);
     a.m_maskTried = false;
@@ -131,6 +140,7 @@ int ArtCache::releaseIdle(double idleMs, double unusedIdleMs) {
 void ArtAsset::dropTexture(TextureKey key) {
     const std::size_t bytes = m_textureBytes[key];
     m_textureBytes.erase(key);
+    m_textureSpans.erase(key);
     m_textures.erase(key);
     m_bytes -= bytes;
     m_cache->m_bytes -= bytes;
@@ -154,7 +164,7 @@ void ArtAsset::keepMask(const Image& image) {
     }
 }
 
-const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
+const Texture* ArtAsset::texture(Renderer& r, double scale, double* made, Point* span) {
     if (!m_valid) return nullptr;
     used();
     if (m_textures.empty() && !m_cache->m_platform.svgReady(m_fullPath)) return nullptr;
@@ -164,9 +174,17 @@ const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
     int key = static_cast<int>(std::lround(scale * 10000));
     if (m_failedKeys.count(key)) return nullptr;
     if (made) *made = key / 10000.0;
+    auto spanOf = [&](TextureKey k) {
+        if (!span) return;
+        auto found = m_textureSpans.find(k);
+        *span = found == m_textureSpans.end() ? Point{1, 1} : found->second;
+    };
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) {
-        if (!it->second || it->second->alive()) return it->second.get();
+        if (!it->second || it->second->alive()) {
+            spanOf(it->first);
+            return it->second.get();
+        }
         dropTexture(it->first);  // its context is gone: rasterised and uploaded again below
     }
     double w, h;
@@ -179,10 +197,19 @@ const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
         m_toldRasterFault = true;
         return nullptr;
     }
+    // A picture of one colour (a dimmer over the stage) is held as one texel stretched over the
+    // raster: the same pixels drawn, from four bytes rather than a stage's worth.
+    if (img->pixels.size() > 4 && oneColour(*img)) {
+        m_textureSpans[{&r, key}] = {static_cast<double>(img->width), static_cast<double>(img->height)};
+        img->width = img->height = 1;
+        img->pixels.resize(4);
+        img->pixels.shrink_to_fit();
+    }
     auto tex = r.createTexture(*img);
     m_textures[{&r, key}] = tex;
     m_textureBytes[{&r, key}] = img->pixels.size();
     m_cache->held(*this, img->pixels.size());
+    spanOf({&r, key});
     return tex.get();
 }
 

@@ -177,7 +177,7 @@ TEST_F(ArtCacheTest, PixelsOfArtNoShapeHoldsAreLetGoBeyondTheBudgetOldestFirst) 
     TempDir dir;
     for (const char* name : {"a.svg", "b.svg", "c.svg"})
         dir.write(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="1100" height="1100">)"
-                        R"(<rect width="1100" height="1100"/></svg>)");
+                        R"(<rect width="1100" height="1100"/><rect width="10" height="10" fill="#fff"/></svg>)");
     ArtCache cache(platform, dir.path(""));
     testsupport::CountingRenderer screen;
     const std::size_t one = 1100 * 1100 * 4;  // a raster holds four bytes a pixel
@@ -196,6 +196,38 @@ TEST_F(ArtCacheTest, PixelsOfArtNoShapeHoldsAreLetGoBeyondTheBudgetOldestFirst) 
     EXPECT_EQ(cache.rasterCount(), made + 1) << "a is made again";
     EXPECT_NE(shown->texture(screen, 1), nullptr);
     EXPECT_EQ(cache.rasterCount(), made + 1) << "art in use is never let go";
+    cache.forgetRenderer(&screen);
+}
+
+// A picture of one colour (the dimmer over a paused level) is held as a single texel stretched over
+// the whole raster: it lands where the full raster would, for four bytes instead of 1.5 MB.
+TEST_F(ArtCacheTest, APictureOfOneColourIsHeldAsOneTexelDrawnOverTheSamePlace) {
+    struct Recording : testsupport::CountingRenderer {
+        void drawTexture(const Texture& t, const Matrix& m, double a) override {
+            corner = m.apply({static_cast<double>(t.width()), static_cast<double>(t.height())});
+            CountingRenderer::drawTexture(t, m, a);
+        }
+        Point corner;
+    };
+    TempDir dir;
+    const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="480">)";
+    dir.write("dim.svg", head + R"(<rect width="800" height="480" fill="#1e1510" opacity="0.62"/></svg>)");
+    dir.write("two.svg", head + R"(<rect width="800" height="480" fill="#1e1510"/><rect width="1" height="1"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    Recording screen;
+    const bool oneColour[] = {true, false};
+    for (bool one : oneColour) {
+        const char* name = one ? "dim.svg" : "two.svg";
+        Shape shape(cache.get(name));
+        for (double scale : {1.0, 2.0}) {
+            const std::size_t before = cache.bytesHeld();
+            RenderContext ctx{screen, cache, scale};
+            shape.render(ctx, Matrix::translation(10, 20), 1);
+            EXPECT_EQ(cache.bytesHeld() - before, one ? 4 : 800 * 480 * 4 * scale * scale) << name << " at " << scale;
+            EXPECT_NEAR(screen.corner.x, 810, 1e-9) << name << " at " << scale;
+            EXPECT_NEAR(screen.corner.y, 500, 1e-9) << name << " at " << scale;
+        }
+    }
     cache.forgetRenderer(&screen);
 }
 
