@@ -176,8 +176,9 @@ TEST_F(ArtCacheTest, AScaleThatCannotBeRasterisedMarksOnlyItself) {
 TEST_F(ArtCacheTest, PixelsOfArtNoShapeHoldsAreLetGoBeyondTheBudgetOldestFirst) {
     TempDir dir;
     for (const char* name : {"a.svg", "b.svg", "c.svg"})
-        dir.write(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="1100" height="1100">)"
-                        R"(<rect width="1100" height="1100"/><rect width="10" height="10" fill="#fff"/></svg>)");
+        dir.write(name,
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="1100" height="1100">)"
+                  R"(<rect width="1100" height="1100"/><rect width="10" height="10" fill="#fff"/></svg>)");
     ArtCache cache(platform, dir.path(""));
     testsupport::CountingRenderer screen;
     const std::size_t one = 1100 * 1100 * 4;  // a raster holds four bytes a pixel
@@ -212,7 +213,8 @@ TEST_F(ArtCacheTest, APictureOfOneColourIsHeldAsOneTexelDrawnOverTheSamePlace) {
     TempDir dir;
     const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="480">)";
     dir.write("dim.svg", head + R"(<rect width="800" height="480" fill="#1e1510" opacity="0.62"/></svg>)");
-    dir.write("two.svg", head + R"(<rect width="800" height="480" fill="#1e1510"/><rect width="1" height="1"/></svg>)");
+    dir.write("two.svg",
+              head + R"(<rect width="800" height="480" fill="#1e1510"/><rect width="1" height="1"/></svg>)");
     ArtCache cache(platform, dir.path(""));
     Recording screen;
     const bool oneColour[] = {true, false};
@@ -223,7 +225,8 @@ TEST_F(ArtCacheTest, APictureOfOneColourIsHeldAsOneTexelDrawnOverTheSamePlace) {
             const std::size_t before = cache.bytesHeld();
             RenderContext ctx{screen, cache, scale};
             shape.render(ctx, Matrix::translation(10, 20), 1);
-            EXPECT_EQ(cache.bytesHeld() - before, one ? 4 : 800 * 480 * 4 * scale * scale) << name << " at " << scale;
+            EXPECT_EQ(cache.bytesHeld() - before, one ? 4 : 800 * 480 * 4 * scale * scale)
+                << name << " at " << scale;
             EXPECT_NEAR(screen.corner.x, 810, 1e-9) << name << " at " << scale;
             EXPECT_NEAR(screen.corner.y, 500, 1e-9) << name << " at " << scale;
         }
@@ -243,8 +246,13 @@ TEST_F(ArtCacheTest, APixelTakesATapFromTheHitAlphaUp) {
                              R"(<rect x="17" width="1" height="3" fill-opacity="0.2"/></svg>)");
     ArtCache cache(platform, dir.path(""));
     auto art = cache.get("columns.svg");
-    for (auto [x, hits] : {std::pair{9.5, true}, {8.5, false}, {10.5, false}, {0.5, false}, {13.5, false},
-                           {17.5, true}, {19.5, false}})
+    for (auto [x, hits] : {std::pair{9.5, true},
+                           {8.5, false},
+                           {10.5, false},
+                           {0.5, false},
+                           {13.5, false},
+                           {17.5, true},
+                           {19.5, false}})
         for (double y : {0.5, 2.5}) EXPECT_EQ(art->hitAt(x, y), hits) << x << "," << y;
 }
 
