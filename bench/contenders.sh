@@ -83,7 +83,7 @@ for r in $(seq 1 "$rounds"); do
     # rasteriser alone on the art of the way there; then the bare program and the game again with
     # the SVG stack mapped by another program meanwhile.
     memory_round ""
-    $sample "$out/memory_level_$r.json" -- "$build/lurkpaw" --data-dir "$(fresh)" \
+    PROC_SAMPLE_BESIDE="$xserver" $sample "$out/memory_level_$r.json" -- "$build/lurkpaw" --data-dir "$(fresh)" \
         --script "$here/scripts/play_level.txt" >/dev/null
     $sample "$out/memory_art_$r.json" -- "$build/bare_art" hold "${player_art[@]}"
     with_stack_shared memory_round _shared

@@ -455,7 +455,9 @@ def memory_section(w, c, f):
         w("")
     level = memory_rounds(c, "memory_level")
     if level:
-        w(f"On the heaviest level just opened (`FishMarketLevel4`), above the same bare program: USS "
+        own = [mb(g["own_kb"] - b["own_kb"]) for _, b, g in level if "own_kb" in b and "own_kb" in g]
+        w(f"On the heaviest level just opened (`FishMarketLevel4`), above the same bare program: " +
+          (f"its own pages under Xvfb alone {median(own):+.1f} MB, " if own else "") + "USS "
           f"+{median([mb(g['uss_kb'] - b['uss_kb']) for _, b, g in level]):.1f} MB, RSS "
           f"+{median([mb(g['rss_kb'] - b['rss_kb']) for _, b, g in level]):.1f} MB, PSS "
           f"+{median([mb(g['pss_kb'] - b['pss_kb']) for _, b, g in level]):.1f} MB (medians of {len(level)} rounds).")
