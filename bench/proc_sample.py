@@ -9,12 +9,20 @@ its resident memory (VmRSS, and of it RssAnon and RssFile: the libraries' pages)
 (VmHWM), its proportional and private memory (PSS: each page shared with other processes counted
 in part; USS: the pages no other process maps, clean and dirty) from /proc/PID/smaps_rollup, in kB,
 and the resident and private kB of each mapped file (by name; [heap] and [anon] for the rest)
-from /proc/PID/smaps. OUT.json holds the marks, the exit code, and when the program was started and
-when it ended (monotonic seconds); the figures between two marks come from their differences
-(report.py).
+from /proc/PID/smaps. OUT.json holds the marks, the exit code, the peak resident memory the kernel
+reports at the exit (maxrss_kb, from wait4: a mark printed just before the exit may find the process
+gone), and when the program was started and when it ended (monotonic seconds); the figures between
+two marks come from their differences (report.py).
+
+PROC_SAMPLE_BESIDE="PID PID ..." names processes running alongside (the X server, a program that maps
+the same libraries as a desktop's others would): at a memory mark, own_kb counts the process's resident
+pages that none of them maps (by physical page, /proc/PID/pagemap; root reads the page numbers), and
+own_by_kb the same by mapping. Unlike USS it does not depend on what else happens to run on the machine:
+USS leaves out a page shared with any process at all, other builds of the game on a busy machine too.
 """
 import json
 import os
+import struct
 import subprocess
 import sys
 import time
@@ -72,10 +80,49 @@ def mappings(pid):
     return rss, private, clean
 
 
+def pages(pid):
+    """Physical page numbers of the resident pages, by mapping name as mappings() names them."""
+    found = {}
+    try:
+        with open(f"/proc/{pid}/maps") as maps, open(f"/proc/{pid}/pagemap", "rb") as pagemap:
+            for line in maps:
+                fields = line.split(None, 5)
+                path = fields[5].strip() if len(fields) > 5 else ""
+                name = os.path.basename(path) if path.startswith("/") else (path or "[anon]")
+                if path == "[vsyscall]":
+                    continue
+                start, end = (int(x, 16) for x in fields[0].split("-"))
+                pagemap.seek(start // 4096 * 8)
+                data = pagemap.read((end - start) // 4096 * 8)
+                numbers = found.setdefault(name, set())
+                for (entry,) in struct.iter_unpack("<Q", data):
+                    if entry >> 63 and entry & ((1 << 55) - 1):  # present, and its number readable
+                        numbers.add(entry & ((1 << 55) - 1))
+    except OSError:
+        pass
+    return found
+
+
+def own_pages(pid, beside):
+    """kB of the process's resident pages that none of the processes beside it maps, by mapping."""
+    others = set()
+    for other in beside:
+        for numbers in pages(other).values():
+            others |= numbers
+    seen, by = set(), {}
+    for name, numbers in pages(pid).items():
+        mine = numbers - others - seen
+        seen |= mine
+        if mine:
+            by[name] = len(mine) * 4
+    return sum(by.values()), by
+
+
 def main():
     if len(sys.argv) < 4 or sys.argv[2] != "--":
         sys.exit("usage: proc_sample.py OUT.json -- COMMAND [ARG...]")
     out, command = sys.argv[1], sys.argv[3:]
+    beside = [int(p) for p in os.environ.get("PROC_SAMPLE_BESIDE", "").split()]
     started = time.monotonic()
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, text=True, errors="replace")
     marks, lines = [], []
@@ -100,12 +147,16 @@ def main():
             entry["name"] = line[5:].strip()[:-len("memory")].strip()
             entry["pss_kb"], entry["uss_kb"] = rollup(proc.pid)
             entry["mapped_kb"], entry["private_kb"], entry["private_clean_kb"] = mappings(proc.pid)
+            if beside:
+                entry["own_kb"], entry["own_by_kb"] = own_pages(proc.pid, beside)
         marks.append(entry)
-    code = proc.wait()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = code = os.waitstatus_to_exitcode(status)
     ended = time.monotonic()
     with open(out, "w") as f:
         json.dump({"command": command, "exit": code, "clock_ticks": os.sysconf("SC_CLK_TCK"),
-                   "started": started, "ended": ended, "marks": marks, "lines": lines}, f, indent=1)
+                   "maxrss_kb": usage.ru_maxrss, "started": started, "ended": ended, "marks": marks,
+                   "lines": lines}, f, indent=1)
     sys.exit(0 if code == 0 else 1)
 
 

@@ -49,6 +49,8 @@ def load_contenders(results):
         "memory_game": numbered("memory_game_"),
         "memory_level": numbered("memory_level_"),
         "memory_art": numbered("memory_art_"),
+        "memory_bare_shared": numbered("memory_bare_shared_"),
+        "memory_game_shared": numbered("memory_game_shared_"),
         "round_load": numbered("load_round_", ".txt"),
         "idle": optional("idle_screens.json"),
         "idle_pool": optional("idle_pool.json"),
@@ -249,9 +251,9 @@ def web_timeline(c):
     return {n: median(v) for n, v in marks.items() if v}, median(data)
 
 
-def memory_rounds(c, key):
+def memory_rounds(c, key, bare_key="memory_bare"):
     out = []
-    for r, bare_doc in c["memory_bare"].items():
+    for r, bare_doc in c[bare_key].items():
         b, g = memory_mark(bare_doc), memory_mark(c[key].get(r))
         if b and g:
             out.append((r, b, g))
@@ -288,17 +290,31 @@ def contender_goals(c, draw):
         goals.append(("Web page start vs. the window's", f"≤ {WEB_START_VS_DESKTOP_GOAL:g}×", "not measured",
                       False, ""))
     mem = memory_rounds(c, "memory_game")
-    f["memory"] = mem
-    if mem:
-        over = [mb(g["uss_kb"] - b["uss_kb"]) for _, b, g in mem]
-        rss = median([mb(g["rss_kb"] - b["rss_kb"]) for _, b, g in mem])
-        pss = median([mb(g["pss_kb"] - b["pss_kb"]) for _, b, g in mem])
-        goals.append(("Window private memory (USS) where a player is: title → episode menu → first level → pause, "
-                      "read 3 s into the pause; above the bare SDL program drawing the reference frame, same run; "
-                      "median", f"≤ +{USS_OVER_BARE_GOAL_MB:g} MB",
-                      f"+{median(over):.1f} MB ({median([mb(g['uss_kb']) for _, _, g in mem]):.1f} MB / "
-                      f"{median([mb(b['uss_kb']) for _, b, _ in mem]):.1f} MB); RSS +{rss:.1f} MB, PSS +{pss:.1f} MB",
-                      median(over) <= USS_OVER_BARE_GOAL_MB, span(over, "+{:.1f} MB")))
+    shared = memory_rounds(c, "memory_game_shared", "memory_bare_shared")
+    f["memory"], f["memory_shared"] = mem, shared
+    # Judged with the SVG stack shared, as on the desktop the goal was set on (other GTK programs map
+    # the same libraries), by the pages the game alone maps (own_kb: not shared with the X server or
+    # the program standing for the desktop's others, whatever else runs on the machine); the figure
+    # under Xvfb alone and the kernel's USS, RSS and PSS stand beside it.
+    judged = [x for x in shared if "own_kb" in x[1] and "own_kb" in x[2]]
+    key = "own_kb" if judged else "uss_kb"
+    judged = judged or shared or mem
+    if judged:
+        def over(rounds, k):
+            return median([mb(g[k] - b[k]) for _, b, g in rounds])
+        own = [mb(g[key] - b[key]) for _, b, g in judged]
+        alone = [x for x in mem if "own_kb" in x[1] and "own_kb" in x[2]]
+        beside = f"; under Xvfb alone {over(alone, 'own_kb'):+.1f} MB" if key == "own_kb" and alone else ""
+        goals.append(("Window private memory where a player is: title → episode menu → first level → pause, read "
+                      "3 s into the pause; " +
+                      ("the pages no other program maps, with the SVG stack's libraries mapped by another program "
+                       "as on a desktop (section 9); " if key == "own_kb" else "USS; ") +
+                      "above the bare SDL program drawing the reference frame, same run; median",
+                      f"≤ +{USS_OVER_BARE_GOAL_MB:g} MB",
+                      f"{median(own):+.1f} MB ({median([mb(g[key]) for _, _, g in judged]):.1f} MB / "
+                      f"{median([mb(b[key]) for _, b, _ in judged]):.1f} MB){beside}; USS {over(judged, 'uss_kb'):+.1f} MB, "
+                      f"RSS {over(judged, 'rss_kb'):+.1f} MB, PSS {over(judged, 'pss_kb'):+.1f} MB",
+                      median(own) <= USS_OVER_BARE_GOAL_MB, span(own, "{:+.1f} MB")))
     else:
         goals.append(("Window private memory (USS) where a player is", f"≤ +{USS_OVER_BARE_GOAL_MB:g} MB",
                       "not measured", False, ""))
@@ -314,8 +330,10 @@ def contender_goals(c, draw):
         if wall > 0:
             speeds.append(pt["game_ms"] / 1000.0 / wall)
         end = mark(doc, "end")
-        if end:
-            peaks.append(mb(end["hwm_kb"]))
+        # The peak the kernel gave at the exit (wait4), which no race with the exit can miss.
+        peak = max(end["hwm_kb"] if end else 0, doc.get("maxrss_kb", 0))
+        if peak:
+            peaks.append(mb(peak))
     f["headless"] = (speeds, peaks, pt)
     if speeds:
         goals.append((f"Headless play-through of every level ({pt.get('levels', 0)} levels, "
@@ -399,9 +417,47 @@ def memory_section(w, c, f):
           f"+{mb(g['uss_kb'] - b['uss_kb']):.1f} | {mb(lc):.1f} | {mb(g['hwm_kb']):.1f} |"
           if lc is not None else f"| {r} | | | | | | |")
     w("")
+    shared = {r: (b, g) for r, b, g in f.get("memory_shared") or [] if "own_kb" in b and "own_kb" in g}
+    alone = {r: (b, g) for r, b, g in mem if "own_kb" in b and "own_kb" in g}
+    if shared:
+        w("USS leaves out every page some other process maps, whoever it is: on this machine other builds of the "
+          "game and other GL programs come and go, so the kernel's USS of either program moves by several MB "
+          "from one round to the next. The pages each program alone maps are therefore also counted by physical "
+          "page (`/proc/PID/pagemap`) against chosen processes only: under Xvfb alone, against the X server; "
+          "with the SVG stack shared, against the X server and `bare_art keep` (the SVG rasteriser on the art of "
+          "the way to the pause, then waiting), which maps the stack's libraries as the other GTK programs of a "
+          "desktop do, while both programs are measured again. The goal is read from the second: the issue that "
+          "set it measured the game on a desktop, with those libraries shared.")
+        w("")
+        w("| Round | bare, alone / stack shared (MB) | game, alone / stack shared (MB) | game − bare, alone / "
+          "stack shared (MB) | stack shared, game − bare: RSS / PSS / USS (MB) | of it heap and anonymous (MB) |")
+        w("|---|---|---|---|---|---|")
+        heap = MEMORY_FAMILIES[-1][0]
+        for r, (b, g) in shared.items():
+            ab, ag = alone.get(r, ({}, {}))
+            a_b, a_g = ab.get("own_kb"), ag.get("own_kb")
+            anon = by_family(g.get("own_by_kb")).get(heap, 0) - by_family(b.get("own_by_kb")).get(heap, 0)
+            w(f"| {r} | {'?' if a_b is None else f'{mb(a_b):.1f}'} / {mb(b['own_kb']):.1f} | "
+              f"{'?' if a_g is None else f'{mb(a_g):.1f}'} / {mb(g['own_kb']):.1f} | "
+              f"{'?' if a_b is None or a_g is None else f'{mb(a_g - a_b):+.1f}'} / {mb(g['own_kb'] - b['own_kb']):+.1f} | "
+              f"{mb(g['rss_kb'] - b['rss_kb']):+.1f} / {mb(g['pss_kb'] - b['pss_kb']):+.1f} / "
+              f"{mb(g['uss_kb'] - b['uss_kb']):+.1f} | {mb(anon):+.1f} |")
+        w("")
+        w("The game's own pages above the bare program's, by what they belong to (medians; MB):")
+        w("")
+        w("| Pages of | under Xvfb alone | with the SVG stack shared |")
+        w("|---|---|---|")
+        for label in [label for label, _ in MEMORY_FAMILIES] + [EVERYTHING_ELSE]:
+            def own(rounds):
+                return median([mb(by_family(g.get("own_by_kb")).get(label, 0) -
+                                  by_family(b.get("own_by_kb")).get(label, 0)) for b, g in rounds.values()])
+            w(f"| {label} | {own(alone) if alone else float('nan'):+.1f} | {own(shared):+.1f} |")
+        w("")
     level = memory_rounds(c, "memory_level")
     if level:
-        w(f"On the heaviest level just opened (`FishMarketLevel4`), above the same bare program: USS "
+        own = [mb(g["own_kb"] - b["own_kb"]) for _, b, g in level if "own_kb" in b and "own_kb" in g]
+        w(f"On the heaviest level just opened (`FishMarketLevel4`), above the same bare program: " +
+          (f"its own pages under Xvfb alone {median(own):+.1f} MB, " if own else "") + "USS "
           f"+{median([mb(g['uss_kb'] - b['uss_kb']) for _, b, g in level]):.1f} MB, RSS "
           f"+{median([mb(g['rss_kb'] - b['rss_kb']) for _, b, g in level]):.1f} MB, PSS "
           f"+{median([mb(g['pss_kb'] - b['pss_kb']) for _, b, g in level]):.1f} MB (medians of {len(level)} rounds).")

@@ -5,6 +5,9 @@
 //   bare_art hold SVG...      rasterises each, then prints "mark end memory" and waits a second:
 //                             what the SVG rasteriser alone keeps resident (its libraries' pages,
 //                             ICU's among them through libxml2), for the memory table
+//   bare_art keep SVG...      rasterises each, prints "ready" and stays until its standard input
+//                             ends: the SVG stack's pages mapped by another program meanwhile,
+//                             as other GTK programs on a desktop map them
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +19,18 @@
 #include "platform/common/SvgRasterizer.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "keep") {
+        double w = 0, h = 0;
+        std::string error;
+        for (int i = 2; i < argc; ++i)
+            if (!platform::rasterizeSvgFile(argv[i], 1, w, h, error))
+                std::fprintf(stderr, "bare_art: %s: %s\n", argv[i], error.c_str());
+        std::printf("ready\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
     if (argc >= 3 && std::string(argv[1]) == "hold") {
         double w = 0, h = 0;
         std::string error;

@@ -1,5 +1,9 @@
 #include "app/App.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -210,6 +214,12 @@ int run(const Options& o) {
         return runScript(host, o.script);
     }
 
+#ifdef __GLIBC__
+    // One heap for every thread: the library read beside the window, the audio and the GL
+    // driver's threads would each keep an arena of their own, and their freed pages with it
+    // (about 1.7 MB at a paused level); they allocate too little to queue for one.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     platform::SdlWindowPlatform platform;
     std::string error;
     // While SDL makes the window (which takes longer, and waits on other work) the library is

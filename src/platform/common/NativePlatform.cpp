@@ -44,6 +44,10 @@ void NativePlatform::dropPrefetched() {
     m_prefetched.clear();
 }
 
+void NativePlatform::closeFonts() {
+    if (m_text) m_text->closeFonts();
+}
+
 runtime::Image NativePlatform::renderText(const std::string& utf8, const runtime::TextStyle& style,
                                           double scale) {
     if (!m_text) m_text = std::make_unique<TextRenderer>();

@@ -41,6 +41,8 @@ public:
     void prefetchSvg(const std::string& path, double scale);
     // Lets go of prefetched pixels nobody asked for (the window came up at another scale).
     void dropPrefetched();
+    // Closes the text renderer's fonts: text is rendered once into a texture, only when it changes.
+    void closeFonts();
 
 private:
     struct Prefetched {

@@ -162,6 +162,17 @@ TextRenderer::~TextRenderer() {
     if (m_ttfReady) TTF_Quit();
 }
 
+void TextRenderer::closeFonts() {
+    for (auto it = m_fonts.begin(); it != m_fonts.end();) {
+        if (it->second) {
+            TTF_CloseFont(it->second);
+            it = m_fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 TTF_Font* TextRenderer::font(bool bold, int pixelSize, int outlinePixels) {
     const FontKey key{bold, pixelSize, outlinePixels};
     if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;

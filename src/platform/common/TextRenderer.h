@@ -23,6 +23,10 @@ public:
     // lines from the top, aligned within the box, wrapped at its width if style.wordWrap, the
     // outline beneath the fill; whatever overflows the box is clipped.
     runtime::Image render(const std::string& utf8, const runtime::TextStyle& style, double scale);
+    // Closes the fonts opened so far (each holds its own copy of the font's tables and a glyph
+    // cache, some 2 MB at a paused level); the next render opens what it needs again. A font that
+    // could not be opened stays remembered, so that it is still reported once.
+    void closeFonts();
 
 private:
     // bold, pixel size, outline pixels (0 for the fill font)

@@ -327,6 +327,9 @@ void SdlWindowPlatform::run(runtime::Runtime& rt, double ms) {
         m_front.advance(rt, static_cast<double>(now - last) * 1000.0 / freq);
         last = now;
         const bool drew = m_renderer && m_front.draw(rt, *m_renderer);
+        // The fonts a frame rendered text with are not kept for the next text (a tap's count, a
+        // new screen): opening one again costs far less than the memory each holds meanwhile.
+        if (drew) closeFonts();
         if (drew) {
             if (m_quitAfterFirstFrame) {
                 // Timing the start: gone at once after the first present, as the bare SDL

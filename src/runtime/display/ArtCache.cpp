@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "runtime/Console.h"
@@ -13,6 +14,13 @@
 namespace runtime {
 
 namespace {
+bool oneColour(const Image& image) {
+    const auto* p = image.pixels.data();
+    for (std::size_t i = 4; i < image.pixels.size(); i += 4)
+        if (std::memcmp(p, p + i, 4) != 0) return false;
+    return true;
+}
+
 double parseLength(const char* s) {
     if (!s || !*s) return 0;
     char* end = nullptr;
@@ -112,7 +120,9 @@ void ArtCache::release(ArtAsset& a) {
     a.m_bytes = 0;
     a.m_textures.clear();
     a.m_textureBytes.clear();
-    a.m_mask = {};
+    a.m_textureSpans.clear();
+    // Swapped out rather than cleared: `= {}` keeps the vector's storage, and the pixels with it.
+    std::vector<std::uint8_t>().swap(a.m_mask);
     a.m_maskTried = false;
     ++m_releasedCount;
 }
@@ -130,6 +140,7 @@ int ArtCache::releaseIdle(double idleMs, double unusedIdleMs) {
 void ArtAsset::dropTexture(TextureKey key) {
     const std::size_t bytes = m_textureBytes[key];
     m_textureBytes.erase(key);
+    m_textureSpans.erase(key);
     m_textures.erase(key);
     m_bytes -= bytes;
     m_cache->m_bytes -= bytes;
@@ -143,11 +154,17 @@ void ArtAsset::used() {
 void ArtAsset::keepMask(const Image& image) {
     m_maskWidth = image.width;
     m_maskHeight = image.height;
-    m_mask.resize(static_cast<size_t>(image.width) * image.height);
-    for (size_t i = 0; i < m_mask.size(); ++i) m_mask[i] = image.pixels[i * 4 + 3];
+    m_maskStride = (image.width + 7) / 8;
+    m_mask.assign(static_cast<size_t>(m_maskStride) * image.height, 0);
+    const std::uint8_t* alpha = image.pixels.data() + 3;
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* row = m_mask.data() + static_cast<size_t>(y) * m_maskStride;
+        for (int x = 0; x < image.width; ++x, alpha += 4)
+            if (*alpha >= kHitAlpha) row[x / 8] |= static_cast<std::uint8_t>(1u << (x % 8));
+    }
 }
 
-const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
+const Texture* ArtAsset::texture(Renderer& r, double scale, double* made, Point* span) {
     if (!m_valid) return nullptr;
     used();
     if (m_textures.empty() && !m_cache->m_platform.svgReady(m_fullPath)) return nullptr;
@@ -157,9 +174,17 @@ const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
     int key = static_cast<int>(std::lround(scale * 10000));
     if (m_failedKeys.count(key)) return nullptr;
     if (made) *made = key / 10000.0;
+    auto spanOf = [&](TextureKey k) {
+        if (!span) return;
+        auto found = m_textureSpans.find(k);
+        *span = found == m_textureSpans.end() ? Point{1, 1} : found->second;
+    };
     auto it = m_textures.find({&r, key});
     if (it != m_textures.end()) {
-        if (!it->second || it->second->alive()) return it->second.get();
+        if (!it->second || it->second->alive()) {
+            spanOf(it->first);
+            return it->second.get();
+        }
         dropTexture(it->first);  // its context is gone: rasterised and uploaded again below
     }
     double w, h;
@@ -172,16 +197,25 @@ const Texture* ArtAsset::texture(Renderer& r, double scale, double* made) {
         m_toldRasterFault = true;
         return nullptr;
     }
+    // A picture of one colour (a dimmer over the stage) is held as one texel stretched over the
+    // raster: the same pixels drawn, from four bytes rather than a stage's worth.
+    if (img->pixels.size() > 4 && oneColour(*img)) {
+        m_textureSpans[{&r, key}] = {static_cast<double>(img->width), static_cast<double>(img->height)};
+        img->width = img->height = 1;
+        img->pixels.resize(4);
+        img->pixels.shrink_to_fit();
+    }
     auto tex = r.createTexture(*img);
     m_textures[{&r, key}] = tex;
     m_textureBytes[{&r, key}] = img->pixels.size();
     m_cache->held(*this, img->pixels.size());
+    spanOf({&r, key});
     return tex.get();
 }
 
-int ArtAsset::alphaAt(double ux, double uy) {
+bool ArtAsset::hitAt(double ux, double uy) {
     // Written so that NaN (a point mapped through a broken transform) falls outside as well.
-    if (!m_valid || !(ux >= 0 && uy >= 0 && ux < m_width && uy < m_height)) return 0;
+    if (!m_valid || !(ux >= 0 && uy >= 0 && ux < m_width && uy < m_height)) return false;
     used();
     if (!m_maskTried && m_cache->m_platform.svgReady(m_fullPath)) {
         m_maskTried = true;
@@ -197,10 +231,10 @@ int ArtAsset::alphaAt(double ux, double uy) {
             Console::fault("art: " + error);
         }
     }
-    if (m_mask.empty()) return 0;
+    if (m_mask.empty()) return false;
     int px = std::clamp(static_cast<int>(ux * m_maskWidth / m_width), 0, m_maskWidth - 1);
     int py = std::clamp(static_cast<int>(uy * m_maskHeight / m_height), 0, m_maskHeight - 1);
-    return m_mask[static_cast<size_t>(py) * m_maskWidth + px];
+    return (m_mask[static_cast<size_t>(py) * m_maskStride + px / 8] >> (px % 8)) & 1;
 }
 
 }  // namespace runtime

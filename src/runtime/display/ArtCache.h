@@ -24,9 +24,13 @@ public:
 
     // Null when the file could not be rasterised (reported once). `made` (if given) receives the
     // scale the raster was made at, which is lower than asked where the raster would be too big.
-    const Texture* texture(Renderer& r, double scale, double* made = nullptr);
-    // Alpha of the drawn pixel at a point in the art's own units (0 outside).
-    int alphaAt(double ux, double uy);
+    // `span` (if given) receives how many raster pixels across and down one texel stands for: 1,
+    // or the whole raster for a picture of one colour (a dimmer), held as a single texel.
+    const Texture* texture(Renderer& r, double scale, double* made = nullptr, Point* span = nullptr);
+    // Whether the drawn pixel at a point in the art's own units takes a tap: it has at least
+    // kHitAlpha of 255 (anti-aliased fringes do not). False outside the art.
+    bool hitAt(double ux, double uy);
+    static constexpr int kHitAlpha = 24;
 
 private:
     friend class ArtCache;
@@ -43,9 +47,11 @@ private:
     using TextureKey = std::pair<const Renderer*, int>;  // the renderer, and the scale in 1/10000
     std::map<TextureKey, std::shared_ptr<Texture>> m_textures;
     std::map<TextureKey, std::size_t> m_textureBytes;
-    // The drawn pixels' alpha at scale 1, one byte each, made on the first hit test.
+    std::map<TextureKey, Point> m_textureSpans;  // of textures held as one texel
+    // Which pixels at scale 1 take a tap, a bit each (rows of whole bytes), made on the first hit
+    // test: only the threshold is ever asked, and a byte a pixel was most of a long play's heap.
     std::vector<std::uint8_t> m_mask;
-    int m_maskWidth = 0, m_maskHeight = 0;
+    int m_maskWidth = 0, m_maskHeight = 0, m_maskStride = 0;
     bool m_maskTried = false;
     std::size_t m_bytes = 0;      // pixels held, textures and mask
     std::uint64_t m_lastUse = 0;  // the cache's use counter when last drawn or hit

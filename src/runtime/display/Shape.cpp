@@ -19,16 +19,18 @@ Rect Shape::contentBounds() const {
 void Shape::render(RenderContext& ctx, const Matrix& m, double a) {
     if (!m_art || !m_art->valid()) return;
     double s = rasterScaleFor(ctx.pixelScale, m, true);
-    const Texture* t = m_art->texture(ctx.renderer, s, &s);
+    Point span{1, 1};
+    const Texture* t = m_art->texture(ctx.renderer, s, &s, &span);
     if (!t) return;
-    // The raster holds the art at s pixels per unit (its last row and column may be partly empty).
-    ctx.renderer.drawTexture(*t, m * Matrix::scaling(1 / s, 1 / s), a);
+    // The raster holds the art at s pixels per unit (its last row and column may be partly empty);
+    // a texel may stand for more of its pixels than one.
+    ctx.renderer.drawTexture(*t, m * Matrix::scaling(span.x / s, span.y / s), a);
 }
 
 bool Shape::hitsContent(Point p, const Matrix& m) const {
     if (!m_art || !m_art->valid()) return false;
     Point local = m.inverted().apply(p);
-    return m_art->alphaAt(local.x, local.y) >= kHitAlpha;
+    return m_art->hitAt(local.x, local.y);
 }
 
 }  // namespace runtime

@@ -17,9 +17,6 @@ public:
     void render(RenderContext& ctx, const Matrix& m, double a) override;
     bool hitsContent(Point stagePoint, const Matrix& m) const override;
 
-    // Pixels with at least this alpha (of 255) take taps: anti-aliased fringes do not.
-    static constexpr int kHitAlpha = 24;
-
 private:
     std::shared_ptr<ArtAsset> m_art;
 };

@@ -140,6 +140,21 @@ TEST_F(TextRendererTest, OutlineIsDrawnBeneathTheFillInsideTheBox) {
     EXPECT_LE(outlined.minX, 3);
 }
 
+// The window closes the fonts after each frame that rendered text: text rendered again after that,
+// bold and outlined or plain, comes out pixel for pixel the same.
+TEST_F(TextRendererTest, TextRenderedAgainAfterTheFontsWereClosedIsTheSame) {
+    runtime::TextStyle outlined = box(200, 50, 28);
+    outlined.bold = true;
+    outlined.outline = 2;
+    for (const runtime::TextStyle& style : {box(160, 30), outlined}) {
+        const runtime::Image first = text.render("Find the cat! 51", style, 1.5);
+        text.closeFonts();
+        const runtime::Image again = text.render("Find the cat! 51", style, 1.5);
+        ASSERT_TRUE(inkOf(first).any());
+        EXPECT_EQ(again.pixels, first.pixels) << "bold " << style.bold;
+    }
+}
+
 TEST_F(TextRendererTest, SeveralRenderersShareSdlTtf) {
     {
         platform::TextRenderer other;

@@ -33,12 +33,12 @@ TEST_F(ArtCacheTest, ArtNotReadyYetIsAskedForAgainUntilItIs) {
     auto ring = cache.get("basic/ring.svg");
     ASSERT_TRUE(ring->valid()) << "its size is read from the file at once";
     EXPECT_EQ(ring->texture(screen, 1), nullptr);
-    EXPECT_EQ(ring->alphaAt(50, 5), 0);
+    EXPECT_FALSE(ring->hitAt(50, 5));
     EXPECT_EQ(cache.rasterCount(), 0);
     EXPECT_TRUE(console.empty());
     device.ready = true;
     EXPECT_NE(ring->texture(screen, 1), nullptr);
-    EXPECT_GT(ring->alphaAt(50, 5), 0) << "the ring's top";
+    EXPECT_TRUE(ring->hitAt(50, 5)) << "the ring's top";
     cache.forgetRenderer(&screen);
 }
 
@@ -57,7 +57,7 @@ TEST_F(ArtCacheTest, ArtThatIsNoPictureIsToldOnceAndDrawsNothing) {
         console.clear();
         auto asset = rt().art().get(c.path);
         EXPECT_EQ(console, std::vector<std::string>{c.fault}) << c.path;
-        EXPECT_EQ(asset->alphaAt(1, 1), 0);
+        EXPECT_FALSE(asset->hitAt(1, 1));
         rt().art().get(c.path);
         EXPECT_EQ(console.size(), 1u) << "told once";
     }
@@ -66,7 +66,7 @@ TEST_F(ArtCacheTest, ArtThatIsNoPictureIsToldOnceAndDrawsNothing) {
 // A point mapped through a broken transform is NaN or huge: outside the mask, never a read past it.
 TEST_F(ArtCacheTest, APixelLookupOutsideTheArtOrOfNaNIsEmpty) {
     auto box = rt().art().get("basic/box.svg");
-    ASSERT_EQ(box->alphaAt(5, 5), 255);
+    ASSERT_TRUE(box->hitAt(5, 5));
     const double nan = std::nan(""), inf = HUGE_VAL;
     for (auto [x, y] : {std::pair{nan, 5.0},
                         {5.0, nan},
@@ -76,7 +76,7 @@ TEST_F(ArtCacheTest, APixelLookupOutsideTheArtOrOfNaNIsEmpty) {
                         {5.0, -0.001},
                         {box->unitWidth(), 5.0},
                         {1e300, 1e300}})
-        EXPECT_EQ(box->alphaAt(x, y), 0) << x << "," << y;
+        EXPECT_FALSE(box->hitAt(x, y)) << x << "," << y;
 }
 
 TEST_F(ArtCacheTest, ASizeMustBeFiniteAndPositive) {
@@ -130,8 +130,9 @@ TEST_F(ArtCacheTest, ArtIsRasterisedAtAboutTheSizeItIsDrawn) {
         EXPECT_NEAR(texel * screen.sides[0], wanted, texel) << placed;
     }
     const std::size_t drawing = cache.bytesHeld();
-    EXPECT_EQ(art->alphaAt(3000, 3000), 255);
-    EXPECT_LE(cache.bytesHeld() - drawing, ArtCache::kMaxMaskPixels);
+    EXPECT_TRUE(art->hitAt(3000, 3000));
+    EXPECT_LE(cache.bytesHeld() - drawing, ArtCache::kMaxMaskPixels / 8 + std::sqrt(ArtCache::kMaxMaskPixels))
+        << "a bit a pixel";
 
     double w, h;
     std::string error;
@@ -175,25 +176,84 @@ TEST_F(ArtCacheTest, AScaleThatCannotBeRasterisedMarksOnlyItself) {
 TEST_F(ArtCacheTest, PixelsOfArtNoShapeHoldsAreLetGoBeyondTheBudgetOldestFirst) {
     TempDir dir;
     for (const char* name : {"a.svg", "b.svg", "c.svg"})
-        dir.write(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="2200" height="2000">)"
-                        R"(<rect width="2200" height="2000"/></svg>)");
+        dir.write(name,
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="1100" height="1100">)"
+                  R"(<rect width="1100" height="1100"/><rect width="10" height="10" fill="#fff"/></svg>)");
     ArtCache cache(platform, dir.path(""));
-    const std::size_t one = 2200 * 2000;  // a hit mask holds a byte a pixel
-    static_assert(2 * 2200 * 2000 > ArtCache::kUnusedBytes && 2200 * 2000 < ArtCache::kUnusedBytes);
-    auto touch = [&](const char* name) { EXPECT_EQ(cache.get(name)->alphaAt(5, 5), 255) << name; };
-    touch("a.svg");
-    touch("b.svg");
+    testsupport::CountingRenderer screen;
+    const std::size_t one = 1100 * 1100 * 4;  // a raster holds four bytes a pixel
+    static_assert(2 * one > ArtCache::kUnusedBytes && one < ArtCache::kUnusedBytes);
+    auto draw = [&](const char* name) { EXPECT_NE(cache.get(name)->texture(screen, 1), nullptr) << name; };
+    draw("a.svg");
+    draw("b.svg");
     EXPECT_EQ(cache.bytesHeld(), 2 * one) << "unused, but within the budget";
     auto shown = cache.get("c.svg");  // as a shape holds it
-    shown->alphaAt(5, 5);
+    shown->texture(screen, 1);
     EXPECT_EQ(cache.bytesHeld(), 2 * one) << "a, the oldest unused, is let go";
     int made = cache.rasterCount();
-    touch("b.svg");
+    draw("b.svg");
     EXPECT_EQ(cache.rasterCount(), made) << "b was kept";
-    touch("a.svg");
+    draw("a.svg");
     EXPECT_EQ(cache.rasterCount(), made + 1) << "a is made again";
-    EXPECT_EQ(shown->alphaAt(5, 5), 255);
+    EXPECT_NE(shown->texture(screen, 1), nullptr);
     EXPECT_EQ(cache.rasterCount(), made + 1) << "art in use is never let go";
+    cache.forgetRenderer(&screen);
+}
+
+// A picture of one colour (the dimmer over a paused level) is held as a single texel stretched over
+// the whole raster: it lands where the full raster would, for four bytes instead of 1.5 MB.
+TEST_F(ArtCacheTest, APictureOfOneColourIsHeldAsOneTexelDrawnOverTheSamePlace) {
+    struct Recording : testsupport::CountingRenderer {
+        void drawTexture(const Texture& t, const Matrix& m, double a) override {
+            corner = m.apply({static_cast<double>(t.width()), static_cast<double>(t.height())});
+            CountingRenderer::drawTexture(t, m, a);
+        }
+        Point corner;
+    };
+    TempDir dir;
+    const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="480">)";
+    dir.write("dim.svg", head + R"(<rect width="800" height="480" fill="#1e1510" opacity="0.62"/></svg>)");
+    dir.write("two.svg",
+              head + R"(<rect width="800" height="480" fill="#1e1510"/><rect width="1" height="1"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    Recording screen;
+    const bool oneColour[] = {true, false};
+    for (bool one : oneColour) {
+        const char* name = one ? "dim.svg" : "two.svg";
+        Shape shape(cache.get(name));
+        for (double scale : {1.0, 2.0}) {
+            const std::size_t before = cache.bytesHeld();
+            RenderContext ctx{screen, cache, scale};
+            shape.render(ctx, Matrix::translation(10, 20), 1);
+            EXPECT_EQ(cache.bytesHeld() - before, one ? 4 : 800 * 480 * 4 * scale * scale)
+                << name << " at " << scale;
+            EXPECT_NEAR(screen.corner.x, 810, 1e-9) << name << " at " << scale;
+            EXPECT_NEAR(screen.corner.y, 500, 1e-9) << name << " at " << scale;
+        }
+    }
+    cache.forgetRenderer(&screen);
+}
+
+// The hit mask keeps a bit a pixel: a pixel takes a tap from kHitAlpha up, whichever bit of its
+// byte it falls on; a faint wash or an anti-aliased fringe does not.
+TEST_F(ArtCacheTest, APixelTakesATapFromTheHitAlphaUp) {
+    TempDir dir;
+    // 20 pixels wide (rows of three bytes): a solid column at x 9 (the second byte's second bit),
+    // a faint one at 13, one just past the threshold at 17.
+    dir.write("columns.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="3">)"
+                             R"(<rect x="9" width="1" height="3"/>)"
+                             R"(<rect x="13" width="1" height="3" fill-opacity="0.05"/>)"
+                             R"(<rect x="17" width="1" height="3" fill-opacity="0.2"/></svg>)");
+    ArtCache cache(platform, dir.path(""));
+    auto art = cache.get("columns.svg");
+    for (auto [x, hits] : {std::pair{9.5, true},
+                           {8.5, false},
+                           {10.5, false},
+                           {0.5, false},
+                           {13.5, false},
+                           {17.5, true},
+                           {19.5, false}})
+        for (double y : {0.5, 2.5}) EXPECT_EQ(art->hitAt(x, y), hits) << x << "," << y;
 }
 
 // Art a screen left behind has its pixels let go once nothing has drawn it for ten seconds, held
