@@ -250,9 +250,12 @@ function finish(site, iconSvg, template) {
   // The build's files: everything of the game's page (not the icons, which only installing uses,
   // nor the benchmark page), each with its SHA-256; the cache is named by all of them.
   for (const path of files(site)) if (path.endsWith('.gz') && !existsSync(path.slice(0, -3))) rmSync(path);
+  // The benchmark's peer engines and their art are copied into the folder by bench/web/run.mjs
+  // and are no part of the game.
+  const benchPeers = new Set(['peers.html', 'phaser.min.js', 'pixi.min.js', 'background.svg', 'sprite.svg']);
   const names = files(site).map(p => relative(site, p).split('\\').join('/'))
                            .filter(n => !n.endsWith('.gz') && n !== 'sw.js' && !n.startsWith('bench') &&
-                                        !n.endsWith('.png'));
+                                        !n.endsWith('.png') && !benchPeers.has(n));
   const list = {};
   for (const name of names) list[name] = createHash('sha256').update(readFileSync(join(site, name))).digest('hex');
   const build = createHash('sha256').update(JSON.stringify(list)).digest('hex').slice(0, 16);
